@@ -85,6 +85,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    ++changes_;
     for (Transform* c : children_) c->markDirty();
 }
 

@@ -79,6 +79,8 @@ public:
 
     /// Bumped on every change of this transform's world pose (own or inherited).
     uint32_t version() const { return version_; }
+    /// Bumped on any transform change anywhere, so systems can skip syncing when nothing moved.
+    static uint64_t changeCount() { return changes_; }
 
 private:
     void markDirty();
@@ -94,6 +96,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     uint32_t version_ = 1;
+    static inline uint64_t changes_ = 0;
 };
 
 } // namespace eng
