@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+/// How the game is run, from the command line.
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;            // stop after this many frames; -1 runs until quit
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string storePath;      // empty: the user's data folder; ":memory:" keeps nothing
+    std::string screenshotPath; // PNG written after the last frame of a --frames run
+    int width = 1280;
+    int height = 720;
+    float headlessFrameSeconds = 1.f / 60.f; // headless runs advance real time by this each frame
+};
+
+} // namespace eng
