@@ -1,2 +1,51 @@
+// longshot: the game's executable. Parses the command line, opens the store and runs the main loop.
+#include "engine/app/App.h"
 #include "engine/core/Engine.h"
-int main() { eng::Engine e; e.runFrames(1, 1.f/60); return 0; }
+#include "engine/core/Log.h"
+#include "game/content/Content.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    eng::AppOptions opt;
+    bool demo = false;
+    CLI::App cli{"Longshot: a first-person wildlife-hunting sniper game"};
+    cli.add_flag("--headless", opt.headless, "Run the game loop with no window, GPU or sound device");
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0, 100000000));
+    cli.add_option("--seed", opt.seed, "Seed the random source so a run repeats exactly")
+        ->each([&](const std::string&) { opt.seedGiven = true; });
+    cli.add_option("--store", opt.storePath, "Progress store file, or :memory: to keep nothing");
+    cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the last frame (with --frames)");
+    cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+    cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+    cli.add_flag("--demo", demo, "A short headless demo run that prints what happened");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::printf("%s", cli.help().c_str());
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "longshot: %s\nRun 'longshot --help' for the flags.\n", e.what());
+        return 2;
+    }
+    if (!opt.screenshotPath.empty() && opt.frames < 0) {
+        std::fprintf(stderr, "longshot: --screenshot needs --frames N\n");
+        return 2;
+    }
+    if (demo) {
+        opt.headless = true;
+        if (opt.frames < 0) opt.frames = 600;
+    }
+
+    game::registerContent();
+    eng::App app(opt);
+    if (!app.init()) return 1;
+    app.engine().loadSceneNow(0);
+    int code = app.run();
+    if (demo)
+        std::printf("demo: ran %ld frames (%.1f s of game time) in scene '%s'\n", app.framesRun(),
+                    eng::Time::time(), app.engine().scene().name().c_str());
+    return code;
+}

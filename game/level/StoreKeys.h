@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Every key of the progress store, and the numbering rules the level flow, the menu and the shop share.
+namespace game::keys {
+
+// Integer keys
+inline constexpr std::string_view Coins = "Coins";
+inline constexpr std::string_view DeerLevelCompleted = "DeerLevelCompleted"; // highest unlocked level, 1..12
+inline constexpr std::string_view StartDeerlevel = "StartDeerlevel";         // level to start, 1..12
+inline constexpr std::string_view Sniper = "Sniper";                         // chosen rifle, 1..4
+inline constexpr std::string_view TotalScore = "TotalScore";
+inline constexpr std::string_view TutorialLevel = "TutorialLevel";
+inline constexpr std::string_view Level = "Level";
+inline constexpr std::string_view Scope = "Scope";
+inline constexpr std::string_view Muzzle = "Muzzle";
+inline constexpr std::string_view BodyColor = "bodycolor";
+
+// Text keys
+inline constexpr std::string_view Music = "Music";               // "On" / "Off"
+inline constexpr std::string_view QualityLevel = "qualitylevel"; // "low" / "mid" / "high"
+inline constexpr std::string_view Unlocked = "Unlocked";         // value of an owned rifle's key
+
+inline constexpr int kLevelCount = 12;
+inline constexpr int kRifleCount = 4;
+inline constexpr int kLevelCompleteReward = 500;
+
+/// The attachment key of rifle k (1..4): the base word, then nothing for rifle 1 and k-1 for the others
+/// ("Scope", "Scope1", "Scope2", "Scope3"). Rifles outside 1..4 fall back to rifle 1's key.
+std::string attachmentKey(std::string_view base, int rifle);
+/// The ownership key of rifle k: its decimal text ("2", "3", "4"). Rifle 1 has none (always owned).
+std::string ownershipKey(int rifle);
+bool isOwned(int rifle);
+
+/// Read, add, write back. The balance is kept within 0..INT_MAX.
+int addCoins(int amount);
+/// Subtracts the price when the balance covers it; otherwise writes nothing and returns false.
+bool spendCoins(int price);
+
+/// After finishing a level: "DeerLevelCompleted" (default 1) is raised to "StartDeerlevel" + 1 when it is not
+/// above "StartDeerlevel" and not above 11. Returns the value now stored.
+int recordLevelFinished();
+
+} // namespace game::keys
