@@ -219,6 +219,9 @@ void Scene::wake(Object& o) {
         for (auto& br : bs) {
             Behaviour* b = br.get();
             if (!b || b->destroyed_) continue;
+            // An earlier create hook may have deactivated the object: the rest wait for its next activation.
+            Object* owner = r.get();
+            if (!owner || !owner->activeInHierarchy() || owner->isDestroying()) break;
             if (!b->created_) {
                 b->created_ = true;
                 b->onCreate();
