@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class CoreFixture : public ::testing::Test {
 protected:
@@ -28,6 +30,16 @@ protected:
         return o.addComponent<Probe>(label, std::move(act));
     }
     void markFrames() { engine.addSystem(std::make_unique<FrameMarker>()); }
+    /// The frame in which `event` was first recorded (0: before the first frame), or -1 if it never was.
+    /// Needs markFrames().
+    static long frameOf(std::string_view event) {
+        long frame = 0;
+        for (auto& e : Probe::events()) {
+            if (e.starts_with('#')) frame = std::stol(e.substr(1));
+            if (e == event) return frame;
+        }
+        return -1;
+    }
 
     eng::Engine engine;
     eng::Scene& scene = engine.resetScene();

@@ -232,7 +232,7 @@ const std::vector<LifecycleCase> kCases = {
 
     {"a routine runs to its end while its owner lives",
      [](Ctx& c) {
-         c.add("a").act = at("start", 1, [](Probe& self) { self.startRoutine(self.delayed(0.03)); });
+         c.add("a").act = at("start", 1, [](Probe& self) { self.startRoutine(self.routine(eng::waitGameSeconds(0.03))); });
      },
      3,
      {"a.create", "a.enable", "#1", "a.start", "a.routine.begin", "a.frame", "#2", "a.frame", "#3", "a.frame",
@@ -241,7 +241,7 @@ const std::vector<LifecycleCase> kCases = {
     {"a routine outliving its owner is cut off",
      [](Ctx& c) {
          c.add("a").act = [&c](Probe& self, std::string_view h) {
-             if (h == "start") self.startRoutine(self.delayed(0.03));
+             if (h == "start") self.startRoutine(self.routine(eng::waitGameSeconds(0.03)));
              if (h == "frame" && Time::frameCount() == 1) c.scene.destroy(self.object());
          };
      },
@@ -253,7 +253,7 @@ const std::vector<LifecycleCase> kCases = {
      [](Ctx& c) {
          c.add("a").act = [](Probe& self, std::string_view h) {
              if (h == "start") {
-                 self.startRoutine(self.delayed(0.03));
+                 self.startRoutine(self.routine(eng::waitGameSeconds(0.03)));
                  self.schedule("Ping", 0.03f);
              }
              if (h == "frame" && Time::frameCount() == 1) self.object().setActive(false);

@@ -39,7 +39,7 @@ public:
     void onLateFrame() override { hook("late"); }
 
     // Answered by name.
-    void ping() { log("Ping"); }
+    void ping() { hook("Ping"); }
     void hit(float damage) { log(fmt::format("Hit({})", damage)); }
     void named(std::string who) { log(fmt::format("Named({})", who)); }
 
@@ -52,12 +52,20 @@ public:
         return table;
     }
 
-    /// Logs "routine.begin", waits `seconds` of game time, logs "routine.end".
-    eng::Routine delayed(double seconds) {
-        log("routine.begin");
-        co_await eng::waitGameSeconds(seconds);
-        log("routine.end");
+    /// Logs "<tag>.begin", waits, logs "<tag>.end".
+    eng::Routine routine(eng::WaitAwaiter wait, std::string tag = "routine") {
+        log(tag + ".begin");
+        co_await wait;
+        log(tag + ".end");
     }
+    /// Counts in `stepWaits` every resumption after a physics step, forever.
+    eng::Routine countSteps() {
+        for (;;) {
+            co_await eng::nextPhysicsStep();
+            ++stepWaits;
+        }
+    }
+    int stepWaits = 0;
 
 private:
     void hook(std::string_view name) {
