@@ -1,0 +1,204 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputState.h"
+#include "engine/input/SdlKeyMap.h"
+#include "engine/render/Screen.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+InputSystem* g_instance = nullptr;
+
+struct Hook {
+    int id;
+    std::function<void()> fn;
+};
+std::vector<Hook>& hooks() {
+    static std::vector<Hook> h;
+    return h;
+}
+int g_nextHook = 1;
+
+std::map<SDL_JoystickID, SDL_GameController*>& controllers() {
+    static std::map<SDL_JoystickID, SDL_GameController*> c;
+    return c;
+}
+
+// SDL finger ids are large and device-scoped; the game sees small ids, reused once a finger is gone.
+std::map<std::pair<SDL_TouchID, SDL_FingerID>, int>& fingerIds() {
+    static std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> f;
+    return f;
+}
+
+int fingerIdFor(SDL_TouchID t, SDL_FingerID f, bool create) {
+    auto& m = fingerIds();
+    auto it = m.find({t, f});
+    if (it != m.end()) return it->second;
+    if (!create) return -1;
+    int id = 0;
+    while (std::any_of(m.begin(), m.end(), [id](const auto& kv) { return kv.second == id; })) ++id;
+    m[{t, f}] = id;
+    return id;
+}
+
+Vec2 fingerPixels(float x, float y) {
+    return Vec2(x * float(Screen::width()), (1.f - y) * float(Screen::height()));
+}
+
+// Window coordinates to drawable pixels with y up (they differ on high-density displays).
+Vec2 windowScale(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    int ww = 0, wh = 0;
+    if (w) SDL_GetWindowSize(w, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return Vec2(1);
+    return Vec2(float(Screen::width()) / float(ww), float(Screen::height()) / float(wh));
+}
+
+void openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        Log::warningf("Gamepad {} couldn't be opened: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    if (controllers().count(id)) {
+        SDL_GameControllerClose(gc); // SDL reports pads present at start twice on some drivers
+        return;
+    }
+    controllers()[id] = gc;
+    InputState::get().padAdded(int(id));
+    const char* name = SDL_GameControllerName(gc);
+    Log::infof("Gamepad connected: {}", name ? name : "unnamed");
+}
+
+void closeController(SDL_JoystickID id) {
+    auto it = controllers().find(id);
+    if (it == controllers().end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers().erase(it);
+    InputState::get().padRemoved(int(id));
+    Log::info("Gamepad disconnected");
+}
+
+float axisValue(Sint16 v) { return v >= 0 ? float(v) / 32767.f : float(v) / 32768.f; }
+
+} // namespace
+
+InputSystem::InputSystem() {
+    if (g_instance) Log::warning("A second InputSystem replaces the first");
+    g_instance = this;
+    InputState::get().reset();
+    Cursor::resetFlags();
+    fingerIds().clear();
+}
+
+InputSystem::~InputSystem() {
+    for (auto& [id, gc] : controllers()) SDL_GameControllerClose(gc);
+    controllers().clear();
+    fingerIds().clear();
+    InputState::get().reset();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+InputSystem* InputSystem::instance() { return g_instance; }
+
+InputSystem& InputSystem::install() {
+    if (g_instance) return *g_instance;
+    return Engine::get().addSystem(std::make_unique<InputSystem>());
+}
+
+int InputSystem::addInputReadyHook(std::function<void()> hook) {
+    int id = g_nextHook++;
+    hooks().push_back({id, std::move(hook)});
+    return id;
+}
+
+void InputSystem::removeInputReadyHook(int id) {
+    auto& h = hooks();
+    h.erase(std::remove_if(h.begin(), h.end(), [id](const Hook& x) { return x.id == id; }), h.end());
+}
+
+void InputSystem::beginFrame() {
+    const TimeState& t = Engine::get().time();
+    InputState::get().beginFrame(t.frameCount, t.unscaledDeltaTime);
+    // A hook may add or remove hooks; walk a copy.
+    std::vector<Hook> now = hooks();
+    for (auto& h : now) h.fn();
+}
+
+void InputSystem::handleEvent(const SDL_Event& e) {
+    InputState& s = InputState::get();
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) break;
+        s.keyEvent(keyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break; // fingers come through their own events
+        s.keyEvent(keyFromSdlMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vec2 k = windowScale(e.motion.windowID);
+        Vec2 pos(float(e.motion.x) * k.x, float(Screen::height()) - float(e.motion.y) * k.y);
+        s.mouseMoved(pos, Vec2(float(e.motion.xrel) * k.x, -float(e.motion.yrel) * k.y));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float y = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+        s.mouseWheel(y);
+        break;
+    }
+    case SDL_FINGERDOWN:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        s.fingerDown(fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, true), fingerPixels(e.tfinger.x, e.tfinger.y));
+        break;
+    case SDL_FINGERMOTION: {
+        int id = fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, false);
+        if (id >= 0) s.fingerMoved(id, fingerPixels(e.tfinger.x, e.tfinger.y));
+        break;
+    }
+    case SDL_FINGERUP: {
+        int id = fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, false);
+        if (id < 0) break;
+        s.fingerMoved(id, fingerPixels(e.tfinger.x, e.tfinger.y));
+        s.fingerUp(id);
+        fingerIds().erase({e.tfinger.touchId, e.tfinger.fingerId});
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closeController(SDL_JoystickID(e.cdevice.which)); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.button < kGamepadButtonCount)
+            s.padButtonEvent(int(e.cbutton.which), GamepadButton(e.cbutton.button),
+                             e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        s.padAxisEvent(int(e.caxis.which), int(e.caxis.axis), axisValue(e.caxis.value));
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll(); // no keys stuck down on return
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN) Cursor::apply();
+        break;
+    default: break;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/core/System.h"
+
+#include <functional>
+
+union SDL_Event;
+
+namespace eng {
+
+/// The engine-wide input system: real devices feed it through handleEvent, scripts through ScriptedInput,
+/// and each frame's beginFrame turns what came in into the values Input reads.
+class InputSystem : public System {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// Feeds one SDL event (keys, mouse, fingers, game controllers, window focus). Needs no instance.
+    static void handleEvent(const SDL_Event& e);
+
+    /// Rolls this frame's input, then runs the input-ready hooks (the UI's event system).
+    void beginFrame() override;
+
+    /// The live input system, or null.
+    static InputSystem* instance();
+    /// The running engine's input system, added to it when missing.
+    static InputSystem& install();
+
+    /// Called after each frame's input is read, before any behaviour runs. Returns an id for removal.
+    static int addInputReadyHook(std::function<void()> hook);
+    static void removeInputReadyHook(int id);
+};
+
+} // namespace eng
