@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -21,7 +22,12 @@ int Random::range(int min, int max) {
     return int(int64_t(min) + int64_t(engine()() % span));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * unit(); }
+float Random::range(float min, float max) {
+    float u = unit();
+    // min + (max - min) can round past max: give the top of the grid exactly and clamp the rest.
+    float v = u >= 1.f ? max : min + (max - min) * u;
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+}
 float Random::value() { return unit(); }
 
 Vec3 Random::onUnitSphere() {
