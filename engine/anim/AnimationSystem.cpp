@@ -1,0 +1,50 @@
+#include "engine/anim/AnimationSystem.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+std::function<bool(const Object&)>& visibilityTest() {
+    static std::function<bool(const Object&)> test;
+    return test;
+}
+
+template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
+    for (auto& r : list)
+        if (r.get() == &item) return;
+    list.emplace_back(&item);
+}
+
+template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
+               list.end());
+}
+} // namespace
+
+void AnimationSystem::add(Animation& a) { addUnique(animations_, a); }
+void AnimationSystem::remove(Animation& a) { removeItem(animations_, a); }
+void AnimationSystem::add(Animator& a) { addUnique(animators_, a); }
+void AnimationSystem::remove(Animator& a) { removeItem(animators_, a); }
+
+void AnimationSystem::setVisibilityTest(std::function<bool(const Object&)> test) { visibilityTest() = std::move(test); }
+
+bool AnimationSystem::visible(const Object& o) {
+    auto& test = visibilityTest();
+    return !test || test(o);
+}
+
+void AnimationSystem::animate(float dt) {
+    // Event handlers may enable, disable or destroy animated objects: walk snapshots of weak references.
+    std::vector<Ref<Animator>> animators = animators_;
+    for (auto& r : animators)
+        if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->animate(dt);
+    std::vector<Ref<Animation>> animations = animations_;
+    for (auto& r : animations)
+        if (Animation* a = r.get(); a && a->isActiveAndEnabled()) a->animate(dt);
+}
+
+} // namespace eng
