@@ -1,6 +1,7 @@
 #include "engine/core/MathUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng::math {
@@ -175,10 +176,29 @@ Vec3 smoothDamp(const Vec3& c, const Vec3& t, Vec3& v, float smoothTime, float d
 
 float sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 
-float roundHalfEven(float v) { return std::nearbyint(v); } // default FE_TONEAREST is half-to-even
-int roundToIntHalfEven(float v) { return int(roundHalfEven(v)); }
+float roundHalfEven(float v) {
+    // Worked out by hand rather than with nearbyint, which follows whatever rounding mode the process is in.
+    if (!std::isfinite(v)) return v;
+    float f = std::floor(v);
+    float frac = v - f; // exact for floats
+    if (frac > 0.5f) return f + 1.f;
+    if (frac < 0.5f) return f;
+    return std::fmod(f, 2.f) == 0.f ? f : f + 1.f;
+}
 float roundHalfAway(float v) { return std::round(v); }
-int roundToIntHalfAway(float v) { return int(std::round(v)); }
+
+namespace {
+// Out-of-range floats to int are undefined; saturate instead, with NaN as 0.
+int toIntSaturated(float r) {
+    if (std::isnan(r)) return 0;
+    if (r >= 2147483648.f) return INT_MAX;
+    if (r <= -2147483648.f) return INT_MIN;
+    return int(r);
+}
+} // namespace
+
+int roundToIntHalfEven(float v) { return toIntSaturated(roundHalfEven(v)); }
+int roundToIntHalfAway(float v) { return toIntSaturated(std::round(v)); }
 
 namespace {
 const unsigned char kPerm[256] = {

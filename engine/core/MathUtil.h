@@ -71,6 +71,7 @@ float pingPong(float t, float length);
 float sign(float v); // 1 for v >= 0, -1 otherwise
 /// Rounds half to even (banker's rounding).
 float roundHalfEven(float v);
+/// The int versions saturate at the int range and give 0 for NaN.
 int roundToIntHalfEven(float v);
 /// Rounds half away from zero.
 float roundHalfAway(float v);
