@@ -51,8 +51,9 @@ Quat lookRotation(const Vec3& fwdIn, const Vec3& upIn) {
     Vec3 u = normalized(upIn);
     Vec3 r = glm::cross(u, f); // left-handed: right = up x forward
     if (glm::dot(r, r) < 1e-12f) {
-        // Forward parallel to up: pick any perpendicular up.
-        r = glm::cross(Vec3(0, 0, f.y > 0 ? -1.f : 1.f), f);
+        // Up missing or parallel to forward: lean on world up, or when looking straight up or down, tip the
+        // up axis back or forward as pitching there from +Z would.
+        r = std::abs(f.y) < 0.999f ? glm::cross(Vec3(0, 1, 0), f) : glm::cross(Vec3(0, 0, f.y > 0 ? -1.f : 1.f), f);
     }
     r = glm::normalize(r);
     u = glm::cross(f, r);
