@@ -232,8 +232,10 @@ inline float grad(int h, float x, float y) {
 } // namespace
 
 float perlin(float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     float fx = std::floor(x), fy = std::floor(y);
-    int xi = int(fx), yi = int(fy);
+    // The lattice repeats every 256 cells; wrapping first keeps huge coordinates inside int range.
+    int xi = int(std::fmod(fx, 256.f)), yi = int(std::fmod(fy, 256.f));
     float xf = x - fx, yf = y - fy;
     float u = fade(xf), v = fade(yf);
     int aa = perm(perm(xi) + yi), ab = perm(perm(xi) + yi + 1);

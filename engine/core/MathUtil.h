@@ -76,7 +76,7 @@ int roundToIntHalfEven(float v);
 /// Rounds half away from zero.
 float roundHalfAway(float v);
 int roundToIntHalfAway(float v);
-/// 2D gradient noise in [0, 1].
+/// 2D gradient noise in [0, 1]; 0.5 for non-finite input.
 float perlin(float x, float y);
 bool approximately(float a, float b);
 bool isFinite(const Vec3& v);
