@@ -14,6 +14,12 @@ public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Linear, Nearest };
 
+    Texture() = default;
+    /// Copies take the pixels, never the GL object.
+    Texture(const Texture& o);
+    Texture& operator=(const Texture& o);
+    ~Texture();
+
     static std::shared_ptr<Texture> create(Image image, std::string name = {});
     const Image& image() const { return image_; }
     Image& editImage() { return image_; }
@@ -28,6 +34,7 @@ public:
 
     // Renderer bookkeeping.
     uint32_t glId = 0;
+    uint32_t glGeneration = 0; // GpuResources generation glId belongs to
     uint64_t uploadedRevision = 0;
     uint64_t revision() const { return revision_; }
 

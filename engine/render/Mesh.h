@@ -1,0 +1,76 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/GpuResources.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+struct HeightFieldSettings;
+
+/// One corner of a triangle.
+struct Vertex {
+    Vec3 position{0};
+    Vec3 normal{0, 1, 0};
+    Vec4 color{1};
+    Vec2 uv{0};
+};
+
+/// A range of the index list drawn with one material.
+struct SubMesh {
+    uint32_t start = 0;
+    uint32_t count = 0;
+};
+
+/// Triangles on the CPU, uploaded by the renderer when they change. Triangles are clockwise seen from
+/// their front (left-handed frame), so cross(b - a, c - a) points out of the front face.
+class Mesh {
+public:
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    /// Empty: the whole index list is one sub-mesh.
+    std::vector<SubMesh> subMeshes;
+
+    int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }
+    /// The i-th index range; the whole list for a mesh without sub-meshes. Out of range gives an empty range.
+    SubMesh subMesh(int i) const;
+    /// Call after editing vertices or indices: recomputes the bounds and re-uploads.
+    void markChanged();
+    const Bounds& bounds() const { return bounds_; }
+    /// Smooth normals from the triangles sharing each vertex.
+    void recalculateNormals();
+    /// Every triangle gets its own three vertices and a face normal: the faceted low-poly look.
+    void makeFlatShaded();
+    /// Multiplies every vertex colour.
+    void tint(const Vec4& color);
+    int triangleCount() const { return int(indices.size() / 3); }
+    uint64_t revision() const { return revision_; }
+
+    /// Shares a mesh value, for renderers and builders.
+    static std::shared_ptr<Mesh> share(Mesh m);
+
+    // Builders. Sizes are full sizes in metres, centred on the origin unless noted.
+    static Mesh box(const Vec3& size = Vec3(1));
+    static Mesh sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+    /// Along Y; `height` is the full height, caps included.
+    static Mesh capsule(float radius = 0.5f, float height = 2.f, int segments = 16, int capRings = 4);
+    /// Along Y.
+    static Mesh cylinder(float radius = 0.5f, float height = 1.f, int segments = 16);
+    /// Along Y, base at y = 0, tip at y = height.
+    static Mesh cone(float radius = 0.5f, float height = 1.f, int segments = 16);
+    /// In the XZ plane facing +Y.
+    static Mesh plane(float sizeX = 10.f, float sizeZ = 10.f, int cellsX = 1, int cellsZ = 1);
+    /// A terrain height field from noise, faceted and coloured by height and slope.
+    static Mesh terrain(const HeightFieldSettings& settings);
+
+    GpuMeshIds gpu; // renderer book-keeping
+
+private:
+    Bounds bounds_;
+    uint64_t revision_ = 1;
+};
+
+} // namespace eng

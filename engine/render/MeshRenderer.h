@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Mesh;
+class Material;
+
+/// Draws a mesh with its object's transform. Sub-mesh i uses material i; a material past the last
+/// sub-mesh draws the last sub-mesh again (an extra pass). Renderers sharing mesh and material are
+/// drawn together in one instanced call.
+class MeshRenderer : public Behaviour {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+    std::shared_ptr<Mesh> mesh;
+    std::vector<std::shared_ptr<Material>> materials;
+
+    /// The first material, or null.
+    const std::shared_ptr<Material>& material() const;
+    /// Replaces the first material (adds one when there is none).
+    void setMaterial(std::shared_ptr<Material> m);
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+} // namespace eng

@@ -1,0 +1,811 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorCorrection.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/LensDistortion.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialEffect.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+
+namespace eng {
+
+namespace {
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+};
+
+struct Vertex2D {
+    Vec2 position;
+    Vec2 uv;
+    Vec4 color;
+    float alphaFromRed;
+};
+
+void destroyTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+bool makeTarget(Target& t, int w, int h) {
+    destroyTarget(t);
+    t.w = w;
+    t.h = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) Log::errorf("Framebuffer {} x {} is incomplete", w, h);
+    return ok;
+}
+
+void setInstanceAttributes(GLuint instanceBuffer, uint32_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(4 + c));
+        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<const void*>(size_t(first) * sizeof(Mat4) + size_t(c) * sizeof(Vec4)));
+        glVertexAttribDivisor(GLuint(4 + c), 1);
+    }
+}
+
+void setVertexAttributes() {
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+}
+
+struct SceneLights {
+    Vec3 dir{0, 1, 0};
+    Vec3 color{0};
+    const Light* directional = nullptr;
+    int count = 0;
+    Vec4 pos[4];
+    Vec4 col[4];
+    Vec4 spot[4];
+};
+
+} // namespace
+
+struct Renderer::Gl {
+    ShaderProgram mesh, sky, lens, color, overlay, copy, ui;
+    Target frame, scratch[2];
+    GLuint instanceBuffer = 0;
+    GLuint immVao = 0, immVbo = 0, immIbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    GLuint emptyVao = 0;
+    std::shared_ptr<Texture> white, flatNormal, softDot;
+    DrawQueue queue;
+    std::vector<Vertex> immVerts;
+    std::vector<uint32_t> immIdx;
+    std::vector<Vertex2D> uiVerts;
+
+    bool build();
+    void abandon();
+    void destroy();
+    GLuint texture(const Texture* t);
+    void ensureMesh(const Mesh& m);
+    bool ensureFrame(int w, int h);
+    Stats* stats = nullptr;
+};
+
+bool Renderer::Gl::build() {
+    using namespace shaders;
+    bool ok = mesh.build("mesh", kMeshVertex, kMeshFragment) && sky.build("sky", kFullscreenVertex, kSkyFragment) &&
+              lens.build("lens distortion", kFullscreenVertex, kLensFragment) &&
+              color.build("colour correction", kFullscreenVertex, kColorFragment) &&
+              overlay.build("material overlay", kFullscreenVertex, kOverlayFragment) &&
+              copy.build("copy", kFullscreenVertex, kCopyFragment) && ui.build("2D", k2DVertex, k2DFragment);
+    if (!ok) return false;
+    glGenBuffers(1, &instanceBuffer);
+    glGenVertexArrays(1, &immVao);
+    glGenBuffers(1, &immVbo);
+    glGenBuffers(1, &immIbo);
+    glBindVertexArray(immVao);
+    glBindBuffer(GL_ARRAY_BUFFER, immVbo);
+    setVertexAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo);
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const GLsizei s = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, alphaFromRed)));
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &emptyVao);
+
+    if (!white) {
+        white = Texture::create(Image(1, 1, 0xFFFFFFFFu), "white");
+        flatNormal = Texture::create(Image(1, 1, 0x8080FFFFu), "flat normal");
+        softDot = ProceduralTextures::texture(ProceduralTextures::radialGradient(32, Vec4(1), Vec4(1, 1, 1, 0)),
+                                              "soft dot");
+        softDot->wrap = Texture::Wrap::Clamp;
+    }
+    return true;
+}
+
+void Renderer::Gl::abandon() {
+    for (ShaderProgram* p : {&mesh, &sky, &lens, &color, &overlay, &copy, &ui}) p->abandon();
+    frame = scratch[0] = scratch[1] = {};
+    instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
+}
+
+void Renderer::Gl::destroy() {
+    destroyTarget(frame);
+    destroyTarget(scratch[0]);
+    destroyTarget(scratch[1]);
+    GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {immVao, uiVao, emptyVao};
+    glDeleteVertexArrays(3, arrays);
+    abandon(); // the programs delete themselves when rebuilt or destroyed
+}
+
+GLuint Renderer::Gl::texture(const Texture* tc) {
+    if (!tc || tc->image().empty()) tc = white.get();
+    Texture* t = const_cast<Texture*>(tc); // upload book-keeping only
+    const uint32_t gen = GpuResources::generation();
+    if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) return t->glId;
+    if (!t->glId || t->glGeneration != gen) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        t->glId = id;
+        t->glGeneration = gen;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->glId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->image().rgba.data());
+    const bool linear = t->filter == Texture::Filter::Linear;
+    const bool mips = t->mipmaps && (t->width() > 1 || t->height() > 1);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t->uploadedRevision = t->revision();
+    return t->glId;
+}
+
+void Renderer::Gl::ensureMesh(const Mesh& cm) {
+    Mesh& m = const_cast<Mesh&>(cm); // upload book-keeping only
+    if (!m.gpu.live()) {
+        m.gpu.release();
+        glGenVertexArrays(1, &m.gpu.vao);
+        glGenBuffers(1, &m.gpu.vbo);
+        glGenBuffers(1, &m.gpu.ibo);
+        m.gpu.generation = GpuResources::generation();
+        glBindVertexArray(m.gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
+        setVertexAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
+        glBindVertexArray(0);
+    }
+    if (m.gpu.revision == m.revision()) return;
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    m.gpu.revision = m.revision();
+}
+
+bool Renderer::Gl::ensureFrame(int w, int h) {
+    if (frame.fbo && frame.w == w && frame.h == h) return true;
+    bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], w, h) && makeTarget(scratch[1], w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return ok;
+}
+
+// ---- Renderer ----
+
+Renderer::Renderer() : gl_(std::make_unique<Gl>()) {}
+
+Renderer::Renderer(GlContext& c) : context_(&c), gl_(std::make_unique<Gl>()) { init(); }
+
+Renderer::Renderer(std::unique_ptr<GlContext> c) : context_(c.get()), owned_(std::move(c)), gl_(std::make_unique<Gl>()) {
+    init();
+}
+
+Renderer::~Renderer() {
+    if (ready_ && context_ && context_->makeCurrent()) {
+        GpuResources::flush();
+        gl_->destroy();
+    }
+    GpuResources::endContext();
+    gl_.reset();
+    owned_.reset();
+}
+
+std::unique_ptr<Renderer> Renderer::offscreen() {
+    auto ctx = OffscreenContext::create();
+    if (!ctx) return std::make_unique<Renderer>();
+    return std::make_unique<Renderer>(std::unique_ptr<GlContext>(std::move(ctx)));
+}
+
+Renderer* Renderer::find() { return Engine::exists() ? Engine::get().findSystem<Renderer>() : nullptr; }
+
+bool Renderer::hasContext() const { return ready_; }
+
+bool Renderer::init() {
+    ready_ = false;
+    if (!context_ || !context_->makeCurrent()) {
+        Log::error("Renderer has no GL context: nothing will be drawn");
+        return false;
+    }
+    GpuResources::beginContext();
+    if (!gl_->build()) {
+        Log::error("Renderer could not build its shaders: nothing will be drawn");
+        GpuResources::endContext();
+        return false;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::infof("Renderer ready: {} on {}", version ? version : "?", renderer ? renderer : "?");
+    ready_ = true;
+    lostLogged_ = false;
+    return true;
+}
+
+void Renderer::contextLost() {
+    if (ready_) Log::warning("GL context lost: drawing stops until it is back");
+    gl_->abandon();
+    GpuResources::endContext();
+    ready_ = false;
+    haveFrame_ = false;
+}
+
+bool Renderer::contextRestored() {
+    if (ready_) return true;
+    gl_->abandon();
+    return init();
+}
+
+bool Renderer::ensureReady() {
+    if (!ready_ || !context_) return false;
+    if (!context_->alive() && !context_->makeCurrent()) {
+        if (!lostLogged_) Log::warning("GL context is gone: nothing is drawn");
+        lostLogged_ = true;
+        contextLost();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+SceneLights gatherLights(const RenderWorld& world, const Vec3& eye) {
+    SceneLights out;
+    float best = -1.f;
+    struct Near {
+        const Light* l;
+        float d;
+    };
+    std::vector<Near> local;
+    for (const Light* l : world.lights()) {
+        if (l->type == LightType::Directional) {
+            float lum = glm::dot(l->radiance(), Vec3(0.3f, 0.59f, 0.11f));
+            if (lum > best) {
+                best = lum;
+                out.directional = l;
+            }
+        } else {
+            float d = glm::length(l->transform().position() - eye) - l->range();
+            local.push_back({l, d});
+        }
+    }
+    if (out.directional) {
+        out.dir = -out.directional->transform().forward();
+        out.color = out.directional->radiance();
+    }
+    std::sort(local.begin(), local.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    for (const Near& n : local) {
+        if (out.count == 4) break;
+        const Light* l = n.l;
+        out.pos[out.count] = Vec4(l->transform().position(), l->range());
+        out.col[out.count] = Vec4(l->radiance(), 0);
+        out.spot[out.count] = l->type == LightType::Spot
+                                  ? Vec4(l->transform().forward(), std::cos(l->spotAngle() * 0.5f * math::kDeg2Rad))
+                                  : Vec4(0, 0, 1, -2.f);
+        ++out.count;
+    }
+    return out;
+}
+
+void applyCull(CullMode c) {
+    if (c == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(c == CullMode::Back ? GL_BACK : GL_FRONT);
+}
+
+void applyBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (b == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+} // namespace
+
+void Renderer::render() {
+    frameDrawn_ = false;
+    stats_ = {};
+    if (!drawing_ || !ensureReady()) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    Gl& g = *gl_;
+    GpuResources::flush();
+    const int sw = Screen::width(), sh = Screen::height();
+    if (!g.ensureFrame(sw, sh)) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sw, sh);
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW); // our triangles are clockwise seen from the front
+
+    RenderWorld* world = Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr;
+    if (world) {
+        const RenderSettings& env = world->settings() ? *world->settings() : RenderSettings::defaults();
+        for (Camera* cam : world->camerasByDepth()) {
+            Rect pr = cam->pixelRect();
+            const int vx = int(std::lround(pr.x)), vy = int(std::lround(pr.y));
+            const int vw = int(std::lround(pr.x + pr.w)) - vx, vh = int(std::lround(pr.y + pr.h)) - vy;
+            if (vw <= 0 || vh <= 0) continue;
+            ++stats_.cameras;
+
+            std::vector<ImageEffect*> effects;
+            for (ImageEffect* e : cam->object().getComponents<ImageEffect>()) {
+                if (!e->isActiveAndEnabled()) continue;
+                if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
+                effects.push_back(e);
+            }
+            Target& target = effects.empty() ? g.frame : g.scratch[0];
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            glViewport(vx, vy, vw, vh);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+            if (&target != &g.frame &&
+                (cam->clearFlags == CameraClear::DepthOnly || cam->clearFlags == CameraClear::Nothing)) {
+                // The effect reads the whole rectangle, so it needs what earlier cameras drew there.
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+                glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            }
+            glDepthMask(GL_TRUE);
+            const Vec3 eye = cam->transform().position();
+            const Mat4 vp = cam->viewProjectionMatrix();
+            SceneLights lights = gatherLights(*world, eye);
+            const Vec3 sunDir = env.sun ? env.sunDirectionNow()
+                                        : (lights.directional ? lights.dir : env.sunDirectionNow());
+            const int fogMode = int(env.fogMode);
+            switch (cam->clearFlags) {
+            case CameraClear::Sky: {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                g.sky.use();
+                g.sky.set("uInvViewProj", glm::inverse(vp));
+                g.sky.set("uCameraPos", eye);
+                g.sky.set("uZenith", env.skyZenith);
+                g.sky.set("uHorizon", env.skyHorizon);
+                g.sky.set("uGround", env.skyGround);
+                g.sky.set("uSunDir", sunDir);
+                g.sky.set("uSunColor", env.sunColor);
+                g.sky.set("uSunCos", std::cos(std::clamp(env.sunSize, 0.f, 30.f) * 0.5f * math::kDeg2Rad));
+                g.sky.set("uFog", fogMode != 0 ? 1 : 0);
+                g.sky.set("uFogColor", env.fogColor);
+                glBindVertexArray(g.emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++stats_.drawCalls;
+                break;
+            }
+            case CameraClear::SolidColor:
+                glClearColor(cam->backgroundColor.x, cam->backgroundColor.y, cam->backgroundColor.z, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClear::Nothing: break;
+            }
+
+            // Scene geometry.
+            g.queue.build(*cam, *world);
+            stats_.culled += g.queue.culledRenderers;
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.queue.instances.size() * sizeof(Mat4)),
+                         g.queue.instances.data(), GL_STREAM_DRAW);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            ShaderProgram& p = g.mesh;
+            p.use();
+            p.set("uViewProj", vp);
+            p.set("uCameraPos", eye);
+            p.set("uLightDir", lights.dir);
+            p.set("uLightColor", lights.color);
+            p.set("uAmbientSky", env.ambientSky * env.ambientIntensity);
+            p.set("uAmbientGround", env.ambientGround * env.ambientIntensity);
+            p.set("uPointCount", lights.count);
+            if (lights.count) {
+                p.setArray("uPointPos", lights.pos, lights.count);
+                p.setArray("uPointColor", lights.col, lights.count);
+                p.setArray("uSpotDir", lights.spot, lights.count);
+            }
+            p.set("uFogColor", env.fogColor);
+            p.set("uFogParams", Vec3(env.fogStart, env.fogEnd, env.fogDensity));
+            p.set("uMainTex", 0);
+            p.set("uBumpMap", 1);
+            static const Name bumpScale("_BumpScale");
+            const Material* bound = nullptr;
+            auto bindMaterial = [&](const Material& m, const Texture* overrideMain) {
+                if (&m == bound && !overrideMain) return;
+                bound = overrideMain ? nullptr : &m;
+                p.set("uColor", m.color());
+                p.set("uEmission", m.emission);
+                p.set("uLit", m.shader == ShaderKind::Lit ? 1 : 0);
+                p.set("uVertexColors", m.vertexColors ? 1 : 0);
+                p.set("uAlphaCutoff", m.alphaCutoff);
+                p.set("uFogMode", m.fog ? fogMode : 0);
+                const Vec2 ms = m.textureScale(Material::mainTex()), mo = m.textureOffset(Material::mainTex());
+                const Vec2 bs = m.textureScale(Material::bumpMap()), bo = m.textureOffset(Material::bumpMap());
+                p.set("uMainST", Vec4(ms, mo));
+                p.set("uBumpST", Vec4(bs, bo));
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, g.texture(overrideMain ? overrideMain : m.mainTexture().get()));
+                auto bump = m.texture(Material::bumpMap());
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, g.texture(bump ? bump.get() : g.flatNormal.get()));
+                glActiveTexture(GL_TEXTURE0);
+                p.set("uHasBump", bump ? 1 : 0);
+                p.set("uBumpScale", m.getFloat(bumpScale, 1.f));
+                applyCull(m.cull);
+                applyBlend(m.blend);
+            };
+            auto drawBatch = [&](const DrawQueue::Batch& b) {
+                g.ensureMesh(*b.mesh);
+                bindMaterial(*b.material, nullptr);
+                glBindVertexArray(b.mesh->gpu.vao);
+                setInstanceAttributes(g.instanceBuffer, b.firstInstance);
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(size_t(b.range.start) * sizeof(uint32_t)),
+                                        GLsizei(b.instanceCount));
+                ++stats_.drawCalls;
+                ++stats_.batches;
+                stats_.instances += int(b.instanceCount);
+                stats_.triangles += long(b.range.count / 3) * long(b.instanceCount);
+            };
+            for (const DrawQueue::Batch& b : g.queue.opaque) drawBatch(b);
+
+            // Transparent things, far to near. Particles and lines are built here, facing this camera.
+            const Vec3 camRight = cam->transform().right(), camUp = cam->transform().up();
+            auto drawImmediate = [&](const Material& m, const Texture* mainOverride) {
+                if (g.immIdx.empty()) return;
+                bindMaterial(m, mainOverride);
+                glBindVertexArray(g.immVao);
+                glBindBuffer(GL_ARRAY_BUFFER, g.immVbo);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.immVerts.size() * sizeof(Vertex)), g.immVerts.data(),
+                             GL_STREAM_DRAW);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.immIdx.size() * sizeof(uint32_t)), g.immIdx.data(),
+                             GL_STREAM_DRAW);
+                for (int c = 0; c < 4; ++c) {
+                    glDisableVertexAttribArray(GLuint(4 + c));
+                    Vec4 col(0);
+                    col[c] = 1.f;
+                    glVertexAttrib4f(GLuint(4 + c), col.x, col.y, col.z, col.w);
+                }
+                glDrawElements(GL_TRIANGLES, GLsizei(g.immIdx.size()), GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+                stats_.triangles += long(g.immIdx.size() / 3);
+            };
+            static const Material particleDefault = [] {
+                Material m(ShaderKind::Unlit);
+                m.blend = BlendMode::Alpha;
+                m.cull = CullMode::Off;
+                return m;
+            }();
+            static const Material lineDefault = [] {
+                Material m(ShaderKind::Unlit);
+                m.blend = BlendMode::Alpha;
+                m.cull = CullMode::Off;
+                m.fog = false;
+                return m;
+            }();
+            for (const DrawQueue::Transparent& t : g.queue.transparent) {
+                if (t.kind == DrawQueue::Transparent::Kind::Mesh) {
+                    drawBatch(t.batch);
+                    continue;
+                }
+                g.immVerts.clear();
+                g.immIdx.clear();
+                if (t.kind == DrawQueue::Transparent::Kind::Particles) {
+                    const ParticleSystem& ps = *t.particles;
+                    for (const ParticleSystem::Particle& pt : ps.particles()) {
+                        const Vec3 c = ps.worldPosition(pt);
+                        const float h = pt.size * 0.5f, a = pt.rotation * math::kDeg2Rad;
+                        const Vec3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
+                        const Vec3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * h;
+                        const uint32_t base = uint32_t(g.immVerts.size());
+                        const Vec3 n = -cam->transform().forward();
+                        g.immVerts.push_back({c - r - u, n, pt.color, {0, 0}});
+                        g.immVerts.push_back({c + r - u, n, pt.color, {1, 0}});
+                        g.immVerts.push_back({c + r + u, n, pt.color, {1, 1}});
+                        g.immVerts.push_back({c - r + u, n, pt.color, {0, 1}});
+                        g.immIdx.insert(g.immIdx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                    }
+                    const Material& m = ps.material ? *ps.material : particleDefault;
+                    drawImmediate(m, ps.material ? nullptr : g.softDot.get());
+                } else {
+                    const LineRenderer& lr = *t.line;
+                    std::vector<Vec3> pts = lr.worldPositions();
+                    if (lr.loop && pts.size() > 2) pts.push_back(pts.front());
+                    const size_t n = pts.size();
+                    for (size_t i = 0; i < n; ++i) {
+                        const float k = n > 1 ? float(i) / float(n - 1) : 0.f;
+                        const Vec3 tangent = math::normalized(pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0]);
+                        Vec3 side = math::normalized(glm::cross(tangent, eye - pts[i]));
+                        if (glm::length(side) == 0.f) side = camRight;
+                        const float w = math::lerp(lr.startWidth, lr.endWidth, k) * 0.5f;
+                        const Vec4 col = glm::mix(lr.startColor, lr.endColor, k);
+                        const Vec3 nrm = math::normalized(eye - pts[i]);
+                        g.immVerts.push_back({pts[i] - side * w, nrm, col, {k, 0}});
+                        g.immVerts.push_back({pts[i] + side * w, nrm, col, {k, 1}});
+                        if (i > 0) {
+                            uint32_t b = uint32_t(i * 2);
+                            g.immIdx.insert(g.immIdx.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+                        }
+                    }
+                    drawImmediate(lr.material ? *lr.material : lineDefault, nullptr);
+                }
+            }
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+
+            // Image effects, each reading the last result and writing the next; the last writes the frame.
+            if (!effects.empty()) {
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_CULL_FACE);
+                glDisable(GL_BLEND);
+                glBindVertexArray(g.emptyVao);
+                const Vec4 srcRect(float(vx) / float(sw), float(vy) / float(sh), float(vw) / float(sw),
+                                   float(vh) / float(sh));
+                int src = 0;
+                for (size_t i = 0; i < effects.size(); ++i) {
+                    const bool last = i + 1 == effects.size();
+                    Target& out = last ? g.frame : g.scratch[1 - src];
+                    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+                    glViewport(vx, vy, vw, vh);
+                    glScissor(vx, vy, vw, vh);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
+                    ImageEffect* e = effects[i];
+                    ShaderProgram* prog = &g.copy;
+                    switch (e->kind()) {
+                    case ImageEffect::Kind::LensDistortion: {
+                        auto* ld = static_cast<LensDistortion*>(e);
+                        prog = &g.lens;
+                        prog->use();
+                        prog->set("uCenter", ld->center);
+                        prog->set("uIntensity", ld->intensity());
+                        prog->set("uScale", ld->scale());
+                        break;
+                    }
+                    case ImageEffect::Kind::ColorCorrection: {
+                        auto* cc = static_cast<ColorCorrection*>(e);
+                        prog = &g.color;
+                        GLuint lut = g.texture(cc->lookup().get());
+                        prog->use();
+                        glActiveTexture(GL_TEXTURE1);
+                        glBindTexture(GL_TEXTURE_2D, lut);
+                        glActiveTexture(GL_TEXTURE0);
+                        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
+                        prog->set("uLookup", 1);
+                        prog->set("uRamp", cc->mode() == ColorCorrection::Mode::LuminanceRamp ? 1 : 0);
+                        prog->set("uSaturation", cc->saturation());
+                        break;
+                    }
+                    case ImageEffect::Kind::Material: {
+                        auto* me = static_cast<MaterialEffect*>(e);
+                        prog = &g.overlay;
+                        GLuint tex = g.texture(me->material->mainTexture().get());
+                        prog->use();
+                        glActiveTexture(GL_TEXTURE1);
+                        glBindTexture(GL_TEXTURE_2D, tex);
+                        glActiveTexture(GL_TEXTURE0);
+                        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
+                        prog->set("uMainTex", 1);
+                        const Vec2 ms = me->material->textureScale(Material::mainTex());
+                        const Vec2 mo = me->material->textureOffset(Material::mainTex());
+                        prog->set("uMainST", Vec4(ms, mo));
+                        prog->set("uColor", me->material->color());
+                        prog->set("uFade", me->fade());
+                        break;
+                    }
+                    }
+                    prog->use();
+                    prog->set("uSource", 0);
+                    prog->set("uSourceRect", srcRect);
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                    ++stats_.drawCalls;
+                    src = 1 - src;
+                }
+                glBindVertexArray(0);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    frameDrawn_ = true;
+    stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Renderer::endFrame() {
+    if (frameDrawn_ && ready_) {
+        Gl& g = *gl_;
+        const auto& quads = Draw2D::quads();
+        const int sw = g.frame.w, sh = g.frame.h;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+        glViewport(0, 0, sw, sh);
+        if (!quads.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            g.ui.use();
+            // Quads come in the order they were drawn; UI is laid out for the screen size it was given.
+            const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
+            g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
+            g.ui.set("uTex", 0);
+            glBindVertexArray(g.uiVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+            g.uiVerts.clear();
+            for (const Draw2D::Quad& q : quads) {
+                const Vec2 c(q.rect.x + q.rect.w * 0.5f, q.rect.y + q.rect.h * 0.5f);
+                const float a = q.rotationDegrees * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
+                auto corner = [&](float dx, float dy, float u, float v) {
+                    Vec2 d(dx * q.rect.w * 0.5f, dy * q.rect.h * 0.5f);
+                    Vec2 p = c + Vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
+                    return Vertex2D{p, Vec2(q.uv.x + u * q.uv.w, q.uv.y + v * q.uv.h), q.color,
+                                    q.alphaFromRed ? 1.f : 0.f};
+                };
+                Vertex2D v0 = corner(-1, -1, 0, 0), v1 = corner(1, -1, 1, 0), v2 = corner(1, 1, 1, 1),
+                         v3 = corner(-1, 1, 0, 1);
+                g.uiVerts.insert(g.uiVerts.end(), {v0, v1, v2, v0, v2, v3});
+            }
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.uiVerts.size() * sizeof(Vertex2D)), g.uiVerts.data(),
+                         GL_STREAM_DRAW);
+            // One draw per run of quads sharing texture and clip.
+            size_t start = 0;
+            while (start < quads.size()) {
+                const Draw2D::Quad& q = quads[start];
+                size_t end = start + 1;
+                while (end < quads.size() && quads[end].texture == q.texture && quads[end].clip.x == q.clip.x &&
+                       quads[end].clip.y == q.clip.y && quads[end].clip.w == q.clip.w && quads[end].clip.h == q.clip.h)
+                    ++end;
+                if (q.clip.w >= 0.f) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(int(q.clip.x * scaleX), int(q.clip.y * scaleY), int(std::ceil(q.clip.w * scaleX)),
+                              int(std::ceil(q.clip.h * scaleY)));
+                } else {
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, g.texture(q.texture.get()));
+                glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
+                ++stats_.drawCalls;
+                start = end;
+            }
+            glDisable(GL_SCISSOR_TEST);
+            glDisable(GL_BLEND);
+            glBindVertexArray(0);
+        }
+        haveFrame_ = true;
+        if (!pendingScreenshot_.empty()) {
+            if (!saveScreenshot(pendingScreenshot_)) screenshotFailed_ = true;
+            pendingScreenshot_.clear();
+        }
+        if (context_->onScreen()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            context_->present();
+        }
+    }
+    Draw2D::clear();
+    frameDrawn_ = false;
+}
+
+Image Renderer::readPixels() {
+    if (!ready_ || !haveFrame_ || !gl_->frame.fbo || !ensureReady()) return {};
+    Image img(gl_->frame.w, gl_->frame.h, 0u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    return img;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+    Image img = readPixels();
+    if (img.empty()) {
+        Log::errorf("Screenshot '{}' not written: nothing has been drawn (no GL context?)", path);
+        return false;
+    }
+    if (!PngWriter::write(img, path)) return false;
+    Log::infof("Screenshot written to {} ({} x {})", path, img.width, img.height);
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,87 @@
+#pragma once
+#include "engine/core/System.h"
+#include "engine/render/Image.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class GlContext;
+
+/// The GL ES 3.0 renderer, an engine-wide system. At the render point it draws every enabled camera of
+/// the running scene by depth (sky or clear, opaque batches, transparent things back to front, the
+/// camera's image effects) into its own framebuffer; at the end of the frame it lays the frame's Draw2D
+/// quads over that, clears the list, writes a screenshot if one was asked for, and shows the frame.
+/// Without a context (none made, or lost) it draws nothing and never fails.
+class Renderer : public System {
+public:
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int batches = 0;   // instanced mesh draws
+        int instances = 0; // meshes drawn through batches
+        int culled = 0;
+        long triangles = 0;
+        double submitMs = 0; // CPU time of the last render()
+    };
+
+    /// A renderer with no context: it keeps the frame's lists in order and draws nothing.
+    Renderer();
+    /// Draws with a context someone else owns (the window), which must outlive the renderer.
+    explicit Renderer(GlContext& context);
+    /// Draws with a context of its own.
+    explicit Renderer(std::unique_ptr<GlContext> context);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// A renderer on an offscreen context (EGL surfaceless, else SDL's offscreen window). When neither
+    /// exists it still returns a renderer, one that draws nothing.
+    static std::unique_ptr<Renderer> offscreen();
+    /// The running engine's renderer, or null.
+    static Renderer* find();
+
+    void render() override;
+    void endFrame() override;
+
+    /// A GL context is ready to draw with.
+    bool hasContext() const;
+    /// Headless runs draw only the frames someone looks at; the others skip the GPU work.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+    /// The last finished frame, row 0 at the bottom. Empty without a context or before the first frame.
+    Image readPixels();
+    /// Writes the last finished frame as a PNG. False (logged) without a picture or on a write error.
+    [[nodiscard]] bool saveScreenshot(const std::string& path);
+    /// Writes a screenshot at the end of the current frame.
+    void requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+    bool screenshotFailed() const { return screenshotFailed_; }
+
+    /// The platform lost the context: every GL object is forgotten and nothing is drawn until restored.
+    void contextLost();
+    /// The context is back (or a new one is current): rebuilds what the renderer needs; meshes and textures
+    /// upload again on first use. False when it still can't draw.
+    bool contextRestored();
+
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Gl;
+    bool init();
+    bool ensureReady();
+
+    GlContext* context_ = nullptr;
+    std::unique_ptr<GlContext> owned_;
+    std::unique_ptr<Gl> gl_;
+    bool ready_ = false;
+    bool drawing_ = true;
+    bool frameDrawn_ = false;
+    bool haveFrame_ = false;
+    bool lostLogged_ = false;
+    bool screenshotFailed_ = false;
+    std::string pendingScreenshot_;
+    Stats stats_;
+};
+
+} // namespace eng

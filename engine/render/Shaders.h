@@ -1,0 +1,254 @@
+#pragma once
+
+// GLSL ES 3.00 sources of the renderer's programs. Only what phones with ES 3.0 have.
+namespace eng::shaders {
+
+// Meshes, instanced: attributes 4..7 hold each instance's model matrix. Particles and lines use the same
+// program with a constant identity matrix.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec4 uMainST;
+uniform vec4 uBumpST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec2 vBumpUv;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor;
+    vUv = aUv * uMainST.xy + uMainST.zw;
+    vBumpUv = aUv * uBumpST.xy + uBumpST.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec2 vBumpUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uVertexColors;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform int uHasBump;
+uniform float uBumpScale;
+uniform float uAlphaCutoff;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;    // towards the light
+uniform vec3 uLightColor;  // colour times intensity; zero without a directional light
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];   // xyz, range
+uniform vec4 uPointColor[4]; // rgb radiance
+uniform vec4 uSpotDir[4];    // xyz direction, w cos of the half angle (-2 for a point light)
+uniform int uFogMode;        // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;     // start, end, density
+out vec4 fragColor;
+
+vec3 bumped(vec3 n) {
+    vec3 m = texture(uBumpMap, vBumpUv).xyz * 2.0 - 1.0;
+    m.xy *= uBumpScale;
+    // Tangent frame from screen-space derivatives: no tangents needed in the mesh.
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(vBumpUv), duv2 = dFdy(vBumpUv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float len = max(dot(t, t), dot(b, b));
+    if (len < 1e-12) return n;
+    float inv = inversesqrt(len);
+    return normalize(mat3(t * inv, b * inv, n) * m);
+}
+
+void main() {
+    vec4 base = uColor * texture(uMainTex, vUv);
+    if (uVertexColors != 0) base *= vColor;
+    if (base.a < uAlphaCutoff) discard;
+    vec3 rgb = base.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        if (uHasBump != 0) n = bumped(n);
+        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        light += uLightColor * max(dot(n, uLightDir), 0.0);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uPointCount) break;
+            vec3 d = uPointPos[i].xyz - vWorld;
+            float dist = length(d);
+            vec3 l = d / max(dist, 1e-4);
+            float k = clamp(1.0 - (dist * dist) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+            k *= k;
+            if (uSpotDir[i].w > -1.5) {
+                float c = dot(-l, uSpotDir[i].xyz);
+                k *= smoothstep(uSpotDir[i].w, mix(uSpotDir[i].w, 1.0, 0.2), c);
+            }
+            light += uPointColor[i].rgb * k * max(dot(n, l), 0.0);
+        }
+        rgb *= light;
+    }
+    rgb += uEmission;
+    if (uFogMode != 0) {
+        float dist = length(vWorld - uCameraPos);
+        float f;
+        if (uFogMode == 1) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * dist);
+        else f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+        rgb = mix(uFogColor, rgb, f);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// A full-screen triangle; uv covers 0..1 over the viewport.
+inline constexpr const char* kFullscreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunCos;     // cos of the disc's angular radius
+uniform int uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    float h = dir.y;
+    vec3 sky = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, pow(-h, 0.4));
+    float s = dot(dir, uSunDir);
+    sky += uSunColor * 0.35 * pow(max(s, 0.0), 24.0);                       // glow
+    sky = mix(sky, uSunColor * 1.6, smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, s) * step(0.0, h + 0.02));
+    if (uFog != 0) sky = mix(sky, uFogColor, pow(1.0 - min(abs(h), 1.0), 8.0));
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Post passes read uSource over the camera's rectangle: uSourceRect maps 0..1 to its texture coordinates.
+inline constexpr const char* kLensFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec4 uSourceRect;
+uniform vec2 uCenter;
+uniform float uIntensity;
+uniform float uScale;
+out vec4 fragColor;
+void main() {
+    vec2 p = (vUv - uCenter) * 2.0;
+    float r2 = dot(p, p);
+    vec2 uv = uCenter + p * 0.5 * (1.0 + uIntensity * r2) / uScale;
+    if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) { fragColor = vec4(0.0, 0.0, 0.0, 1.0); return; }
+    fragColor = vec4(texture(uSource, uSourceRect.xy + uv * uSourceRect.zw).rgb, 1.0);
+}
+)";
+
+inline constexpr const char* kColorFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uLookup;
+uniform vec4 uSourceRect;
+uniform int uRamp;
+uniform float uSaturation;
+out vec4 fragColor;
+float look(float v, int ch) { vec3 c = texture(uLookup, vec2(clamp(v, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb; return c[ch]; }
+void main() {
+    vec3 c = clamp(texture(uSource, uSourceRect.xy + vUv * uSourceRect.zw).rgb, 0.0, 1.0);
+    if (uRamp != 0) {
+        float l = dot(c, vec3(0.299, 0.587, 0.114));
+        c = texture(uLookup, vec2(l * (255.0 / 256.0) + 0.5 / 256.0, 0.5)).rgb;
+    } else {
+        c = vec3(look(c.r, 0), look(c.g, 1), look(c.b, 2));
+    }
+    float lum = dot(c, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(clamp(mix(vec3(lum), c, uSaturation), 0.0, 1.0), 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uMainTex;
+uniform vec4 uSourceRect;
+uniform vec4 uMainST;
+uniform vec4 uColor;
+uniform float uFade;
+out vec4 fragColor;
+void main() {
+    vec3 src = texture(uSource, uSourceRect.xy + vUv * uSourceRect.zw).rgb;
+    vec4 over = uColor * texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+    fragColor = vec4(mix(src, over.rgb, clamp(over.a * uFade, 0.0, 1.0)), 1.0);
+}
+)";
+
+inline constexpr const char* kCopyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec4 uSourceRect;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSource, uSourceRect.xy + vUv * uSourceRect.zw).rgb, 1.0); }
+)";
+
+// Screen-space quads in pixels, origin bottom left.
+inline constexpr const char* k2DVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aAlphaFromRed;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vAlphaFromRed;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vAlphaFromRed = aAlphaFromRed;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* k2DFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vAlphaFromRed;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (vAlphaFromRed > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = vColor * t;
+}
+)";
+
+} // namespace eng::shaders
