@@ -2,7 +2,9 @@
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/content/Content.h"
+#include "game/level/StoreKeys.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -10,6 +12,7 @@
 int main(int argc, char** argv) {
     eng::AppOptions opt;
     bool demo = false;
+    int level = 0, rifle = 0;
     CLI::App cli{"Longshot: a first-person wildlife-hunting sniper game"};
     cli.add_flag("--headless", opt.headless, "Run the game loop with no window, GPU or sound device");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0, 100000000));
@@ -19,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the last frame (with --frames)");
     cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+    cli.add_option("--level", level, "Start this level (1-12) directly, skipping the menu")->check(CLI::Range(1, 12));
+    cli.add_option("--rifle", rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
     cli.add_flag("--demo", demo, "A short headless demo run that prints what happened");
 
     try {
@@ -42,7 +47,14 @@ int main(int argc, char** argv) {
     game::registerContent();
     eng::App app(opt);
     if (!app.init()) return 1;
-    app.engine().loadSceneNow(0);
+    int firstScene = 0;
+    if (level > 0 || rifle > 0) {
+        // The menu hands its choice to the gameplay scene through the store; do the same here.
+        if (level > 0) eng::PreferenceStore::setInt(game::keys::StartDeerlevel, level);
+        if (rifle > 0) eng::PreferenceStore::setInt(game::keys::Sniper, rifle);
+        firstScene = game::kGameplaySceneIndex;
+    }
+    if (!app.engine().loadSceneNow(firstScene)) return 1;
     int code = app.run();
     if (demo)
         std::printf("demo: ran %ld frames (%.1f s of game time) in scene '%s'\n", app.framesRun(),

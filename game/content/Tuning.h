@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+// The gameplay scene's tuning values in one place, so a level or a rifle can be tuned without reading the
+// scene's wiring.
+namespace game::tuning {
+
+struct LevelTuning {
+    float countdownSeconds;  // copied into the countdown when the level starts
+    eng::Vec2 spawnXZ;       // where the rifle stands (height follows the ground)
+    float spawnYaw;          // degrees; the rifle faces the waypoint area
+    eng::Vec2 herdCentreXZ;  // middle of the level's waypoint area
+    float herdRadius;        // waypoints are spread within this radius
+    int waypointCount;
+};
+
+// Countdowns grow with the herd: a steady player finishes with time to spare, an idle one runs out.
+inline const std::array<LevelTuning, 12> kLevels = {{
+    {150.f, {0, -60}, 0.f, {0, 30}, 25.f, 8},
+    {180.f, {-80, -40}, 20.f, {-45, 45}, 30.f, 9},
+    {210.f, {60, -80}, -15.f, {35, 10}, 35.f, 10},
+    {240.f, {-120, 60}, 90.f, {-30, 75}, 35.f, 10},
+    {270.f, {90, 40}, -90.f, {5, 55}, 40.f, 12},
+    {300.f, {-20, -120}, 10.f, {0, -25}, 45.f, 12},
+    {330.f, {130, -20}, -70.f, {40, 20}, 45.f, 12},
+    {360.f, {-140, -90}, 45.f, {-70, -10}, 50.f, 14},
+    {360.f, {40, 130}, 180.f, {20, 40}, 45.f, 14},
+    {390.f, {-60, 140}, 160.f, {-40, 45}, 55.f, 14},
+    {420.f, {150, 110}, -135.f, {70, 30}, 55.f, 16},
+    {480.f, {0, 0}, 0.f, {0, 80}, 60.f, 16},
+}};
+
+struct RifleTuning {
+    std::string_view name;
+    std::vector<float> zoomFov; // field of view of each zoom step, degrees
+    int spread;                 // thousandths of a unit of direction
+    int clipSize;
+    bool semiAuto;
+    float fireRate;
+    float cooldown;
+    float kick;
+    float shotPitch;            // voice of the synthesised shot
+};
+
+inline const std::array<RifleTuning, 4> kRifles = {{
+    {"Hunter", {20.f, 10.f}, 3, 5, false, 0.2f, 0.8f, 10.f, 1.0f},
+    {"Ranger", {18.f}, 5, 10, true, 0.35f, 0.8f, 6.f, 1.15f},
+    {"Longbow", {20.f, 12.f, 6.f}, 2, 5, false, 0.2f, 0.9f, 12.f, 0.9f},
+    {"Thunder", {16.f, 8.f, 4.f}, 1, 4, false, 0.25f, 1.0f, 14.f, 0.8f},
+}};
+
+inline constexpr float kTerrainSize = 420.f;
+inline constexpr float kTerrainHeight = 14.f;
+inline constexpr float kCameraFov = 60.f;
+
+} // namespace game::tuning

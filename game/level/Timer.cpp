@@ -1,0 +1,40 @@
+#include "game/level/Timer.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/Text.h"
+#include "game/level/SceneFadeInOut.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+std::string Timer::format(float secondsLeft) {
+    float m = std::floor(secondsLeft / 60.f);
+    float s = std::fmod(secondsLeft, 60.f);
+    return fmt::format("{:02}:{:02}", eng::math::roundToIntHalfAway(m), eng::math::roundToIntHalfAway(s));
+}
+
+void Timer::onStart() {
+    txt = getComponent<eng::Text>();
+    timeOver = false;
+    fade_ = scene().findObjectOfType<SceneFadeInOut>(true);
+}
+
+void Timer::onFrame() {
+    if (timeLeft > 0.f) {
+        timeLeft -= eng::Time::deltaTime();
+        min = std::floor(timeLeft / 60.f);
+        sec = std::fmod(timeLeft, 60.f);
+        if (auto* t = txt.get()) t->text = format(timeLeft);
+        if (auto* a = clockAnim.get(); a && timeLeft < 10.f && !a->enabled()) a->setEnabled(true);
+    } else {
+        timeLeft = 0.f;
+        if (auto* t = txt.get()) t->text = "00:00";
+        if (auto* f = fade_.get()) {
+            f->sceneStarting = false;
+            if (f->alpha() >= 0.7f) timeOver = true;
+        }
+    }
+}

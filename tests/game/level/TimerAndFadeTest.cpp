@@ -1,0 +1,130 @@
+#include "game/level/SceneFadeInOut.h"
+#include "game/level/TextLookAt.h"
+#include "game/level/Timer.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+class LevelClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::setEcho(false);
+        eng::Statics::resetAll();
+        scene = &engine.resetScene();
+    }
+    // A fade image starting clear, as after the scene's fade-in.
+    SceneFadeInOut& makeFade() {
+        eng::Object& o = scene->createObject("Fade");
+        auto& img = o.addComponent<eng::UIImage>();
+        img.color = eng::Vec4(0, 0, 0, 0);
+        return o.addComponent<SceneFadeInOut>();
+    }
+    eng::Engine engine;
+    eng::Scene* scene = nullptr;
+};
+
+TEST(TimerFormat, RoundsEachPartHalfAwayFromZero) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {75.4f, "01:15"}, {59.6f, "00:60"}, {59.4f, "00:59"}, {0.4f, "00:00"},
+        {0.5f, "00:01"},  {600.f, "10:00"}, {125.5f, "02:06"}, {9.9f, "00:10"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Timer::format(c.seconds), c.shown) << c.seconds;
+}
+
+TEST_F(LevelClockTest, CountsDownAndStartsTheClockUnderTenSeconds) {
+    makeFade();
+    eng::Object& o = scene->createObject("Countdown");
+    auto& text = o.addComponent<eng::Text>();
+    auto& timer = o.addComponent<Timer>();
+    eng::Object& clock = scene->createObject("Clock");
+    auto& anim = clock.addComponent<eng::Animator>();
+    anim.setEnabled(false);
+    timer.clockAnim = &anim;
+    Timer::timeLeft = 10.5f;
+
+    engine.runFrames(20, kFrame); // about 10.17 s left
+    EXPECT_EQ(text.text, "00:10");
+    EXPECT_FALSE(anim.enabled());
+    engine.runFrames(20, kFrame); // under 10 s now
+    EXPECT_TRUE(anim.enabled());
+    EXPECT_NEAR(Timer::timeLeft, 10.5f - 40 * kFrame, 1e-3f);
+}
+
+TEST_F(LevelClockTest, TimeOverWaitsForTheFadeToReachSevenTenths) {
+    auto& fade = makeFade();
+    eng::Object& o = scene->createObject("Countdown");
+    auto& text = o.addComponent<eng::Text>();
+    o.addComponent<Timer>();
+    Timer::timeLeft = 0.05f;
+
+    engine.runFrames(4, kFrame);
+    EXPECT_EQ(text.text, "00:00");
+    EXPECT_FALSE(fade.sceneStarting);
+    EXPECT_FALSE(Timer::timeOver);
+    EXPECT_EQ(Timer::timeLeft, 0.f);
+
+    int frames = 0;
+    while (!Timer::timeOver && frames < 600) {
+        engine.frame(kFrame);
+        ++frames;
+    }
+    EXPECT_TRUE(Timer::timeOver);
+    EXPECT_GE(fade.alpha(), 0.7f);
+    // About 0.8 s at the default fade speed.
+    EXPECT_NEAR(frames * kFrame, 0.8f, 0.1f);
+}
+
+TEST_F(LevelClockTest, FadeStopsWithTheClock) {
+    auto& fade = makeFade();
+    fade.sceneStarting = false;
+    eng::Time::setTimeScale(0.f);
+    engine.runFrames(30, kFrame);
+    EXPECT_EQ(fade.alpha(), 0.f);
+    eng::Time::setTimeScale(1.f);
+    engine.runFrames(30, kFrame);
+    EXPECT_GT(fade.alpha(), 0.5f);
+    fade.sceneStarting = true;
+    engine.runFrames(300, kFrame);
+    EXPECT_LT(fade.alpha(), 0.01f);
+}
+
+TEST_F(LevelClockTest, WorldTextFacesThePlayerAndGoesAfterTwoSeconds) {
+    // The player rig: its third child's first child is the camera.
+    eng::Object& player = scene->createObject("Player");
+    player.setTag("Player");
+    scene->createObject("a", &player);
+    scene->createObject("b", &player);
+    eng::Object& head = scene->createObject("Head", &player);
+    eng::Object& cam = scene->createObject("Camera", &head);
+    cam.transform().setPosition(eng::Vec3(0, 1.7f, -10));
+
+    eng::Object& label = scene->createObject("Label");
+    label.transform().setPosition(eng::Vec3(0, 3, 10)); // in front, facing away
+    label.addComponent<TextLookAt>();
+    eng::Ref<eng::Object> ref(label);
+
+    engine.runFrames(2, kFrame);
+    eng::Vec3 f = label.transform().forward();
+    EXPECT_NEAR(f.z, -1.f, 1e-4f); // turned round towards the camera
+    EXPECT_NEAR(f.y, 0.f, 1e-4f);  // only about the vertical axis
+    engine.runFrames(int(1.9f / kFrame), kFrame);
+    EXPECT_TRUE(ref);
+    engine.runFrames(int(0.2f / kFrame), kFrame);
+    EXPECT_FALSE(ref);
+}
+
+} // namespace
