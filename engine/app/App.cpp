@@ -3,21 +3,80 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+
+#if __has_include("engine/audio/AudioSystem.h")
+#include "engine/audio/AudioSystem.h"
+#define LONGSHOT_HAVE_AUDIO_SYSTEM 1
+#endif
+
+#include <SDL.h>
+
+#include <cstdlib>
 
 namespace eng {
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
-    engine_.reset();
+    engine_.reset(); // systems (the renderer among them) go before the window and its context
+    window_.reset();
     PreferenceStore::close();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool App::displayAvailable() {
+#ifdef __ANDROID__
+    return true;
+#else
+    auto set = [](const char* v) {
+        const char* s = std::getenv(v);
+        return s && *s;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+#endif
 }
 
 bool App::init() {
     if (options_.seedGiven) Random::seed(options_.seed);
     PreferenceStore::open(options_.storePath);
+    if (options_.width <= 0 || options_.height <= 0 || options_.width > 16384 || options_.height > 16384) {
+        Log::warningf("Screen size {} x {} refused; using 1280 x 720", options_.width, options_.height);
+        options_.width = 1280;
+        options_.height = 720;
+    }
+    Screen::setSize(options_.width, options_.height);
+
+    if (!options_.headless) {
+        if (!displayAvailable()) {
+            Log::warning("No display found (DISPLAY and WAYLAND_DISPLAY are unset): running headless");
+            options_.headless = true;
+        } else {
+            window_ = Window::open(options_.title, options_.width, options_.height);
+            sdlStarted_ = true;
+            if (!window_) {
+                Log::warning("The window could not be opened: running headless");
+                options_.headless = true;
+            }
+        }
+    }
+
     engine_ = std::make_unique<Engine>();
+    // Input first: it reads the frame's events before anything else runs.
+    engine_->addSystem(std::make_unique<InputSystem>());
+#ifdef LONGSHOT_HAVE_AUDIO_SYSTEM
+    engine_->addSystem(std::make_unique<AudioSystem>());
+#endif
+    if (window_)
+        renderer_ = &engine_->addSystem(std::make_unique<Renderer>(*window_));
+    else if (!options_.screenshotPath.empty())
+        renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
+    else
+        renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
     return true;
 }
 
@@ -27,19 +86,70 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }
 
+bool App::writeScreenshot() {
+    if (!renderer_ || !renderer_->saveScreenshot(options_.screenshotPath)) {
+        Log::errorf("Screenshot '{}' was asked for but could not be written", options_.screenshotPath);
+        return false;
+    }
+    return true;
+}
+
 void App::runHeadless() {
+    const bool shooting = !options_.screenshotPath.empty();
     while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+        // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
+        if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
         engine_->frame(options_.headlessFrameSeconds);
         ++framesRun_;
     }
 }
 
+void App::handleEvent(const SDL_Event& e) {
+    if (window_) window_->handleEvent(e);
+    switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+        if (renderer_) renderer_->contextLost();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (renderer_ && window_ && window_->makeCurrent()) renderer_->contextRestored();
+        break;
+    default: break;
+    }
+    InputSystem::handleEvent(e);
+}
+
+void App::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (window_ && window_->closeRequested()) engine_->requestQuit();
+}
+
 void App::runWindowed() {
-    // Until the window exists, a windowed run behaves like a headless one.
-    runHeadless();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        pumpEvents();
+        if (engine_->quitRequested()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = float(double(now - last) / freq);
+        last = now;
+        engine_->frame(dt); // the renderer shows the frame at its end
+        ++framesRun_;
+        if (window_->vsync() == Window::Vsync::Off && options_.maxFps > 0) {
+            // Without vsync the loop would spin as fast as it can; sleep off the rest of the frame.
+            const double budget = 1.0 / double(options_.maxFps);
+            double spent = double(SDL_GetPerformanceCounter() - start) / freq;
+            if (spent + 0.002 < budget) SDL_Delay(Uint32((budget - spent - 0.001) * 1000.0));
+            while (double(SDL_GetPerformanceCounter() - start) / freq < budget) {
+            }
+        }
+    }
 }
 
 } // namespace eng

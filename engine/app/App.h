@@ -4,12 +4,18 @@
 #include <functional>
 #include <memory>
 
+union SDL_Event;
+
 namespace eng {
 
 class Engine;
 class PreferenceStore;
+class Renderer;
+class Window;
 
 /// Owns the engine and its platform services and runs the main loop, windowed or headless.
+/// Windowed runs take real frame times and read SDL events in one place; headless runs advance a fixed
+/// frame length so every run is repeatable. With no display a windowed run falls back to headless.
 class App {
 public:
     explicit App(AppOptions options);
@@ -23,14 +29,28 @@ public:
     Engine& engine() { return *engine_; }
     const AppOptions& options() const { return options_; }
     long framesRun() const { return framesRun_; }
+    /// Headless, asked for or fallen back to.
+    bool headless() const { return options_.headless; }
+    /// The renderer added in init, or null before.
+    Renderer* renderer() const { return renderer_; }
+    Window* window() const { return window_.get(); }
+
+    /// True when a display is there to open a window on (or SDL is told which video driver to use).
+    static bool displayAvailable();
 
 private:
     void runHeadless();
     void runWindowed();
+    void pumpEvents();
+    void handleEvent(const SDL_Event& e);
+    bool writeScreenshot();
 
     AppOptions options_;
+    std::unique_ptr<Window> window_; // declared before the engine so it outlives the renderer
     std::unique_ptr<Engine> engine_;
+    Renderer* renderer_ = nullptr;
     long framesRun_ = 0;
+    bool sdlStarted_ = false;
 };
 
 } // namespace eng
