@@ -30,25 +30,47 @@ void FrameLists::remove(Behaviour& b) {
     }
 }
 
-void FrameLists::dispatch(Hook h) {
-    auto& list = lists_[h];
+namespace {
+template <FrameLists::Hook H> inline void callHook(Behaviour& b) {
+    if constexpr (H == FrameLists::Frame) b.onFrame();
+    if constexpr (H == FrameLists::Physics) b.onPhysicsStep();
+    if constexpr (H == FrameLists::Late) b.onLateFrame();
+    if constexpr (H == FrameLists::Gui) b.onGui();
+}
+} // namespace
+
+// One loop per hook, so the hot loop is a plain virtual call. Indices are re-read after every call: a hook
+// may add (the vector may move) or remove behaviours (their slot goes null).
+template <FrameLists::Hook H> void FrameLists::walk() {
+    std::vector<Behaviour*>& list = lists_[H];
     const size_t n = list.size(); // behaviours added during the walk wait for the next one
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    // Settled behaviours are known to override the hook: nothing to check after the call, and b is not
+    // touched again even if its hook destroyed it.
+    for (const size_t settled = std::min(settled_[H], n); i < settled; ++i)
+        if (Behaviour* b = list[i]) callHook<H>(*b);
+    // Newcomers: a class that doesn't override the hook leaves the list after this first call.
+    for (; i < n; ++i) {
         Behaviour* b = list[i];
         if (!b) continue;
-        switch (h) {
-        case Frame: b->onFrame(); break;
-        case Physics: b->onPhysicsStep(); break;
-        case Late: b->onLateFrame(); break;
-        case Gui: b->onGui(); break;
-        default: break;
-        }
+        callHook<H>(*b);
         // The hook may have removed b (disabled or destroyed it); only touch it if it is still listed.
-        if (list[i] == b && (b->skip_ & kSkipBit[h])) {
+        if (list[i] == b && (b->skip_ & kSkipBit[H])) {
             list[i] = nullptr;
-            b->listIndex_[h] = -1;
+            b->listIndex_[H] = -1;
             holes_ = true;
         }
+    }
+    settled_[H] = std::max(settled_[H], n);
+}
+
+void FrameLists::dispatch(Hook h) {
+    switch (h) {
+    case Frame: walk<Frame>(); break;
+    case Physics: walk<Physics>(); break;
+    case Late: walk<Late>(); break;
+    case Gui: walk<Gui>(); break;
+    default: break;
     }
 }
 
@@ -56,14 +78,16 @@ void FrameLists::compact() {
     if (!holes_) return;
     for (int h = 0; h < Count; ++h) {
         auto& list = lists_[h];
-        size_t w = 0;
+        size_t w = 0, settled = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             Behaviour* b = list[r];
             if (!b) continue;
+            if (r < settled_[h]) ++settled; // order is kept, so the settled ones stay in front
             b->listIndex_[h] = int(w);
             list[w++] = b;
         }
         list.resize(w);
+        settled_[h] = settled;
     }
     holes_ = false;
 }

@@ -23,7 +23,10 @@ public:
     size_t size(Hook h) const { return lists_[h].size(); }
 
 private:
+    template <Hook H> void walk();
     std::vector<Behaviour*> lists_[Count];
+    // Entries below this index have had their first call and override the hook, so they stay listed.
+    size_t settled_[Count] = {};
     bool holes_ = false;
 };
 
