@@ -1,0 +1,414 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+const Vec3 kUp(0, 1, 0);
+constexpr int kMaxSlides = 5;
+constexpr float kTiny = 1e-5f;
+
+bool ownPart(const Collider* c, const Transform& self) { return c && c->transform().isChildOf(self); }
+
+// Closest solid thing in the capsule's way: skips itself, its own children, triggers and filtered layers.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    const Transform* selfTransform;
+    btVector3 dir;
+    Collider* collider = nullptr;
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Transform* st)
+        : ClosestConvexResultCallback(from, to), self(s), selfTransform(st), dir((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        return ConvexResultCallback::needsCollision(p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+        btVector3 n = inWorld ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() < 1e-12f) return m_closestHitFraction;
+        n.normalize();
+        if (n.dot(dir) > 0) n = -n; // the surface faces the capsule
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, child);
+        if (ownPart(c, *selfTransform)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_hitCollisionObject = r.m_hitCollisionObject;
+        m_hitNormalWorld = n;
+        m_hitPointWorld = r.m_hitPointLocal;
+        collider = c;
+        return r.m_hitFraction;
+    }
+};
+
+// Collects how far the capsule must move to stop overlapping solid things.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    const Transform* selfTransform;
+    btVector3 push{0, 0, 0};
+    bool any = false;
+    PenetrationCallback(const btCollisionObject* s, const Transform* st) : self(s), selfTransform(st) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        return ContactResultCallback::needsCollision(p);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const float depth = -float(cp.getDistance());
+        if (depth <= 1e-4f) return 0;
+        const bool selfFirst = w0->getCollisionObject() == self;
+        const btCollisionObjectWrapper* other = selfFirst ? w1 : w0;
+        if (ownPart(PhysicsWorld::colliderOf(other->getCollisionObject(), other->m_index), *selfTransform)) return 0;
+        // Bullet's normal points from the second object to the first.
+        btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        // Push just enough for each contact, without adding up contacts of the same face.
+        float already = float(push.dot(n));
+        if (already < depth) push += n * (depth - already);
+        any = true;
+        return 0;
+    }
+};
+
+float horizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+} // namespace
+
+struct CharacterController::Sweep {
+    bool hit = false;
+    float distance = 0;
+    Vec3 point{0};
+    Vec3 normal{0, 1, 0};
+    Collider* collider = nullptr;
+};
+
+struct CharacterController::Attempt {
+    Vec3 pos{0};
+    Vec3 moveDir{0};
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<ControllerHit> hits;
+};
+
+CharacterController::CharacterController() = default;
+CharacterController::~CharacterController() = default;
+
+// ---- Settings ----
+
+void CharacterController::setHeight(float h) {
+    if (!std::isfinite(h) || h < 0.f) {
+        Log::errorf("CharacterController on '{}': height {} refused", object().name(), h);
+        return;
+    }
+    height_ = h;
+    lastVersion_ = 0; // the new capsule may overlap something: check before the next move
+    shapeChanged();
+}
+
+void CharacterController::setRadius(float r) {
+    if (!std::isfinite(r) || r <= 0.f) {
+        Log::errorf("CharacterController on '{}': radius {} refused", object().name(), r);
+        return;
+    }
+    radius_ = r;
+    lastVersion_ = 0;
+    shapeChanged();
+}
+
+void CharacterController::setSlopeLimit(float degrees) {
+    if (!std::isfinite(degrees)) {
+        Log::errorf("CharacterController on '{}': slope limit {} refused", object().name(), degrees);
+        return;
+    }
+    slopeLimit_ = math::clamp(degrees, 0.f, 90.f);
+}
+
+void CharacterController::setStepOffset(float m) {
+    if (!std::isfinite(m) || m < 0.f) {
+        Log::errorf("CharacterController on '{}': step offset {} refused", object().name(), m);
+        return;
+    }
+    stepOffset_ = m;
+}
+
+void CharacterController::setSkinWidth(float m) {
+    if (!std::isfinite(m) || m <= 0.f) {
+        Log::errorf("CharacterController on '{}': skin width {} refused", object().name(), m);
+        return;
+    }
+    skinWidth_ = m;
+}
+
+float CharacterController::scaledRadius() const {
+    Vec3 s = glm::abs(transform().lossyScale());
+    return std::max(radius_ * std::max(s.x, s.z), 1e-3f);
+}
+
+float CharacterController::scaledHeight() const {
+    return std::max(height_ * std::abs(transform().lossyScale().y), 2.f * scaledRadius());
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::buildShape(const Vec3&) {
+    float r = scaledRadius();
+    return std::make_unique<btCapsuleShape>(r, scaledHeight() - 2.f * r);
+}
+
+Vec3 CharacterController::shapeOffset(const Vec3& scale) const { return center() * scale; }
+
+Vec3 CharacterController::capsuleCenter() const { return bt::position(PhysicsWorld::colliderPose(*this)); }
+
+bool CharacterController::walkable(const Vec3& n) const {
+    return n.y >= std::cos(slopeLimit_ * math::kDeg2Rad) - 1e-4f;
+}
+
+// ---- Sweeps ----
+
+CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Vec3& to) const {
+    Sweep s;
+    if (glm::length(to - from) < 1e-7f) return s;
+    const btVector3 a = bt::vec(from), b = bt::vec(to);
+    SweepCallback cb(a, b, standaloneObject(), &transform());
+    const int layer = object().layer();
+    cb.m_collisionFilterGroup = int(1u << layer);
+    cb.m_collisionFilterMask = int(Physics::collisionMask(layer));
+    const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
+    world()->bullet().convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), ta, tb, cb);
+    if (!cb.hasHit()) return s;
+    s.hit = true;
+    s.distance = float(cb.m_closestHitFraction) * glm::length(to - from);
+    s.point = bt::vec(cb.m_hitPointWorld);
+    s.normal = bt::vec(cb.m_hitNormalWorld);
+    s.collider = cb.collider;
+    return s;
+}
+
+void CharacterController::record(const Sweep& s, const Vec3& dir, float travelled, Attempt& a) const {
+    // Which part of the capsule touched: the top cap, the bottom cap (ground only when walkable), or the side.
+    const float half = scaledHeight() * 0.5f - scaledRadius();
+    const float rel = s.point.y - a.pos.y;
+    if (rel > half && s.normal.y < 0.f)
+        a.flags = a.flags | CollisionFlags::Above;
+    else if (rel < -half && walkable(s.normal))
+        a.flags = a.flags | CollisionFlags::Below;
+    else
+        a.flags = a.flags | CollisionFlags::Sides;
+    ControllerHit h;
+    h.controller = const_cast<CharacterController*>(this);
+    h.collider = s.collider;
+    h.rigidbody = s.collider ? s.collider->attachedRigidbody() : nullptr;
+    h.transform = s.collider ? &s.collider->transform() : nullptr;
+    h.object = s.collider ? &s.collider->object() : nullptr;
+    h.point = s.point;
+    h.normal = s.normal;
+    h.moveDirection = a.moveDir != Vec3(0) ? a.moveDir : dir;
+    h.moveLength = travelled;
+    a.hits.push_back(h);
+}
+
+Vec3 CharacterController::slide(Vec3 pos, const Vec3& motion, Attempt& a, bool sidePass) const {
+    Vec3 remaining = motion;
+    Vec3 planes[kMaxSlides];
+    int count = 0;
+    const float skin = skinWidth_;
+    for (int i = 0; i < kMaxSlides; ++i) {
+        const float len = glm::length(remaining);
+        if (len < kTiny) break;
+        const Vec3 dir = remaining / len;
+        // Look a skin further than the move, so we stop a skin short of what we meet.
+        Sweep s = sweep(pos, pos + dir * (len + skin));
+        if (!s.hit) {
+            pos += remaining;
+            break;
+        }
+        const float travel = math::clamp(s.distance - skin, 0.f, len);
+        pos += dir * travel;
+        a.pos = pos;
+        record(s, dir, travel, a);
+        Vec3 n = s.normal;
+        // Walking into ground too steep to stand on: it acts as a wall, so it can't be climbed by sliding.
+        if (sidePass && !walkable(n)) {
+            Vec3 flat(n.x, 0, n.z);
+            float fl = glm::length(flat);
+            if (fl > 1e-4f) n = flat / fl;
+        }
+        remaining = dir * (len - travel);
+        remaining -= n * glm::dot(remaining, n);
+        // Against two faces at once, slide along their crease; if that still runs into one, stop.
+        for (int k = 0; k < count; ++k)
+            if (glm::dot(remaining, planes[k]) < -kTiny) {
+                Vec3 crease = glm::cross(planes[k], n);
+                float cl = glm::length(crease);
+                remaining = cl > 1e-4f ? crease / cl * glm::dot(crease / cl, remaining) : Vec3(0);
+                break;
+            }
+        for (int k = 0; k < count; ++k)
+            if (glm::dot(remaining, planes[k]) < -kTiny) remaining = Vec3(0);
+        planes[count++] = n;
+        if (glm::dot(remaining, motion) <= 0.f) break; // never slide back against the asked motion
+    }
+    return pos;
+}
+
+void CharacterController::upPass(Vec3& pos, float distance, Attempt& a) const {
+    Sweep s = sweep(pos, pos + kUp * (distance + skinWidth_));
+    if (!s.hit) {
+        pos += kUp * distance;
+        return;
+    }
+    const float travel = math::clamp(s.distance - skinWidth_, 0.f, distance);
+    pos += kUp * travel;
+    a.pos = pos;
+    record(s, kUp, travel, a);
+}
+
+void CharacterController::downPass(Vec3& pos, float distance, float snap, Attempt& a) const {
+    // Probe past the move by the snap distance and two skins, so ground within the skin counts as touching.
+    const float reach = distance + snap + skinWidth_;
+    Sweep s = sweep(pos, pos - kUp * (reach + skinWidth_));
+    if (!s.hit) {
+        pos -= kUp * distance;
+        return;
+    }
+    const float travel = std::max(0.f, s.distance - skinWidth_);
+    if (walkable(s.normal)) {
+        pos -= kUp * std::min(travel, distance + snap);
+        a.pos = pos;
+        if (travel <= reach) record(s, -kUp, travel, a);
+        return;
+    }
+    // Too steep to stand on: only the real downward motion happens, sliding down the face.
+    if (travel >= distance) {
+        pos -= kUp * distance;
+        return;
+    }
+    pos -= kUp * travel;
+    a.pos = pos;
+    record(s, -kUp, travel, a);
+    Vec3 rest = -kUp * (distance - travel);
+    rest -= s.normal * glm::dot(rest, s.normal);
+    pos = slide(pos, rest, a, false);
+}
+
+CharacterController::Attempt CharacterController::attempt(const Vec3& start, const Vec3& motion, bool stepUp) const {
+    Attempt a;
+    a.pos = start;
+    a.moveDir = math::normalized(motion);
+    const float vert = glm::dot(motion, kUp);
+    const Vec3 horiz = motion - kUp * vert;
+    const float rise = std::max(vert, 0.f) + (stepUp ? stepOffset_ : 0.f);
+    float stepped = 0;
+    if (rise > 0.f) {
+        const float y0 = a.pos.y;
+        upPass(a.pos, rise, a);
+        stepped = std::max(0.f, (a.pos.y - y0) - std::max(vert, 0.f)); // the part of the rise that is the step
+    }
+    a.pos = slide(a.pos, horiz, a, true);
+    // Walking down slopes and stairs keeps contact with the ground; a jump doesn't snap.
+    const float snap = wasGrounded_ && vert <= 0.f ? stepOffset_ : 0.f;
+    downPass(a.pos, std::max(-vert, 0.f) + stepped, snap, a);
+    return a;
+}
+
+Vec3 CharacterController::recoverFromPenetration(Vec3 pos) const {
+    btCollisionObject* self = standaloneObject();
+    const int layer = object().layer();
+    for (int i = 0; i < 4; ++i) {
+        placeCapsule(pos);
+        PenetrationCallback cb(self, &transform());
+        cb.m_collisionFilterGroup = int(1u << layer);
+        cb.m_collisionFilterMask = int(Physics::collisionMask(layer));
+        world()->bullet().contactTest(self, cb);
+        if (!cb.any) break;
+        Vec3 push = bt::vec(cb.push);
+        pos += push + math::normalized(push) * (skinWidth_ * 0.5f);
+    }
+    return pos;
+}
+
+void CharacterController::placeCapsule(const Vec3& centre) const {
+    btCollisionObject* o = standaloneObject();
+    if (!o) return;
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt::vec(centre)));
+    world()->bullet().updateSingleAabb(o);
+}
+
+// ---- Moving ----
+
+CollisionFlags CharacterController::move(const Vec3& motion) {
+    if (!math::isFinite(motion)) {
+        Log::errorf("CharacterController on '{}': non-finite motion refused", object().name());
+        return flags_;
+    }
+    PhysicsWorld* w = world();
+    if (!w || !standaloneObject() || !shape_) {
+        Log::warningf("CharacterController on '{}': move called while it is inactive", object().name());
+        return CollisionFlags::None;
+    }
+    w->syncTransforms();
+    const Vec3 before = capsuleCenter();
+    Vec3 start = before;
+    // Teleported or resized since our last move: step out of anything we now overlap first.
+    if (transform().version() != lastVersion_) start = recoverFromPenetration(start);
+
+    Attempt a = attempt(start, motion, false);
+    // Blocked while walking on the ground: try again lifted by the step offset, and keep that if it gets
+    // further and ends on walkable ground (a step, not a steep slope).
+    const Vec3 horiz(motion.x, 0, motion.z);
+    const float want = horizontalLength(horiz);
+    if (stepOffset_ > 0.f && want > kTiny && (wasGrounded_ || any(a.flags & CollisionFlags::Below))) {
+        const float got = horizontalLength(a.pos - start);
+        if (got < want * 0.99f - 1e-4f) {
+            Attempt b = attempt(start, motion, true);
+            if (any(b.flags & CollisionFlags::Below) && horizontalLength(b.pos - start) > got + 1e-3f) a = std::move(b);
+        }
+    }
+
+    const bool clean = w->cleanBeforeOwnWrite();
+    transform().setPosition(transform().position() + (a.pos - before));
+    placeCapsule(a.pos);
+    syncedVersion_ = transform().version();
+    lastVersion_ = syncedVersion_;
+    w->ownWrite(clean);
+
+    const float dt = Engine::exists() ? Time::deltaTime() : 0.f;
+    velocity_ = dt > 0.f ? (a.pos - before) / dt : Vec3(0);
+    flags_ = a.flags;
+    wasGrounded_ = isGrounded();
+
+    // Hooks last: they may move us again.
+    if (!a.hits.empty()) {
+        std::vector<Ref<Behaviour>> bs;
+        for (auto& c : object().components())
+            if (auto b = dynamic_cast<Behaviour*>(c.get())) bs.emplace_back(b);
+        for (const ControllerHit& h : a.hits)
+            for (auto& r : bs)
+                if (Behaviour* b = r.get(); b && b->isActiveAndEnabled()) b->onControllerHit(h);
+    }
+    return a.flags;
+}
+
+bool CharacterController::simpleMove(const Vec3& speed) {
+    if (!math::isFinite(speed)) {
+        Log::errorf("CharacterController on '{}': non-finite speed refused", object().name());
+        return isGrounded();
+    }
+    const float dt = Engine::exists() ? Time::deltaTime() : 0.f;
+    // Falls at its own pace: the vertical speed builds up with gravity until it lands.
+    fallSpeed_ = (isGrounded() ? 0.f : fallSpeed_) + Physics::gravity().y * dt;
+    move(Vec3(speed.x, 0, speed.z) * dt + Vec3(0, fallSpeed_ * dt, 0));
+    return isGrounded();
+}
+
+} // namespace eng
