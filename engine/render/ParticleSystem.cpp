@@ -16,8 +16,6 @@ constexpr float kMaxStep = 1.f / 30.f; // long advances are cut into steps so bu
 const Vec3 kGravity(0, -9.81f, 0);
 } // namespace
 
-void ParticleSystem::onCreate() { awake_ = true; }
-
 void ParticleSystem::onEnable() {
     scene().system<RenderWorld>().add(this);
     if (playOnAwake && !isPlaying()) play(false);
@@ -114,29 +112,35 @@ void ParticleSystem::step(float dt) {
     if (playing_ && !stopped_) {
         elapsed_ += dt;
         if (elapsed_ >= startDelay) {
-            float t0 = time_, t1 = time_ + dt;
             emitCarry_ += std::max(rateOverTime, 0.f) * dt;
-            int n = int(emitCarry_);
-            emitCarry_ -= float(n);
+            // A hair of slack so a rate summed over many small steps doesn't lose its last particle.
+            int n = int(emitCarry_ + 1e-4f);
+            emitCarry_ = std::max(emitCarry_ - float(n), 0.f);
             spawn(n);
             if (burstFired_.size() != bursts.size()) burstFired_.assign(bursts.size(), 0);
-            for (size_t i = 0; i < bursts.size(); ++i) {
-                const Burst& b = bursts[i];
-                while (burstFired_[i] < std::max(b.cycles, 1)) {
-                    float ft = b.time + float(burstFired_[i]) * std::max(b.interval, 0.f);
-                    if (ft >= t1 || ft >= cycle) break;
-                    if (ft >= t0 || t0 == 0.f) spawn(b.count);
-                    ++burstFired_[i];
+            // Walk the step cycle by cycle so a burst at the start of the next cycle isn't skipped.
+            float left = dt;
+            while (left > 0.f && !stopped_) {
+                const float t0 = time_, seg = std::max(0.f, std::min(left, cycle - time_)), t1 = t0 + seg;
+                for (size_t i = 0; i < bursts.size(); ++i) {
+                    const Burst& b = bursts[i];
+                    while (burstFired_[i] < std::max(b.cycles, 1)) {
+                        float ft = b.time + float(burstFired_[i]) * std::max(b.interval, 0.f);
+                        if (ft >= t1 || ft >= cycle) break;
+                        if (ft >= t0 || t0 == 0.f) spawn(b.count);
+                        ++burstFired_[i];
+                    }
                 }
-            }
-            time_ = t1;
-            if (time_ >= cycle) {
-                if (looping) {
-                    time_ = std::fmod(time_, cycle);
-                    std::fill(burstFired_.begin(), burstFired_.end(), 0);
-                } else {
-                    time_ = cycle;
-                    stopped_ = true;
+                time_ = t1;
+                left -= seg;
+                if (time_ >= cycle - 1e-5f) {
+                    if (looping) {
+                        time_ = 0.f;
+                        std::fill(burstFired_.begin(), burstFired_.end(), 0);
+                    } else {
+                        time_ = cycle;
+                        stopped_ = true;
+                    }
                 }
             }
         }

@@ -116,7 +116,6 @@ public:
     /// One step of the engine's own clock (called by the scene's render world).
     void engineStep(float gameSeconds, float realSeconds);
 
-    void onCreate() override;
     void onEnable() override;
     void onDisable() override;
 
@@ -138,7 +137,6 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool stopped_ = false;
-    bool awake_ = false;
     uint32_t rng_ = 0;
 };
 

@@ -554,6 +554,8 @@ void Renderer::render() {
             auto drawImmediate = [&](const Material& m, const Texture* mainOverride) {
                 if (g.immIdx.empty()) return;
                 bindMaterial(m, mainOverride);
+                glDisable(GL_CULL_FACE); // camera-facing strips have no back to hide
+                bound = nullptr;
                 glBindVertexArray(g.immVao);
                 glBindBuffer(GL_ARRAY_BUFFER, g.immVbo);
                 glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.immVerts.size() * sizeof(Vertex)), g.immVerts.data(),

@@ -1,9 +1,44 @@
 #include "RenderFixture.h"
 
+#include "engine/core/Object.h"
+#include "engine/render/ColorCorrection.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/LensDistortion.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialEffect.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+
+#include <filesystem>
 
 using namespace eng;
+
+namespace {
+
+// Lays one screen-space quad over the frame every GUI pass.
+struct Overlay : Behaviour {
+    Rect rect;
+    Vec4 color{1};
+    void onGui() override { Draw2D::rect(rect, color); }
+};
+
+// The row (from the bottom) where a bright horizontal bar crosses column x, or -1.
+int barRow(const Image& img, int x) {
+    int best = -1, bestLum = 0;
+    for (int y = 0; y < img.height; ++y) {
+        int lum = img.at(x, y)[0];
+        if (lum > bestLum) {
+            bestLum = lum;
+            best = y;
+        }
+    }
+    return bestLum > 128 ? best : -1;
+}
+
+} // namespace
 
 TEST_F(RenderFixture, RedCubeInFrontOfTheCameraMakesTheCentrePixelRed) {
     makeCamera();
@@ -14,4 +49,304 @@ TEST_F(RenderFixture, RedCubeInFrontOfTheCameraMakesTheCentrePixelRed) {
     ASSERT_EQ(img.height, kH);
     EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
     EXPECT_THAT(px(img, 1, 1), ColorNear(Vec4(0, 0, 0, 1), 0.02f)); // the corner sees past the cube
+}
+
+TEST_F(RenderFixture, LitCubeFacingTheLightIsBrighterThanInShade) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1), ShaderKind::Lit);
+    auto& light = scene->createObject("Sun").addComponent<Light>();
+    light.color = Vec3(1);
+    light.transform().setForward(Vec3(0, 0, 1)); // shining along +Z onto the face the camera sees
+    frame();
+    const Vec4 lit = centre();
+    light.transform().setForward(Vec3(0, 0, -1)); // now from behind the cube
+    frame();
+    const Vec4 shaded = centre();
+    EXPECT_GT(lit.x, 0.9f);
+    EXPECT_LT(lit.y, 0.1f);
+    EXPECT_LT(shaded.x, lit.x - 0.3f);
+    EXPECT_GT(shaded.x, 0.f); // ambient keeps the shade from going black
+}
+
+TEST_F(RenderFixture, FullScreenImageAtAlphaOneCoversTheView) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    auto& overlay = scene->createObject("Overlay").addComponent<Overlay>();
+    overlay.rect = {0, 0, float(kW), float(kH)};
+    overlay.color = Vec4(0, 0, 1, 1);
+    frame();
+    Image img = shot();
+    ASSERT_FALSE(img.empty());
+    for (int y = 0; y < kH; y += 7)
+        for (int x = 0; x < kW; x += 7) EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 1, 1), 0.01f)) << x << "," << y;
+    EXPECT_TRUE(Draw2D::quads().empty()); // the list is cleared once drawn
+
+    overlay.color = Vec4(0, 0, 1, 0.5f); // half cover lets the cube show through
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0.5f, 0, 0.5f, 1), 0.03f));
+}
+
+TEST_F(RenderFixture, BarrelDistortionKeepsTheCentreAndBendsTheEdges) {
+    Camera& cam = makeCamera();
+    // A wide white bar across the upper part of the view, and a grey cube in the middle.
+    Object& bar = scene->createObject("Bar");
+    bar.transform().setPosition(Vec3(0, 3.f, 10));
+    bar.addComponent<MeshRenderer>(Mesh::share(Mesh::box(Vec3(100, 0.4f, 0.1f))),
+                                   Material::create(ShaderKind::Unlit, Vec4(1)));
+    makeCube(Vec3(0, 0, 5), Vec4(0.5f, 0.5f, 0.5f, 1));
+    frame();
+    Image plain = shot();
+    auto& lens = cam.object().addComponent<LensDistortion>();
+    lens.setIntensity(0.5f);
+    frame();
+    Image bent = shot();
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(bent.empty());
+
+    EXPECT_THAT(px(bent, kW / 2, kH / 2), ColorNear(px(plain, kW / 2, kH / 2), 0.01f));
+    const int side = kW / 6; // near the edge, inside what the bent view still shows
+    const int plainMid = barRow(plain, kW / 2), plainEdge = barRow(plain, side);
+    const int bentMid = barRow(bent, kW / 2), bentEdge = barRow(bent, side);
+    ASSERT_GE(plainMid, 0);
+    ASSERT_GE(bentMid, 0);
+    ASSERT_GE(bentEdge, 0);
+    EXPECT_NEAR(plainEdge, plainMid, 1); // straight without the effect
+    EXPECT_LT(bentEdge, bentMid - 1);    // bowed: its ends bend towards the centre line
+
+    lens.setEnabled(false);
+    frame();
+    EXPECT_EQ(barRow(shot(), side), plainEdge);
+}
+
+TEST_F(RenderFixture, DisabledCameraDrawsNothing) {
+    Camera& cam = makeCamera();
+    cam.backgroundColor = Vec4(0, 1, 0, 1);
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+    cam.setEnabled(false);
+    frame();
+    Image img = shot();
+    for (int y = 0; y < kH; y += 5)
+        for (int x = 0; x < kW; x += 5) EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 0, 1), 0.01f));
+    cam.object().setActive(false);
+    cam.setEnabled(true);
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 0, 1), 0.01f)); // an inactive object's camera neither
+}
+
+TEST_F(RenderFixture, CamerasDrawByDepthIntoTheirViewports) {
+    Camera& a = makeCamera("A");
+    a.backgroundColor = Vec4(0, 1, 0, 1);
+    Camera& b = makeCamera("B");
+    b.backgroundColor = Vec4(0, 0, 1, 1);
+    b.setViewport({0.5f, 0, 0.5f, 1});
+    struct Case {
+        float depthA, depthB;
+        Vec4 left, right;
+    };
+    const Case cases[] = {{0, 1, {0, 1, 0, 1}, {0, 0, 1, 1}},  // B over the right half
+                          {1, 0, {0, 1, 0, 1}, {0, 1, 0, 1}}}; // A drawn last covers everything
+    for (const Case& c : cases) {
+        a.depth = c.depthA;
+        b.depth = c.depthB;
+        frame();
+        Image img = shot();
+        EXPECT_THAT(px(img, 5, kH / 2), ColorNear(c.left, 0.01f)) << c.depthA;
+        EXPECT_THAT(px(img, kW - 5, kH / 2), ColorNear(c.right, 0.01f)) << c.depthA;
+    }
+}
+
+TEST_F(RenderFixture, CullingMaskHidesLayers) {
+    Camera& cam = makeCamera();
+    MeshRenderer& cube = makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    cube.object().setLayer(8);
+    cam.cullingMask = ~(1u << 8);
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 0, 1), 0.01f));
+    cam.cullingMask = 1u << 8;
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, SkyClearIsBlueAboveAndDarkerBelowTheHorizon) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = CameraClear::Sky;
+    cam.setFieldOfView(90);
+    frame();
+    Image img = shot();
+    const Vec4 top = px(img, kW / 2, kH - 1), bottom = px(img, kW / 2, 0);
+    const RenderSettings& env = RenderSettings::defaults();
+    EXPECT_GT(top.z, top.x); // a blue sky
+    EXPECT_NEAR(bottom.x, env.skyGround.x, 0.15f);
+    EXPECT_GT(top.z, bottom.z);
+}
+
+TEST_F(RenderFixture, FogTurnsFarThingsToTheFogColour) {
+    makeCamera();
+    auto& env = scene->createObject("Env").addComponent<RenderSettings>();
+    env.fogMode = FogMode::Linear;
+    env.fogColor = Vec3(0, 1, 0);
+    env.fogStart = 1;
+    env.fogEnd = 20;
+    MeshRenderer& cube = makeCube(Vec3(0, 0, 3), Vec4(1, 0, 0, 1));
+    frame();
+    const Vec4 nearCube = centre();
+    cube.transform().setPosition(Vec3(0, 0, 30));
+    cube.transform().setLocalScale(Vec3(10));
+    frame();
+    EXPECT_GT(nearCube.x, 0.8f);
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, TransparentMaterialBlendsOverWhatIsBehind) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 8), Vec4(0, 0, 1, 1));
+    MeshRenderer& glass = makeCube(Vec3(0, 0, 4), Vec4(1, 0, 0, 0.5f));
+    glass.material()->blend = BlendMode::Alpha;
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0.5f, 0, 0.5f, 1), 0.03f));
+}
+
+TEST_F(RenderFixture, TextureOffsetChangedAtRunTimeMovesThePicture) {
+    makeCamera();
+    // Two bands, red then blue across x; the quad fills the view.
+    auto tex = ProceduralTextures::texture(
+        ProceduralTextures::stripes(8, 8, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1), 1));
+    tex->filter = Texture::Filter::Nearest;
+    auto mat = Material::create(ShaderKind::Unlit);
+    mat->setMainTexture(tex);
+    Object& q = scene->createObject("Quad");
+    q.transform().setPosition(Vec3(0, 0, 2));
+    q.transform().setEulerAngles(Vec3(-90, 0, 0)); // the plane's +Y turned towards the camera
+    q.addComponent<MeshRenderer>(Mesh::share(Mesh::plane(10, 10)), mat);
+    frame();
+    Image before = shot();
+    mat->setTextureOffset(Material::mainTex(), Vec2(0.5f, 0));
+    frame();
+    Image after = shot();
+    const Vec4 leftBefore = px(before, kW / 2 - 4, kH / 2), leftAfter = px(after, kW / 2 - 4, kH / 2);
+    EXPECT_THAT(leftBefore, ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+    EXPECT_THAT(leftAfter, ColorNear(Vec4(0, 0, 1, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, ColorCorrectionRampGivesTheInfraredLook) {
+    Camera& cam = makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 1, 1, 1)); // white: the hottest end of the ramp
+    auto& ir = cam.object().addComponent<ColorCorrection>();
+    ir.setLuminanceRamp(ColorCorrection::infraredRamp());
+    frame();
+    Image img = shot();
+    const Vec3 hot = ColorCorrection::infraredRamp().back().color, cold = ColorCorrection::infraredRamp().front().color;
+    EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(hot, 1), 0.02f));
+    EXPECT_THAT(px(img, 1, 1), ColorNear(Vec4(cold, 1), 0.02f)); // black background maps to the cold end
+    // Curves: red pulled to zero turns the white cube cyan.
+    ir.setCurves({{0, 0}, {1, 0}}, {}, {});
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 1, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, MaterialEffectCoversByItsFade) {
+    Camera& cam = makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(0, 0, 1, 1));
+    auto& blood = cam.object().addComponent<MaterialEffect>();
+    blood.material = Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1));
+    static const Name fade("_fade");
+    struct Case {
+        float fade;
+        Vec4 expected;
+    };
+    for (const Case& c : {Case{0.f, {0, 0, 1, 1}}, Case{1.f, {1, 0, 0, 1}}, Case{0.5f, {0.5f, 0, 0.5f, 1}}}) {
+        blood.material->setFloat(fade, c.fade);
+        frame();
+        EXPECT_THAT(centre(), ColorNear(c.expected, 0.03f)) << c.fade;
+    }
+}
+
+TEST_F(RenderFixture, ParticlesAndLinesAreDrawn) {
+    makeCamera();
+    auto& ps = scene->createObject("Puff").addComponent<ParticleSystem>();
+    ps.transform().setPosition(Vec3(0, 0, 5));
+    ps.rateOverTime = 0;
+    ps.startSpeed = {0, 0};
+    ps.startSize = {2, 2};
+    ps.startColor = ps.startColor2 = Vec4(0, 1, 0, 1);
+    ps.material = Material::create(ShaderKind::Unlit);
+    ps.material->blend = BlendMode::Alpha;
+    ps.emit(1);
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    ps.clear();
+
+    auto& line = scene->createObject("Line").addComponent<LineRenderer>();
+    line.positions = {Vec3(-5, 0, 5), Vec3(5, 0, 5)};
+    line.startWidth = line.endWidth = 0.5f;
+    line.startColor = line.endColor = Vec4(1, 1, 0, 1);
+    frame();
+    Image img = shot();
+    EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(1, 1, 0, 1), 0.02f));
+    EXPECT_THAT(px(img, kW / 2, kH - 2), ColorNear(Vec4(0, 0, 0, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, EqualMeshesAreDrawnInOneInstancedCall) {
+    makeCamera().setClipPlanes(0.1f, 500.f);
+    auto red = Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1));
+    auto blue = Material::create(ShaderKind::Unlit, Vec4(0, 0, 1, 1));
+    for (int i = 0; i < 60; ++i) {
+        Object& o = scene->createObject("Prop");
+        o.transform().setPosition(Vec3(float(i % 10) - 4.5f, float(i / 10) - 2.5f, 20));
+        o.transform().setLocalScale(Vec3(0.5f));
+        o.addComponent<MeshRenderer>(cube(), i % 2 ? red : blue);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().batches, 2);
+    EXPECT_EQ(renderer->stats().instances, 60);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(RenderFixture, ScreenshotIsAPngFile) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    const std::string path = (std::filesystem::temp_directory_path() / "longshot_render_shot.png").string();
+    std::filesystem::remove(path);
+    renderer->requestScreenshot(path);
+    frame();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    unsigned char sig[8] = {};
+    ASSERT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+    std::filesystem::remove(path);
+}
+
+TEST_F(RenderFixture, LostContextDrawsNothingUntilRestored) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    frame();
+    renderer->contextLost();
+    EXPECT_FALSE(renderer->hasContext());
+    frame(3); // must not touch GL at all
+    EXPECT_TRUE(shot().empty());
+    EXPECT_FALSE(renderer->saveScreenshot("/tmp/longshot_never_written.png"));
+    ASSERT_TRUE(renderer->contextRestored());
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.02f)); // meshes uploaded again
+}
+
+TEST(RendererWithoutContext, RunsFramesAndDrawsNothing) {
+    Log::setEcho(false);
+    Engine engine;
+    Scene& s = engine.resetScene();
+    Renderer& r = engine.addSystem(std::make_unique<Renderer>());
+    s.createObject("Camera").addComponent<Camera>();
+    Draw2D::rect({0, 0, 10, 10}, Vec4(1));
+    engine.runFrames(2, 1.f / 60);
+    EXPECT_FALSE(r.hasContext());
+    EXPECT_TRUE(r.readPixels().empty());
+    EXPECT_TRUE(Draw2D::quads().empty());
+    EXPECT_FALSE(r.saveScreenshot("/tmp/longshot_never_written.png"));
+    EXPECT_TRUE(Log::contains("nothing has been drawn"));
 }

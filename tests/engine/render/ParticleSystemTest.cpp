@@ -1,0 +1,180 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+        scene = &engine.resetScene();
+    }
+    // A system that emits `rate` particles a second for a long time, straight along +Z.
+    ParticleSystem& make(float rate, const char* name = "Emitter", Object* parent = nullptr) {
+        Object& o = scene->createObject(name, parent);
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.rateOverTime = rate;
+        ps.startLifetime = {100, 100};
+        ps.startSpeed = {1, 1};
+        ps.coneAngle = 0;
+        ps.shapeRadius = 0;
+        ps.randomSeed = 11;
+        return ps;
+    }
+    void frames(int n) { engine.runFrames(n, 0.1f); }
+    Engine engine;
+    Scene* scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateOverTime) {
+    auto& ps = make(10);
+    frames(10); // one second
+    EXPECT_EQ(ps.particleCount(), 10);
+    EXPECT_TRUE(ps.isPlaying());
+    EXPECT_TRUE(ps.isEmitting());
+}
+
+TEST_F(ParticleSystemTest, BurstsFireAtTheirTimeEveryCycle) {
+    auto& ps = make(0);
+    ps.duration = 1.f;
+    ps.bursts = {{0.f, 5, 1, 0.f}, {0.45f, 3, 2, 0.2f}};
+    struct Step {
+        int frames;
+        int expected;
+    };
+    // 0 s: 5; 0.45 s and 0.65 s: 3 each; a new cycle at 1 s fires the first burst again.
+    const Step steps[] = {{1, 5}, {4, 8}, {1, 8}, {2, 11}, {3, 16}};
+    for (const Step& s : steps) {
+        frames(s.frames);
+        EXPECT_EQ(ps.particleCount(), s.expected) << "at " << Time::time();
+    }
+}
+
+TEST_F(ParticleSystemTest, ParticlesDieAfterTheirLifetime) {
+    auto& ps = make(0);
+    ps.startLifetime = {0.5f, 0.5f};
+    ps.looping = false;
+    ps.duration = 0.2f;
+    ps.emit(4);
+    frames(4);
+    EXPECT_EQ(ps.particleCount(), 4);
+    frames(2);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_FALSE(ps.isAlive()); // a one-shot system ends when its cycle and its particles are over
+    EXPECT_FALSE(ps.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, StopEndsEmissionAndCanClear) {
+    auto& ps = make(10);
+    frames(5);
+    ps.stop();
+    frames(5);
+    EXPECT_EQ(ps.particleCount(), 5);
+    EXPECT_FALSE(ps.isEmitting());
+    EXPECT_TRUE(ps.isAlive());
+    ps.play();
+    frames(5);
+    EXPECT_EQ(ps.particleCount(), 10);
+    ps.stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_FALSE(ps.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, SimulateAdvancesWithOrWithoutChildrenAndRestarting) {
+    auto& parent = make(10, "Parent");
+    auto& child = make(20, "Child", &parent.object());
+    parent.simulate(1.f, true);
+    EXPECT_EQ(parent.particleCount(), 10);
+    EXPECT_EQ(child.particleCount(), 20);
+    EXPECT_TRUE(parent.isPaused());
+    frames(5); // paused systems don't move on their own
+    EXPECT_EQ(parent.particleCount(), 10);
+    parent.simulate(0.5f, false); // without restarting, without children
+    EXPECT_EQ(parent.particleCount(), 15);
+    EXPECT_EQ(child.particleCount(), 20);
+    parent.simulate(0.2f, true, true); // restart clears first
+    EXPECT_EQ(parent.particleCount(), 2);
+    EXPECT_EQ(child.particleCount(), 4);
+    parent.play();
+    frames(1);
+    EXPECT_EQ(parent.particleCount(), 3);
+    parent.simulate(-1.f);
+    EXPECT_TRUE(Log::contains("can't simulate"));
+}
+
+TEST_F(ParticleSystemTest, GravitySpeedColourAndSizeOverLife) {
+    auto& ps = make(0);
+    ps.startSpeed = {0, 0};
+    ps.gravityModifier = 1.f;
+    ps.startLifetime = {2, 2};
+    ps.startColor = ps.startColor2 = Vec4(1, 1, 1, 1);
+    ps.colorOverLifetime = {{0.f, Vec4(1, 1, 1, 1)}, {1.f, Vec4(1, 0, 0, 0)}};
+    ps.sizeOverLifetimeEnd = 0.f;
+    ps.emit(1);
+    frames(10); // 1 s: half the lifetime
+    ASSERT_EQ(ps.particleCount(), 1);
+    const auto& p = ps.particles()[0];
+    EXPECT_NEAR(p.velocity.y, -9.81f, 0.01f);
+    EXPECT_LT(p.position.y, -4.f);
+    EXPECT_NEAR(p.color.y, 0.5f, 0.01f);
+    EXPECT_NEAR(p.color.w, 0.5f, 0.01f);
+    EXPECT_NEAR(p.size, 0.5f, 0.01f);
+}
+
+TEST_F(ParticleSystemTest, WorldParticlesStayWhileLocalOnesFollowTheObject) {
+    auto& local = make(0, "Local");
+    auto& world = make(0, "World");
+    world.simulationSpace = ParticleSystem::Space::World;
+    local.startSpeed = world.startSpeed = {0, 0};
+    local.emit(1);
+    world.emit(1);
+    local.transform().setPosition(Vec3(10, 0, 0));
+    world.transform().setPosition(Vec3(10, 0, 0));
+    EXPECT_FLOAT_EQ(local.worldPosition(local.particles()[0]).x, 10.f);
+    EXPECT_FLOAT_EQ(world.worldPosition(world.particles()[0]).x, 0.f);
+}
+
+TEST_F(ParticleSystemTest, RealTimeSystemsRunWhileTheGameIsPaused) {
+    auto& game = make(10, "Game");
+    auto& real = make(10, "Real");
+    real.useUnscaledTime = true;
+    Time::setTimeScale(0.f);
+    frames(10);
+    EXPECT_EQ(game.particleCount(), 0);
+    EXPECT_EQ(real.particleCount(), 10);
+    Time::setTimeScale(1.f);
+}
+
+TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
+    auto& ps = make(100);
+    ps.maxParticles = 7;
+    frames(10);
+    EXPECT_EQ(ps.particleCount(), 7);
+    ps.emit(5);
+    EXPECT_EQ(ps.particleCount(), 7);
+}
+
+TEST_F(ParticleSystemTest, PlayOnAwakeOffWaitsForPlay) {
+    Object& o = scene->createObject("Quiet");
+    scene->beginBuild();
+    auto& ps = o.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.rateOverTime = 10;
+    scene->endBuild(&o);
+    frames(5);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_FALSE(ps.isPlaying());
+    ps.play();
+    frames(5);
+    EXPECT_EQ(ps.particleCount(), 5);
+}
