@@ -1,0 +1,207 @@
+#include "game/content/Hud.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipAuthoring.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/level/SceneFadeInOut.h"
+#include "game/level/Timer.h"
+
+namespace game::hud {
+namespace {
+
+using eng::Object;
+using eng::Scene;
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+
+const Vec4 kPanel{0.07f, 0.09f, 0.08f, 0.82f};
+const Vec4 kAccent{0.93f, 0.73f, 0.28f, 1.f};
+const Vec4 kInk{0.96f, 0.95f, 0.90f, 1.f};
+
+Object& canvas(Scene& s, const char* name, int sortOrder) {
+    Object& o = s.createObject(name);
+    auto& c = o.addComponent<eng::Canvas>();
+    c.sortOrder = sortOrder;
+    o.addComponent<eng::GraphicRaycaster>();
+    return o;
+}
+
+Object& element(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Object& o = s.createObject(name, &parent);
+    o.addComponent<eng::RectTransform>().place(anchor, pos, size);
+    return o;
+}
+
+eng::UIImage& image(Object& o, const Vec4& color, bool raycast = false) {
+    auto& img = o.addComponent<eng::UIImage>();
+    img.color = color;
+    img.raycastTarget = raycast;
+    return img;
+}
+
+eng::Text& text(Object& o, const std::string& t, float size, eng::TextAlign align, const Vec4& color = kInk) {
+    auto& tx = o.addComponent<eng::Text>();
+    tx.text = t;
+    tx.fontSize = size;
+    tx.alignment = align;
+    tx.color = color;
+    tx.raycastTarget = false;
+    return tx;
+}
+
+Object& button(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& label,
+               const Vec4& fill) {
+    Object& b = element(s, parent, name, anchor, pos, size);
+    image(b, fill, true);
+    b.addComponent<eng::Button>();
+    Object& l = element(s, b, "Label", Vec2(0.5f), Vec2(0), size);
+    text(l, label, size.y * 0.45f, eng::TextAlign::MiddleCenter);
+    return b;
+}
+
+} // namespace
+
+Hud build(Scene& s) {
+    Hud h;
+
+    // Briefing: a panel that slides down from above the screen, the typed objective and its button.
+    Object& note = canvas(s, "Notification", 10);
+    h.notificationCanvas = &note;
+    h.briefingRaycaster = note.getComponent<eng::GraphicRaycaster>();
+    const Vec3 shown(0, 40, 0), hidden(0, 560, 0);
+    Object& panel = element(s, note, "Instructions", Vec2(0.5f), Vec2(hidden), Vec2(760, 300));
+    image(panel, kPanel, true);
+    auto& slide = panel.addComponent<eng::Animator>();
+    slide.addBool("panelDown");
+    slide.addBool("panelUp");
+    slide.addState("Hidden", eng::ClipAuthoring::panelSlide("Hidden", hidden, hidden, 0.01f), false);
+    slide.addState("Down", eng::ClipAuthoring::panelSlide("Down", hidden, shown, 0.45f), false);
+    slide.addState("Up", eng::ClipAuthoring::panelSlide("Up", shown, hidden, 0.45f), false);
+    slide.setDefaultState("Hidden");
+    slide.addAnyStateTransition("Down", {eng::Animator::Condition::isTrue("panelDown")}, 0.f);
+    slide.addTransition("Down", "Up", {eng::Animator::Condition::isTrue("panelUp")}, 0.f);
+    Object& title = element(s, panel, "Title", Vec2(0.5f, 1.f), Vec2(0, -36), Vec2(700, 44));
+    text(title, "MISSION", 30, eng::TextAlign::MiddleCenter, kAccent);
+    Object& body = element(s, panel, "Objective", Vec2(0.5f), Vec2(0, 10), Vec2(680, 140));
+    h.briefingText = &text(body, "", 28, eng::TextAlign::MiddleCenter);
+    Object& go = button(s, panel, "StartButton", Vec2(0.5f, 0.f), Vec2(0, 48), Vec2(220, 56), "START HUNT", kAccent);
+    go.setActive(false);
+    h.briefingButton = &go;
+
+    // In play: counters, countdown, zoom slider, pause and infrared buttons, crosshair.
+    Object& play = canvas(s, "GamePlay", 5);
+    h.gameplayCanvas = &play;
+    h.gameplayGroup = &play.addComponent<eng::CanvasGroup>();
+    Object& dimg = element(s, play, "Dimg", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
+    dimg.getComponent<eng::RectTransform>()->stretch();
+    auto& vignette = image(dimg, Vec4(1));
+    vignette.setSprite(eng::ProceduralTextures::texture(
+        eng::ProceduralTextures::radialGradient(128, Vec4(0, 0, 0, 0), Vec4(0, 0, 0, 0.45f)), "vignette"));
+    dimg.setActive(false);
+    h.dimg = &dimg;
+
+    Object& counterBg = element(s, play, "AnimalsLeft", Vec2(0.f, 1.f), Vec2(110, -40), Vec2(190, 54));
+    image(counterBg, kPanel);
+    Object& counterLabel = element(s, counterBg, "Label", Vec2(0.f, 0.5f), Vec2(60, 0), Vec2(110, 40));
+    text(counterLabel, "Animals", 20, eng::TextAlign::MiddleLeft, kAccent);
+    Object& counter = element(s, counterBg, "Count", Vec2(1.f, 0.5f), Vec2(-30, 0), Vec2(50, 44));
+    auto& deersText = text(counter, "0", 32, eng::TextAlign::MiddleCenter);
+    deersText.setEnabled(false);
+    h.remainingDeers = &deersText;
+
+    Object& clock = element(s, play, "Timer", Vec2(0.5f, 1.f), Vec2(0, -40), Vec2(170, 56));
+    image(clock, kPanel);
+    Object& clockFace = element(s, clock, "Time", Vec2(0.5f), Vec2(0), Vec2(160, 50));
+    // The countdown writes the text on its own object, so Timer sits on the face.
+    text(clockFace, "00:00", 36, eng::TextAlign::MiddleCenter);
+    clockFace.addComponent<Timer>();
+    // Under ten seconds the clock pulses.
+    auto& pulse = clock.addComponent<eng::Animator>();
+    auto beat = std::make_shared<eng::AnimationClip>("Pulse");
+    beat->setWrapMode(eng::WrapMode::Loop);
+    beat->addScaleKey("Time", 0.f, Vec3(1));
+    beat->addScaleKey("Time", 0.25f, Vec3(1.18f));
+    beat->addScaleKey("Time", 0.5f, Vec3(1));
+    pulse.addState("Pulse", beat, true);
+    pulse.setDefaultState("Pulse");
+    pulse.setEnabled(false);
+    h.clockAnim = &pulse;
+    clock.setActive(false);
+    h.countdown = &clock;
+
+    Object& slider = element(s, play, "ZoomSlider", Vec2(1.f, 0.5f), Vec2(-50, 0), Vec2(36, 300));
+    image(slider, kPanel, true);
+    auto& sl = slider.addComponent<eng::Slider>();
+    sl.direction = eng::Slider::Direction::BottomToTop;
+    Object& fill = element(s, slider, "Fill", Vec2(0.5f), Vec2(0), Vec2(20, 280));
+    image(fill, kAccent);
+    sl.fillRect = fill.getComponent<eng::RectTransform>();
+    sl.setWholeNumbers(true);
+    h.zoomSlider = &sl;
+
+    Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-50, -40), Vec2(64, 56), "II", kPanel);
+    h.pauseButton = &pause;
+    Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-130, -40), Vec2(80, 56), "IR", kPanel);
+    h.infraredButton = ir.getComponent<eng::Button>();
+
+    Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));
+    auto& crossImg = image(cross, Vec4(1, 1, 1, 0.85f));
+    crossImg.setSprite(eng::ProceduralTextures::texture(
+        eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), "crosshair"));
+    h.crosshair = &crossImg;
+
+    // The fade covers everything and starts black; it never takes pointers.
+    Object& fadeCanvas = canvas(s, "Fade", 100);
+    fadeCanvas.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
+    Object& fade = element(s, fadeCanvas, "FadeImage", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
+    fade.getComponent<eng::RectTransform>()->stretch();
+    image(fade, Vec4(0, 0, 0, 1));
+    fade.addComponent<SceneFadeInOut>();
+    h.fade = &fade;
+    return h;
+}
+
+Object& buildScopeOverlay(Scene& s, int rifle) {
+    Object& c = canvas(s, "Scopecanvas", 4);
+    c.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
+    // A round view in the middle, black beyond it: a square ring texture plus bars to the screen edges.
+    Object& lens = element(s, c, "Lens", Vec2(0.5f), Vec2(0), Vec2(720, 720));
+    auto& ring = image(lens, Vec4(1));
+    eng::Image ringImg(256, 256, 0x000000FFu);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            float dx = (x + 0.5f) / 128.f - 1.f, dy = (y + 0.5f) / 128.f - 1.f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            // Clear inside, a soft dark rim, black outside.
+            float a = eng::math::clamp01((r - 0.86f) / 0.1f);
+            ringImg.set(x, y, 0, 0, 0, uint8_t(a * 255.f));
+        }
+    ring.setSprite(eng::ProceduralTextures::texture(std::move(ringImg), "scope_ring"));
+    for (float side : {-1.f, 1.f}) {
+        Object& bar = element(s, c, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * -140.f, 0), Vec2(600, 2000));
+        image(bar, Vec4(0, 0, 0, 1));
+    }
+    Object& ret = element(s, lens, "Reticle", Vec2(0.5f), Vec2(0), Vec2(700, 700));
+    auto& reticle = image(ret, Vec4(1));
+    const eng::ProceduralTextures::Reticle styles[4] = {
+        eng::ProceduralTextures::Reticle::Duplex, eng::ProceduralTextures::Reticle::MilDot,
+        eng::ProceduralTextures::Reticle::Duplex, eng::ProceduralTextures::Reticle::MilDot};
+    reticle.setSprite(eng::ProceduralTextures::texture(
+        eng::ProceduralTextures::reticle(512, Vec4(0.02f, 0.02f, 0.02f, 1), styles[(rifle - 1) & 3], 3.f),
+        "reticle"));
+    c.setActive(false);
+    return c;
+}
+
+} // namespace game::hud

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+
+namespace eng {
+class Object;
+class Scene;
+class HeightField;
+}
+
+// The hunting grounds: terrain, sky, sun and fog, and the environment pieces the levels switch on.
+namespace game::world {
+
+/// The ground of the gameplay scene (the same hills in every run).
+const eng::HeightField& ground();
+/// Ground height at a point, metres.
+float groundHeight(float x, float z);
+inline eng::Vec3 onGround(float x, float z, float lift = 0.f) { return {x, groundHeight(x, z) + lift, z}; }
+
+/// Terrain with its collider, tagged "Untagged" so footsteps and bullets treat it as plain ground.
+eng::Object& buildTerrain(eng::Scene& s);
+/// Sun, sky, fog and ambient light.
+void buildSky(eng::Scene& s);
+/// The parent of the environment pieces: child 0 (every level: woods and rocks) and child 1 (levels 2, 5, 6,
+/// 9 and 10: fences, cabins, towers and the jungle), both inactive until the level setup switches them on.
+/// Obstacles carry the tag "Enivorment".
+eng::Object& buildEnvironments(eng::Scene& s);
+
+} // namespace game::world
