@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace eng {
 
@@ -145,37 +146,71 @@ void Scene::retireComponent(Component& c) {
     }
 }
 
-void Scene::destroyTree(Object& root) {
-    std::vector<Object*> tree;
-    collectTree(root, tree);
-    std::vector<Ref<Object>> refs(tree.begin(), tree.end());
-    for (Object* o : tree) o->destroying_ = true;
-    // Disable everything first (children after parents, as deactivation does), then the destroy hooks.
-    for (auto& r : refs)
-        if (Object* o = r.get())
-            for (auto& c : o->components())
-                if (auto b = dynamic_cast<Behaviour*>(c.get())) disableNow(*b);
-    for (auto& r : refs)
-        if (Object* o = r.get()) {
-            std::vector<Component*> comps;
-            for (auto& c : o->components()) comps.push_back(c.get());
-            for (Component* c : comps) retireComponent(*c);
-        }
-    if (Object* o = refs.front().get()) {
-        Transform& t = o->transform();
-        if (t.parent()) t.setParent(nullptr, true);
-    }
-    // Release the objects, children first so no transform points at a freed parent.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        Object* o = it->get();
-        if (!o) continue;
-        for (auto& slot : objects_)
-            if (slot.get() == o) {
-                slot.reset();
-                break;
+void Scene::destroyTree(Object& root) { destroyTrees({&root}); }
+
+namespace {
+// Identity that survives the address being reused by a new object while hooks run.
+uint64_t identity(const Object& o) { return uint64_t(o.handleIndex()) << 32 | o.handleGeneration(); }
+} // namespace
+
+// Runs the disable and destroy hooks of everything under `roots`, then frees it. Hooks may hang new objects
+// under a dying one or move a dying one elsewhere: whatever is under a dying object once the hooks are done
+// dies too, and every dying object is unhooked from its parent before anything is freed.
+void Scene::destroyTrees(const std::vector<Object*>& roots) {
+    std::vector<Ref<Object>> doomed;
+    std::unordered_set<uint64_t> isDoomed;
+    auto take = [&](Object& top) {
+        std::vector<Object*> tree;
+        collectTree(top, tree);
+        for (Object* o : tree)
+            if (isDoomed.insert(identity(*o)).second) {
+                o->destroying_ = true;
+                doomed.emplace_back(o);
             }
+    };
+    for (Object* r : roots) take(*r);
+
+    for (size_t done = 0; done < doomed.size();) {
+        const size_t end = doomed.size();
+        // Disable everything first (children after parents, as deactivation does), then the destroy hooks.
+        // Hooks may add or remove components, so each pass walks references taken before it.
+        for (size_t i = done; i < end; ++i)
+            if (Object* o = doomed[i].get()) {
+                std::vector<Ref<Behaviour>> bs;
+                for (auto& c : o->components())
+                    if (auto b = dynamic_cast<Behaviour*>(c.get())) bs.emplace_back(b);
+                for (auto& b : bs)
+                    if (Behaviour* live = b.get()) disableNow(*live);
+            }
+        for (size_t i = done; i < end; ++i)
+            if (Object* o = doomed[i].get()) {
+                std::vector<Ref<Component>> cs(o->components().size());
+                for (size_t k = 0; k < cs.size(); ++k) cs[k] = o->components()[k].get();
+                for (auto& c : cs)
+                    if (Component* still = c.get()) retireComponent(*still);
+            }
+        done = end;
+        for (size_t i = 0; i < doomed.size(); ++i)
+            if (Object* o = doomed[i].get())
+                for (Transform* c : o->transform().children())
+                    if (!isDoomed.count(identity(c->object()))) take(c->object());
     }
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+
+    for (auto& r : doomed)
+        if (Object* o = r.get()) o->transform().setParent(nullptr, false);
+    // Take them out of the scene first, free them after, so the scene is whole while destructors run.
+    std::vector<std::unique_ptr<Object>> dead;
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (objects_[r]->isDestroying() && isDoomed.count(identity(*objects_[r]))) {
+            dead.push_back(std::move(objects_[r]));
+            continue;
+        }
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+    dead.clear();
 }
 
 Object* Scene::find(std::string_view name) const {
@@ -330,10 +365,8 @@ void Scene::flushDestroyed() {
 void Scene::destroyAll() {
     if (tearingDown_) return;
     tearingDown_ = true;
-    std::vector<Ref<Object>> rs;
-    for (Object* r : roots()) rs.emplace_back(r);
-    for (auto& r : rs)
-        if (Object* o = r.get()) destroyTree(*o);
+    // Destroy hooks may make new objects at the root; give those their hooks too, a few rounds at most.
+    for (int round = 0; round < 3 && !objects_.empty(); ++round) destroyTrees(roots());
     objects_.clear();
     startQueue_.clear();
     destroyQueue_.clear();

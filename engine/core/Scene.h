@@ -103,6 +103,7 @@ public:
 private:
     friend class Object;
     void destroyTree(Object& o);
+    void destroyTrees(const std::vector<Object*>& roots);
     void collectTree(Object& o, std::vector<Object*>& out);
     void retireComponent(Component& c);
 
