@@ -349,8 +349,10 @@ void Engine::switchScene(int buildIndex) {
 
 void Engine::physicsSteps() {
     physicsAccumulator_ += time_.deltaTime;
-    // Bounded by the maximum frame time, so a tiny step length can't run away.
-    int budget = int(std::ceil(time_.maximumDeltaTime / time_.fixedDeltaTime)) + 1;
+    // Enough steps for this frame's game time, which the maximum frame time bounds, so a tiny step length
+    // can't run away. Above time scale 1 a frame holds more game time than the unscaled cap.
+    const float frameGameTime = std::max(time_.maximumDeltaTime, time_.deltaTime);
+    int budget = int(std::ceil(frameGameTime / time_.fixedDeltaTime)) + 1;
     while (physicsAccumulator_ >= time_.fixedDeltaTime && budget-- > 0) {
         float dt = time_.fixedDeltaTime; // a step may change the length; this step keeps its own
         physicsAccumulator_ -= dt;
@@ -365,7 +367,7 @@ void Engine::physicsSteps() {
         time_.inPhysicsStep = false;
         scene_->flushStarts();
     }
-    if (budget <= 0) physicsAccumulator_ = 0;
+    if (physicsAccumulator_ >= time_.fixedDeltaTime) physicsAccumulator_ = 0; // out of budget: drop the backlog
 }
 
 // The frame, in order:
