@@ -43,12 +43,19 @@ void Time::setTimeScale(float s) {
 }
 float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float s) {
-    if (!std::isfinite(s)) return;
+    if (!std::isfinite(s)) {
+        Log::errorf("Step length {} refused; it stays {}", s, state().fixedDeltaTime);
+        return;
+    }
     state().fixedDeltaTime = std::max(s, 0.0001f);
 }
 float Time::maximumDeltaTime() { return state().maximumDeltaTime; }
 void Time::setMaximumDeltaTime(float s) {
-    if (std::isfinite(s)) state().maximumDeltaTime = std::max(s, 0.0001f);
+    if (!std::isfinite(s)) {
+        Log::errorf("Maximum frame time {} refused; it stays {}", s, state().maximumDeltaTime);
+        return;
+    }
+    state().maximumDeltaTime = std::max(s, 0.0001f);
 }
 float Time::timeSinceLevelLoad() { return float(state().time - state().sceneStartTime); }
 long Time::frameCount() { return state().frameCount; }
@@ -62,8 +69,14 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     w->current = h;
     w->kind = kind;
     w->frame = kind == WaitKind::PhysicsStep ? e.routines().physicsStepCount() : e.time().frameCount;
-    if (kind == WaitKind::GameSeconds) w->until = e.time().time + seconds;
-    if (kind == WaitKind::RealSeconds) w->until = e.time().unscaledTime + seconds;
+    double s = seconds;
+    if (std::isnan(s)) {
+        // A NaN wait would never end; it waits for the next frame instead.
+        Log::errorf("Routine wait of nan seconds; waiting for the next frame instead");
+        s = 0;
+    }
+    if (kind == WaitKind::GameSeconds) w->until = e.time().time + s;
+    if (kind == WaitKind::RealSeconds) w->until = e.time().unscaledTime + s;
 }
 
 RoutineRunner::~RoutineRunner() { clear(); }
