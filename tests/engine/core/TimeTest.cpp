@@ -118,4 +118,36 @@ TEST_F(TimeTest, TimeSinceTheSceneLoadedRestartsWithTheScene) {
     EXPECT_NEAR(Time::time(), 1.25, 1e-6);
 }
 
+TEST_F(TimeTest, PhysicsKeepsUpWithGameTimeAboveTimeScaleOne) {
+    Probe& a = probe("a");
+    Time::setTimeScale(1.5f);
+    engine.runFrames(4, 0.31f); // 0.465 s of game time a frame, more steps than one unscaled frame allows
+    EXPECT_NEAR(Time::time(), 1.86, 1e-5);
+    EXPECT_EQ(a.steps, 93);
+}
+
+TEST_F(TimeTest, BadStepLengthsAndFrameCapsAreRefusedWithALogLine) {
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        eng::Log::clear();
+        Time::setFixedDeltaTime(bad);
+        EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f) << bad;
+        EXPECT_TRUE(eng::Log::contains("Step length")) << bad;
+        eng::Log::clear();
+        Time::setMaximumDeltaTime(bad);
+        EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 1.f / 3.f) << bad;
+        EXPECT_TRUE(eng::Log::contains("Maximum frame time")) << bad;
+    }
+}
+
+TEST_F(TimeTest, ANaNWaitIsLoggedAndEndsNextFrame) {
+    markFrames();
+    Probe& a = probe("a");
+    a.startRoutine(a.routine(eng::waitGameSeconds(NAN), "game"));
+    a.startRoutine(a.routine(eng::waitRealSeconds(NAN), "real"));
+    engine.runFrames(2, 0.02f);
+    EXPECT_EQ(frameOf("a.game.end"), 1);
+    EXPECT_EQ(frameOf("a.real.end"), 1);
+    EXPECT_EQ(eng::Log::count("wait of nan seconds"), 2);
+}
+
 } // namespace
