@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
     cli.add_option("--level", level, "Start this level (1-12) directly, skipping the menu")->check(CLI::Range(1, 12));
     cli.add_option("--rifle", rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
+    std::string sceneName;
+    cli.add_option("--scene", sceneName, "Start in the scene of this name (for looking at content)");
     cli.add_flag("--demo", demo, "A short headless demo run that prints what happened");
 
     try {
@@ -53,6 +55,13 @@ int main(int argc, char** argv) {
         if (level > 0) eng::PreferenceStore::setInt(game::keys::StartDeerlevel, level);
         if (rifle > 0) eng::PreferenceStore::setInt(game::keys::Sniper, rifle);
         firstScene = game::kGameplaySceneIndex;
+    }
+    if (!sceneName.empty()) {
+        firstScene = eng::SceneRegistry::indexOf(sceneName);
+        if (firstScene < 0) {
+            std::fprintf(stderr, "longshot: no scene named '%s'\n", sceneName.c_str());
+            return 2;
+        }
     }
     if (!app.engine().loadSceneNow(firstScene)) return 1;
     int code = app.run();

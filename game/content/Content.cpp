@@ -1,6 +1,7 @@
 #include "game/content/Content.h"
 
 #include "engine/core/Engine.h"
+#include "game/content/GalleryScene.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void registerContent() {
     done = true;
     // Build index 0: start-up. It opens the menu once the menu exists.
     eng::SceneRegistry::add(0, "StartUp", [](eng::Scene& s) { s.createObject("Main Camera"); });
+    registerGalleryScene();
 }
 
 } // namespace game
