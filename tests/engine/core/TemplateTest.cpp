@@ -100,4 +100,15 @@ TEST_F(TemplateTest, AnUnknownTemplateGivesNullAndALogLine) {
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
+TEST_F(TemplateTest, SpawnInsideASceneBuilderWakesOnceWithTheScene) {
+    eng::SceneRegistry::add(910, "CoreTestPen", [](eng::Scene& s) {
+        eng::Object& pen = s.createObject("Pen");
+        eng::Templates::spawn("CoreTestDeer", {0, 0, 3}, eng::math::identity(), &pen);
+        Probe::events().push_back("scene built");
+    });
+    ASSERT_TRUE(engine.loadSceneNow(910));
+    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"built", "scene built", "deer.create", "deer.at(0,0,3)",
+                                                         "deer.enable", "head.create", "head.enable"}));
+}
+
 } // namespace
