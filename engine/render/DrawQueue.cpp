@@ -35,6 +35,15 @@ struct Frustum {
     }
 };
 
+DrawQueue::Instance instanceOf(const Mat4& m) {
+    DrawQueue::Instance in;
+    in.model = m;
+    // Worked out here once per object rather than per vertex on the GPU.
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+    for (int c = 0; c < 3; ++c) in.normal[c] = Vec4(n[c], 0.f);
+    return in;
+}
+
 float maxScale(const Mat4& m) {
     return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -103,12 +112,12 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
         if (opaque.empty() || opaque.back().material != it.material || opaque.back().mesh != it.mesh ||
             opaque.back().range.start != it.range.start || opaque.back().range.count != it.range.count)
             opaque.push_back({it.mesh, it.material, it.range, uint32_t(instances.size()), 0});
-        instances.push_back(matrices_[it.matrix]);
+        instances.push_back(instanceOf(matrices_[it.matrix]));
         ++opaque.back().instanceCount;
     }
     for (Transparent& t : transparent) {
         uint32_t idx = uint32_t(instances.size());
-        instances.push_back(matrices_[t.batch.firstInstance]);
+        instances.push_back(instanceOf(matrices_[t.batch.firstInstance]));
         t.batch.firstInstance = idx;
     }
 

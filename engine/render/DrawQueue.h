@@ -24,6 +24,11 @@ public:
         uint32_t firstInstance;
         uint32_t instanceCount;
     };
+    /// Per-instance data: the model matrix and the normal matrix (inverse transpose), padded to vec4 columns.
+    struct Instance {
+        Mat4 model;
+        Vec4 normal[3];
+    };
     struct Transparent {
         enum class Kind { Mesh, Particles, Line };
         Kind kind;
@@ -38,7 +43,7 @@ public:
     void build(const Camera& camera, const RenderWorld& world);
     void clear();
 
-    std::vector<Mat4> instances;   // model matrices, batch by batch
+    std::vector<Instance> instances; // batch by batch
     std::vector<Batch> opaque;     // sorted by material, then mesh
     std::vector<Transparent> transparent; // far to near
     int visibleRenderers = 0;

@@ -79,13 +79,27 @@ bool makeTarget(Target& t, int w, int h) {
     return ok;
 }
 
+constexpr GLuint kInstanceAttr = 4, kInstanceAttrCount = 7; // model matrix 4..7, normal matrix 8..10
+
 void setInstanceAttributes(GLuint instanceBuffer, uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(GLuint(4 + c));
-        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<const void*>(size_t(first) * sizeof(Mat4) + size_t(c) * sizeof(Vec4)));
-        glVertexAttribDivisor(GLuint(4 + c), 1);
+    const size_t base = size_t(first) * sizeof(DrawQueue::Instance);
+    for (GLuint c = 0; c < kInstanceAttrCount; ++c) {
+        glEnableVertexAttribArray(kInstanceAttr + c);
+        glVertexAttribPointer(kInstanceAttr + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(DrawQueue::Instance),
+                              reinterpret_cast<const void*>(base + size_t(c) * sizeof(Vec4)));
+        glVertexAttribDivisor(kInstanceAttr + c, 1);
+    }
+}
+
+// Identity matrices for draws without per-instance data (particles, lines).
+void setConstantInstance() {
+    for (GLuint c = 0; c < kInstanceAttrCount; ++c) {
+        glDisableVertexAttribArray(kInstanceAttr + c);
+        const GLuint col = c < 4 ? c : c - 4;
+        Vec4 v(0);
+        v[int(col)] = 1.f;
+        glVertexAttrib4f(kInstanceAttr + c, v.x, v.y, v.z, v.w);
     }
 }
 
@@ -486,7 +500,7 @@ void Renderer::render() {
             g.queue.build(*cam, *world);
             stats_.culled += g.queue.culledRenderers;
             glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.queue.instances.size() * sizeof(Mat4)),
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.queue.instances.size() * sizeof(DrawQueue::Instance)),
                          g.queue.instances.data(), GL_STREAM_DRAW);
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -562,12 +576,7 @@ void Renderer::render() {
                              GL_STREAM_DRAW);
                 glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.immIdx.size() * sizeof(uint32_t)), g.immIdx.data(),
                              GL_STREAM_DRAW);
-                for (int c = 0; c < 4; ++c) {
-                    glDisableVertexAttribArray(GLuint(4 + c));
-                    Vec4 col(0);
-                    col[c] = 1.f;
-                    glVertexAttrib4f(GLuint(4 + c), col.x, col.y, col.z, col.w);
-                }
+                setConstantInstance();
                 glDrawElements(GL_TRIANGLES, GLsizei(g.immIdx.size()), GL_UNSIGNED_INT, nullptr);
                 ++stats_.drawCalls;
                 stats_.triangles += long(g.immIdx.size() / 3);

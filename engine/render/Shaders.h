@@ -3,14 +3,15 @@
 // GLSL ES 3.00 sources of the renderer's programs. Only what phones with ES 3.0 have.
 namespace eng::shaders {
 
-// Meshes, instanced: attributes 4..7 hold each instance's model matrix. Particles and lines use the same
-// program with a constant identity matrix.
+// Meshes, instanced: attributes 4..7 hold each instance's model matrix and 8..10 its normal matrix.
+// Particles and lines use the same program with constant identity matrices.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 uniform vec4 uBumpST;
@@ -22,7 +23,7 @@ out vec2 vBumpUv;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vBumpUv = aUv * uBumpST.xy + uBumpST.zw;
