@@ -53,7 +53,8 @@ Quat lookRotation(const Vec3& fwdIn, const Vec3& upIn) {
     if (glm::dot(r, r) < 1e-12f) {
         // Up missing or parallel to forward: lean on world up, or when looking straight up or down, tip the
         // up axis back or forward as pitching there from +Z would.
-        r = std::abs(f.y) < 0.999f ? glm::cross(Vec3(0, 1, 0), f) : glm::cross(Vec3(0, 0, f.y > 0 ? -1.f : 1.f), f);
+        Vec3 helper = std::abs(f.y) < 0.999f ? Vec3(0, 1, 0) : Vec3(0, 0, f.y > 0 ? -1.f : 1.f);
+        r = glm::cross(helper, f);
     }
     r = glm::normalize(r);
     u = glm::cross(f, r);
