@@ -15,7 +15,7 @@ namespace {
 constexpr int kBehaviours = 10'000;
 
 class Counter : public eng::Behaviour {
-public:
+  public:
     void onFrame() override { ++count; }
     long count = 0;
 };
@@ -26,12 +26,14 @@ struct World {
     std::vector<eng::Behaviour*> bare; // the same behaviours, in list order, for the bare loop
     World() {
         eng::Scene& s = engine.resetScene("Bench");
-        for (int i = 0; i < kBehaviours; ++i) bare.push_back(&s.createObject("c").addComponent<Counter>());
+        for (int i = 0; i < kBehaviours; ++i)
+            bare.push_back(&s.createObject("c").addComponent<Counter>());
         engine.runFrames(2, 1.f / 60); // starts everything; hooks left unoverridden drop out of their lists
     }
     long total() const {
         long n = 0;
-        for (auto* b : bare) n += static_cast<Counter*>(b)->count;
+        for (auto* b : bare)
+            n += static_cast<Counter*>(b)->count;
         return n;
     }
 };
@@ -40,24 +42,28 @@ World* g_world = nullptr;
 
 // Out of line so the compiler can't see which class the pointers hold and inline the call.
 [[gnu::noinline]] void bareLoop(const std::vector<eng::Behaviour*>& bs) {
-    for (eng::Behaviour* b : bs) b->onFrame();
+    for (eng::Behaviour* b : bs)
+        b->onFrame();
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    for (auto _ : state) g_world->engine.frame(1.f / 60);
+    for (auto _ : state)
+        g_world->engine.frame(1.f / 60);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameListDispatch(benchmark::State& state) {
     eng::FrameLists& lists = g_world->engine.scene().lists();
-    for (auto _ : state) lists.dispatch(eng::FrameLists::Frame);
+    for (auto _ : state)
+        lists.dispatch(eng::FrameLists::Frame);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_FrameListDispatch)->Unit(benchmark::kMicrosecond);
 
 void BM_BareVirtualLoop(benchmark::State& state) {
-    for (auto _ : state) bareLoop(g_world->bare);
+    for (auto _ : state)
+        bareLoop(g_world->bare);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
@@ -69,7 +75,8 @@ template <class F> double bestSecondsPerPass(F&& pass) {
     double best = 1e30;
     for (int r = 0; r < kRounds; ++r) {
         auto t0 = clock::now();
-        for (int i = 0; i < kPasses; ++i) pass();
+        for (int i = 0; i < kPasses; ++i)
+            pass();
         best = std::min(best, std::chrono::duration<double>(clock::now() - t0).count() / kPasses);
     }
     return best;

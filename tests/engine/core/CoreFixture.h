@@ -13,7 +13,7 @@
 #include <string_view>
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     CoreFixture() {
         eng::Log::setEcho(false);
         eng::Log::clear();

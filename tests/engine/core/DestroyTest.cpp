@@ -1,4 +1,5 @@
-// Destruction while destroy hooks rearrange the hierarchy: nothing living may end up pointing at freed memory.
+// Destruction while destroy hooks rearrange the hierarchy: nothing living may end up pointing at freed
+// memory.
 #include "CoreFixture.h"
 
 namespace {
@@ -13,23 +14,29 @@ eng::Object* named(eng::Scene& s, std::string_view name) {
 
 TEST_F(DestroyTest, AnObjectHungUnderADyingParentByAHookDiesWithIt) {
     Probe& p = probe("p");
-    probe("c", [this, &p](Probe&, std::string_view h) {
-        if (h == "destroy") probe("late", {}, &p.object());
-    }, &p.object());
+    probe(
+        "c",
+        [this, &p](Probe&, std::string_view h) {
+            if (h == "destroy") probe("late", {}, &p.object());
+        },
+        &p.object());
     Probe::events().clear();
     scene.destroyImmediate(p.object());
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"p.disable", "c.disable", "p.destroy", "c.destroy",
-                                                         "late.create", "late.enable", "late.disable",
-                                                         "late.destroy"}));
+    EXPECT_EQ(Probe::events(),
+              (std::vector<std::string>{"p.disable", "c.disable", "p.destroy", "c.destroy", "late.create",
+                                        "late.enable", "late.disable", "late.destroy"}));
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
 TEST_F(DestroyTest, ADyingChildMovedUnderALivingObjectStillDiesAndLeavesNoDanglingChild) {
     Probe& p = probe("p");
     eng::Object& keep = scene.createObject("keep");
-    probe("c", [&keep](Probe& self, std::string_view h) {
-        if (h == "disable") self.transform().setParent(&keep.transform());
-    }, &p.object());
+    probe(
+        "c",
+        [&keep](Probe& self, std::string_view h) {
+            if (h == "disable") self.transform().setParent(&keep.transform());
+        },
+        &p.object());
     scene.destroy(p.object());
     engine.frame(0.02f);
     EXPECT_EQ(named(scene, "c"), nullptr);
@@ -47,15 +54,16 @@ TEST_F(DestroyTest, ALivingObjectMovedUnderADyingOneGoesWithIt) {
     Probe::events().clear();
     scene.destroyImmediate(p.object());
     EXPECT_FALSE(ref);
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"p.disable", "p.destroy", "bystander.disable",
-                                                         "bystander.destroy"}));
+    EXPECT_EQ(Probe::events(),
+              (std::vector<std::string>{"p.disable", "p.destroy", "bystander.disable", "bystander.destroy"}));
 }
 
 TEST_F(DestroyTest, AComponentAddedByADisableHookDuringDestructionIsHarmless) {
     Probe& a = probe("a", [](Probe& self, std::string_view h) {
         if (h == "disable") self.object().addComponent<Probe>("extra");
     });
-    for (int i = 0; i < 7; ++i) a.object().addComponent<Probe>("filler" + std::to_string(i));
+    for (int i = 0; i < 7; ++i)
+        a.object().addComponent<Probe>("filler" + std::to_string(i));
     Probe::events().clear();
     scene.destroyImmediate(a.object());
     EXPECT_EQ(scene.objectCount(), 0u);
@@ -65,9 +73,12 @@ TEST_F(DestroyTest, AComponentAddedByADisableHookDuringDestructionIsHarmless) {
 TEST_F(DestroyTest, ADestroyHookThatDestroysItsParentAtOnceIsSafe) {
     Probe& grand = probe("grand");
     Probe& p = probe("p", {}, &grand.object());
-    probe("c", [this, &grand](Probe&, std::string_view h) {
-        if (h == "destroy") scene.destroyImmediate(grand.object());
-    }, &p.object());
+    probe(
+        "c",
+        [this, &grand](Probe&, std::string_view h) {
+            if (h == "destroy") scene.destroyImmediate(grand.object());
+        },
+        &p.object());
     scene.destroy(p.object());
     engine.frame(0.02f);
     EXPECT_EQ(scene.objectCount(), 0u);
@@ -81,8 +92,8 @@ TEST_F(DestroyTest, TearingDownTheSceneGivesHookMadeObjectsTheirHooksToo) {
     });
     Probe::events().clear();
     engine.resetScene();
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"a.disable", "a.destroy", "spark.create", "spark.enable",
-                                                         "spark.disable", "spark.destroy"}));
+    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"a.disable", "a.destroy", "spark.create",
+                                                         "spark.enable", "spark.disable", "spark.destroy"}));
 }
 
 } // namespace

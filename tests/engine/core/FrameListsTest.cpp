@@ -8,7 +8,7 @@ using eng::FrameLists;
 
 // Overrides the late hook only.
 class LateOnly : public eng::Behaviour {
-public:
+  public:
     void onLateFrame() override { ++lates; }
     int lates = 0;
 };
@@ -17,7 +17,8 @@ using FrameListsTest = CoreFixture;
 
 int count(const std::string& event) {
     int n = 0;
-    for (auto& e : Probe::events()) n += e == event;
+    for (auto& e : Probe::events())
+        n += e == event;
     return n;
 }
 
@@ -29,7 +30,7 @@ TEST_F(FrameListsTest, BehavioursLeaveTheListsOfHooksTheyDoNotOverride) {
     EXPECT_EQ(lists.size(FrameLists::Frame), 1u);
     EXPECT_EQ(lists.size(FrameLists::Physics), 1u);
     EXPECT_EQ(lists.size(FrameLists::Late), 2u);
-    EXPECT_EQ(lists.size(FrameLists::Gui), 0u);
+    EXPECT_EQ(lists.size(FrameLists::Gui), 1u);
     EXPECT_EQ(late.lates, 3);
     EXPECT_EQ(count("a.frame"), 3);
 }

@@ -7,6 +7,6 @@
 #include "engine/core/Time.h"
 
 class FrameMarker : public eng::System {
-public:
+  public:
     void beginFrame() override { Probe::events().push_back(fmt::format("#{}", eng::Time::frameCount())); }
 };

@@ -115,8 +115,8 @@ const std::vector<LifecycleCase> kCases = {
          });
      },
      2,
-     {"a.create", "a.enable", "#1", "a.start", "a.frame", "x.create", "x.enable", "y.create", "y.enable", "#2",
-      "x.start", "y.start", "a.frame", "x.frame", "y.frame"}},
+     {"a.create", "a.enable", "#1", "a.start", "a.frame", "x.create", "x.enable", "y.create", "y.enable",
+      "#2", "x.start", "y.start", "a.frame", "x.frame", "y.frame"}},
 
     {"an object created in a physics step starts before that frame's onFrame",
      [](Ctx& c) { c.add("a").act = at("step", 1, [&c](Probe&) { c.add("x"); }); },
@@ -144,8 +144,8 @@ const std::vector<LifecycleCase> kCases = {
          };
      },
      3,
-     {"a.create", "a.enable", "b.create", "b.enable", "#1", "a.start", "b.start", "a.frame", "b.disable", "#2",
-      "a.frame", "b.enable", "#3", "a.frame", "b.frame"}},
+     {"a.create", "a.enable", "b.create", "b.enable", "#1", "a.start", "b.start", "a.frame", "b.disable",
+      "#2", "a.frame", "b.enable", "#3", "a.frame", "b.frame"}},
 
     {"deactivating a parent disables its children's behaviours",
      [](Ctx& c) {
@@ -164,8 +164,8 @@ const std::vector<LifecycleCase> kCases = {
          c["a"].act = at("frame", 1, [&c](Probe&) { c["b"].setEnabled(false); });
      },
      2,
-     {"a.create", "a.enable", "b.create", "b.enable", "#1", "a.start", "b.start", "a.frame", "b.disable", "#2",
-      "a.frame"}},
+     {"a.create", "a.enable", "b.create", "b.enable", "#1", "a.start", "b.start", "a.frame", "b.disable",
+      "#2", "a.frame"}},
 
     {"disabled in its create hook: no enable and no start until enabled",
      [](Ctx& c) {
@@ -232,7 +232,8 @@ const std::vector<LifecycleCase> kCases = {
 
     {"a routine runs to its end while its owner lives",
      [](Ctx& c) {
-         c.add("a").act = at("start", 1, [](Probe& self) { self.startRoutine(self.routine(eng::waitGameSeconds(0.03))); });
+         c.add("a").act =
+             at("start", 1, [](Probe& self) { self.startRoutine(self.routine(eng::waitGameSeconds(0.03))); });
      },
      3,
      {"a.create", "a.enable", "#1", "a.start", "a.routine.begin", "a.frame", "#2", "a.frame", "#3", "a.frame",
@@ -260,7 +261,8 @@ const std::vector<LifecycleCase> kCases = {
          };
      },
      3,
-     {"a.create", "a.enable", "#1", "a.start", "a.routine.begin", "a.frame", "a.disable", "#2", "#3", "a.Ping"}},
+     {"a.create", "a.enable", "#1", "a.start", "a.routine.begin", "a.frame", "a.disable", "#2", "#3",
+      "a.Ping"}},
 };
 
 std::string testName(std::string_view text) {
@@ -270,7 +272,8 @@ std::string testName(std::string_view text) {
             out += ch;
         else if (!out.empty() && out.back() != '_')
             out += '_';
-    while (!out.empty() && out.back() == '_') out.pop_back();
+    while (!out.empty() && out.back() == '_')
+        out.pop_back();
     return out;
 }
 
@@ -280,18 +283,20 @@ TEST_P(LifecycleSequence, MatchesTheRecordedHooks) {
     const LifecycleCase& lc = GetParam();
     markFrames();
     Ctx ctx{scene, {}, [this](const std::string& l, Probe::Action act, eng::Object* p, bool a) -> Probe& {
-                 return probe(l, std::move(act), p, a);
-             }};
+                return probe(l, std::move(act), p, a);
+            }};
     lc.setup(ctx);
-    // One physics step per frame; the step and late hooks are left out of the sequences.
+    // One physics step per frame; the step, late and GUI hooks are left out of the sequences.
     engine.runFrames(lc.frames, 0.02f);
     std::vector<std::string> seen;
     for (auto& e : Probe::events())
-        if (!e.ends_with(".step") && !e.ends_with(".late")) seen.push_back(e);
+        if (!e.ends_with(".step") && !e.ends_with(".late") && !e.ends_with(".gui")) seen.push_back(e);
     EXPECT_EQ(seen, lc.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, LifecycleSequence, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LifecycleCase>& i) { return testName(i.param.name); });
+                         [](const ::testing::TestParamInfo<LifecycleCase>& i) {
+                             return testName(i.param.name);
+                         });
 
 } // namespace

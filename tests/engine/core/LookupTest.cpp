@@ -10,7 +10,7 @@ class Marker : public eng::Behaviour {};
 //     deep (inactive) [Probe deep, Marker]
 //   b [Probe b]
 class LookupTest : public CoreFixture {
-protected:
+  protected:
     void SetUp() override {
         root = &probe("root").object();
         a = &scene.createObject("a", root);

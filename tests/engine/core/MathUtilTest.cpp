@@ -17,8 +17,8 @@ namespace {
 
 ::testing::AssertionResult near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 ::testing::AssertionResult same(const Quat& a, const Quat& b, float degrees = 0.01f) {
@@ -40,31 +40,37 @@ struct AngleCase {
 
 TEST(MathUtil, DeltaAngleIsTheSignedShorterWay) {
     const AngleCase cases[] = {
-        {10, 30, 0, 20},   {30, 10, 0, -20},    {350, 10, 0, 20},  {10, 350, 0, -20}, {0, 180, 0, 180},
-        {0, -180, 0, 180}, {180, 0, 0, 180},    {0, 181, 0, -179}, {0, 540, 0, 180},  {720, 10, 0, 10},
-        {-10, 10, 0, 20},  {0, 360, 0, 0},      {0, 0, 0, 0},      {-370, 370, 0, 20}, {0, -179.5f, 0, -179.5f},
+        {10, 30, 0, 20},   {30, 10, 0, -20}, {350, 10, 0, 20},  {10, 350, 0, -20},  {0, 180, 0, 180},
+        {0, -180, 0, 180}, {180, 0, 0, 180}, {0, 181, 0, -179}, {0, 540, 0, 180},   {720, 10, 0, 10},
+        {-10, 10, 0, 20},  {0, 360, 0, 0},   {0, 0, 0, 0},      {-370, 370, 0, 20}, {0, -179.5f, 0, -179.5f},
     };
-    for (auto& c : cases) EXPECT_FLOAT_EQ(math::deltaAngle(c.a, c.b), c.expected) << c.a << " -> " << c.b;
+    for (auto& c : cases)
+        EXPECT_FLOAT_EQ(math::deltaAngle(c.a, c.b), c.expected) << c.a << " -> " << c.b;
 }
 
 TEST(MathUtil, LerpAngleGoesAcrossZeroTheShorterWay) {
     const AngleCase cases[] = {
-        {350, 10, 0.5f, 0}, {10, 350, 0.5f, 0},  {0, 270, 0.5f, 315}, {0, 90, 0.5f, 45}, {350, 10, 0, 350},
-        {350, 10, 1, 10},   {350, 10, 2, 10},    {350, 10, -1, 350},  {90, 270, 0.25f, 135}, {-90, 90, 0.5f, 0},
+        {350, 10, 0.5f, 0},    {10, 350, 0.5f, 0}, {0, 270, 0.5f, 315}, {0, 90, 0.5f, 45},
+        {350, 10, 0, 350},     {350, 10, 1, 10},   {350, 10, 2, 10},    {350, 10, -1, 350},
+        {90, 270, 0.25f, 135}, {-90, 90, 0.5f, 0},
     };
     for (auto& c : cases)
-        EXPECT_TRUE(sameAngle(math::lerpAngle(c.a, c.b, c.t), c.expected)) << c.a << " -> " << c.b << " at " << c.t;
+        EXPECT_TRUE(sameAngle(math::lerpAngle(c.a, c.b, c.t), c.expected))
+            << c.a << " -> " << c.b << " at " << c.t;
 }
 
 TEST(MathUtil, WrapAngleLandsInMinus180To180) {
     const std::pair<float, float> cases[] = {{190, -170}, {-180, 180}, {180, 180}, {540, 180},
                                              {-190, 170}, {0, 0},      {359, -1},  {-720, 0}};
-    for (auto [in, out] : cases) EXPECT_FLOAT_EQ(math::wrapAngle(in), out) << in;
+    for (auto [in, out] : cases)
+        EXPECT_FLOAT_EQ(math::wrapAngle(in), out) << in;
 }
 
 TEST(MathUtil, MoveTowardsNeverOvershoots) {
-    const AngleCase cases[] = {{0, 10, 3, 3}, {0, 2, 3, 2}, {5, 0, 2, 3}, {5, 5, 1, 5}, {-1, -4, 10, -4}, {0, 10, -1, -1}};
-    for (auto& c : cases) EXPECT_FLOAT_EQ(math::moveTowards(c.a, c.b, c.t), c.expected) << c.a << " -> " << c.b;
+    const AngleCase cases[] = {{0, 10, 3, 3}, {0, 2, 3, 2},     {5, 0, 2, 3},
+                               {5, 5, 1, 5},  {-1, -4, 10, -4}, {0, 10, -1, -1}};
+    for (auto& c : cases)
+        EXPECT_FLOAT_EQ(math::moveTowards(c.a, c.b, c.t), c.expected) << c.a << " -> " << c.b;
     EXPECT_TRUE(near(math::moveTowards(Vec3(0), Vec3(3, 4, 0), 2), {1.2f, 1.6f, 0}));
     EXPECT_TRUE(near(math::moveTowards(Vec3(0), Vec3(3, 4, 0), 5), {3, 4, 0}));
     EXPECT_TRUE(near(math::moveTowards(Vec3(1), Vec3(1), 0), Vec3(1)));
@@ -100,10 +106,22 @@ struct RoundCase {
 };
 
 TEST(MathUtil, RoundingHalfToEvenAndHalfAwayFromZero) {
-    const RoundCase cases[] = {{0.5f, 0, 1},    {1.5f, 2, 2},   {2.5f, 2, 3},   {-0.5f, 0, -1}, {-1.5f, -2, -2},
-                               {-2.5f, -2, -3}, {2.4f, 2, 2},   {2.6f, 3, 3},   {-2.6f, -3, -3}, {0, 0, 0},
-                               {7, 7, 7},       {-3.49f, -3, -3}, {0.49999997f, 0, 0},
-                               {8388606.5f, 8388606, 8388607}, {-4194304.5f, -4194304, -4194305}, {1e9f, 1e9f, 1e9f}};
+    const RoundCase cases[] = {{0.5f, 0, 1},
+                               {1.5f, 2, 2},
+                               {2.5f, 2, 3},
+                               {-0.5f, 0, -1},
+                               {-1.5f, -2, -2},
+                               {-2.5f, -2, -3},
+                               {2.4f, 2, 2},
+                               {2.6f, 3, 3},
+                               {-2.6f, -3, -3},
+                               {0, 0, 0},
+                               {7, 7, 7},
+                               {-3.49f, -3, -3},
+                               {0.49999997f, 0, 0},
+                               {8388606.5f, 8388606, 8388607},
+                               {-4194304.5f, -4194304, -4194305},
+                               {1e9f, 1e9f, 1e9f}};
     for (auto& c : cases) {
         EXPECT_EQ(math::roundHalfEven(c.v), c.even) << c.v;
         EXPECT_EQ(math::roundHalfAway(c.v), c.away) << c.v;
@@ -152,8 +170,8 @@ TEST(MathUtil, LookRotationAlongUpStillFacesTheDirection) {
 }
 
 TEST(MathUtil, EulerAnglesRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0},     {10, 20, 30},   {350, 180, 5},  {45, 270, 315},
-                          {80, 10, 350}, {300, 359, 1},  {275, 90, 180}, {0.001f, 0, 359.99f}};
+    const Vec3 cases[] = {{0, 0, 0},     {10, 20, 30},  {350, 180, 5},  {45, 270, 315},
+                          {80, 10, 350}, {300, 359, 1}, {275, 90, 180}, {0.001f, 0, 359.99f}};
     for (Vec3 e : cases) {
         Vec3 back = math::toEuler(math::euler(e));
         for (int i = 0; i < 3; ++i) {
@@ -186,9 +204,10 @@ TEST(MathUtil, QuaternionInterpolationTakesTheShorterWay) {
 }
 
 TEST(MathUtil, FromToRotationIncludingOppositeDirections) {
-    for (auto [from, to] : {std::pair{Vec3(0, 0, 1), Vec3(1, 0, 0)}, std::pair{Vec3(0, 0, 1), Vec3(0, 0, -1)},
-                            std::pair{Vec3(0, 1, 0), Vec3(0, -1, 0)}, std::pair{Vec3(1, 0, 0), Vec3(-1, 0, 0)},
-                            std::pair{Vec3(2, 0, 0), Vec3(0, 0, 5)}})
+    for (auto [from, to] :
+         {std::pair{Vec3(0, 0, 1), Vec3(1, 0, 0)}, std::pair{Vec3(0, 0, 1), Vec3(0, 0, -1)},
+          std::pair{Vec3(0, 1, 0), Vec3(0, -1, 0)}, std::pair{Vec3(1, 0, 0), Vec3(-1, 0, 0)},
+          std::pair{Vec3(2, 0, 0), Vec3(0, 0, 5)}})
         EXPECT_TRUE(near(math::fromToRotation(from, to) * glm::normalize(from), glm::normalize(to)));
     EXPECT_TRUE(same(math::fromToRotation(Vec3(0), Vec3(1, 0, 0)), math::identity()));
 }

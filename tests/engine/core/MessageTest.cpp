@@ -26,7 +26,7 @@ constexpr auto kRequire = eng::SendOptions::RequireReceiver;
 //     leaf [leaf]
 //     sleeper (inactive) [sleeper]
 class Messages : public CoreFixture, public ::testing::WithParamInterface<MessageCase> {
-protected:
+  protected:
     void SetUp() override {
         Probe& root = probe("root");
         root.object().addComponent<Probe>("rootOff").setEnabled(false);
@@ -47,9 +47,15 @@ TEST_P(Messages, ReachTheRightReceivers) {
     eng::Object& from = object(c.from);
     bool answered = false;
     switch (c.route) {
-    case Route::Send: answered = from.sendMessage(c.method, c.arg, c.options); break;
-    case Route::Up: answered = from.sendMessageUpwards(c.method, c.arg, c.options); break;
-    case Route::Down: answered = from.broadcastMessage(c.method, c.arg, c.options); break;
+    case Route::Send:
+        answered = from.sendMessage(c.method, c.arg, c.options);
+        break;
+    case Route::Up:
+        answered = from.sendMessageUpwards(c.method, c.arg, c.options);
+        break;
+    case Route::Down:
+        answered = from.broadcastMessage(c.method, c.arg, c.options);
+        break;
     }
     EXPECT_EQ(Probe::events(), c.received);
     EXPECT_EQ(answered, !c.received.empty());
@@ -59,32 +65,45 @@ TEST_P(Messages, ReachTheRightReceivers) {
         EXPECT_TRUE(eng::Log::lines().empty()) << eng::Log::lines().front().text;
 }
 
+// clang-format off
 const MessageCase kCases[] = {
     {"send", "leaf", Route::Send, "Ping", {}, kAny, {"leaf.Ping"}, nullptr},
     {"sendNoReceiverIsDropped", "mid", Route::Send, "Ping", {}, kAny, {}, nullptr},
-    {"sendRequiredNoReceiverLogs", "mid", Route::Send, "Ping", {}, kRequire, {}, "SendMessage Ping has no receiver on 'mid'"},
-    {"sendUnknownMethodRequired", "root", Route::Send, "Nope", {}, kRequire, {}, "SendMessage Nope has no receiver on 'root'"},
-    {"sendReachesDisabledBehaviours", "root", Route::Send, "Ping", {}, kAny, {"root.Ping", "rootOff.Ping"}, nullptr},
+    {"sendRequiredNoReceiverLogs", "mid", Route::Send, "Ping", {}, kRequire, {},
+     "SendMessage Ping has no receiver on 'mid'"},
+    {"sendUnknownMethodRequired", "root", Route::Send, "Nope", {}, kRequire, {},
+     "SendMessage Nope has no receiver on 'root'"},
+    {"sendReachesDisabledBehaviours", "root", Route::Send, "Ping", {}, kAny, {"root.Ping", "rootOff.Ping"},
+     nullptr},
     {"sendToInactiveObjectIsDropped", "sleeper", Route::Send, "Ping", {}, kAny, {}, nullptr},
-    {"sendToInactiveObjectRequired", "sleeper", Route::Send, "Ping", {}, kRequire, {}, "SendMessage Ping has no receiver on 'sleeper'"},
+    {"sendToInactiveObjectRequired", "sleeper", Route::Send, "Ping", {}, kRequire, {},
+     "SendMessage Ping has no receiver on 'sleeper'"},
     {"upFromLeaf", "leaf", Route::Up, "Ping", {}, kAny, {"leaf.Ping", "root.Ping", "rootOff.Ping"}, nullptr},
     {"upFromMidSkipsItself", "mid", Route::Up, "Ping", {}, kRequire, {"root.Ping", "rootOff.Ping"}, nullptr},
     {"upFromRootGoesNoHigher", "root", Route::Up, "Ping", {}, kAny, {"root.Ping", "rootOff.Ping"}, nullptr},
-    {"upNoReceiverRequired", "leaf", Route::Up, "Nope", {}, kRequire, {}, "SendMessage Nope has no receiver on 'leaf'"},
-    {"downFromRootDepthFirstSkippingInactive", "root", Route::Down, "Ping", {}, kAny, {"root.Ping", "rootOff.Ping", "leaf.Ping"}, nullptr},
+    {"upNoReceiverRequired", "leaf", Route::Up, "Nope", {}, kRequire, {},
+     "SendMessage Nope has no receiver on 'leaf'"},
+    {"downFromRootDepthFirstSkippingInactive", "root", Route::Down, "Ping", {}, kAny,
+     {"root.Ping", "rootOff.Ping", "leaf.Ping"}, nullptr},
     {"downFromMid", "mid", Route::Down, "Ping", {}, kAny, {"leaf.Ping"}, nullptr},
     {"downFromLeafGoesNoLower", "leaf", Route::Down, "Ping", {}, kAny, {"leaf.Ping"}, nullptr},
     {"downNoReceiverDropped", "mid", Route::Down, "Nope", {}, kAny, {}, nullptr},
-    {"downNoReceiverRequired", "mid", Route::Down, "Nope", {}, kRequire, {}, "SendMessage Nope has no receiver on 'mid'"},
+    {"downNoReceiverRequired", "mid", Route::Down, "Nope", {}, kRequire, {},
+     "SendMessage Nope has no receiver on 'mid'"},
     {"floatArgument", "leaf", Route::Send, "Hit", 50.f, kAny, {"leaf.Hit(50)"}, nullptr},
-    {"intArgumentForAFloatParameter", "leaf", Route::Up, "Hit", 3, kAny, {"leaf.Hit(3)", "root.Hit(3)", "rootOff.Hit(3)"}, nullptr},
+    {"intArgumentForAFloatParameter", "leaf", Route::Up, "Hit", 3, kAny,
+     {"leaf.Hit(3)", "root.Hit(3)", "rootOff.Hit(3)"}, nullptr},
     {"noArgumentGivesTheDefault", "leaf", Route::Send, "Hit", {}, kAny, {"leaf.Hit(0)"}, nullptr},
     {"textArgument", "leaf", Route::Send, "Named", std::string("deer"), kAny, {"leaf.Named(deer)"}, nullptr},
-    {"argumentOfTheWrongTypeIsRefused", "leaf", Route::Send, "Hit", std::string("lots"), kAny, {}, "the argument does not fit"},
+    {"argumentOfTheWrongTypeIsRefused", "leaf", Route::Send, "Hit", std::string("lots"), kAny, {},
+     "the argument does not fit"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Core, Messages, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<MessageCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MessageCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 using MessageTest = CoreFixture;
 
@@ -97,7 +116,8 @@ TEST_F(MessageTest, AnObjectDestroyedMidBroadcastIsSkipped) {
     };
     Probe::events().clear();
     EXPECT_TRUE(root.object().broadcastMessage("Ping"));
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"root.Ping", "leaf.disable", "leaf.destroy", "other.Ping"}));
+    EXPECT_EQ(Probe::events(),
+              (std::vector<std::string>{"root.Ping", "leaf.disable", "leaf.destroy", "other.Ping"}));
 }
 
 TEST_F(MessageTest, AnObjectMarkedForDestructionNoLongerAnswers) {

@@ -10,11 +10,12 @@
 #include <vector>
 
 class Probe : public eng::Behaviour {
-public:
+  public:
     /// Runs after a hook has been logged; `hook` is the short name ("create", "frame", ...).
     using Action = std::function<void(Probe& self, std::string_view hook)>;
 
-    explicit Probe(std::string label, Action action = {}) : act(std::move(action)), label_(std::move(label)) {}
+    explicit Probe(std::string label, Action action = {})
+        : act(std::move(action)), label_(std::move(label)) {}
 
     static std::vector<std::string>& events() {
         static std::vector<std::string> e;
@@ -37,6 +38,7 @@ public:
         hook("step");
     }
     void onLateFrame() override { hook("late"); }
+    void onGui() override { hook("gui"); }
 
     // Answered by name.
     void ping() { hook("Ping"); }
@@ -67,7 +69,7 @@ public:
     }
     int stepWaits = 0;
 
-private:
+  private:
     void hook(std::string_view name) {
         log(name);
         if (act) act(*this, name);

@@ -14,7 +14,8 @@ namespace {
 TEST(Random, IntegerRangesExcludeTheUpperBound) {
     Random::seed(1);
     std::set<int> seen;
-    for (int i = 0; i < 3000; ++i) seen.insert(Random::range(-2, 2));
+    for (int i = 0; i < 3000; ++i)
+        seen.insert(Random::range(-2, 2));
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1}));
     for (int i = 0; i < 1000; ++i) {
         int v = Random::range(INT_MIN, INT_MAX);
@@ -28,7 +29,8 @@ TEST(Random, IntegerRangesExcludeTheUpperBound) {
 TEST(Random, FloatRangesIncludeBothBoundsExactlyAndNeverPassThem) {
     // Seed 350 draws both ends of its grid within its first 1.2 million values. The odd bounds are ones
     // where min + (max - min) lands past max in float arithmetic.
-    const std::pair<float, float> bounds[] = {{0.f, 1.f}, {-6.03797007f, 5.56778431f}, {8.5501709f, -2.7747798f}};
+    const std::pair<float, float> bounds[] = {
+        {0.f, 1.f}, {-6.03797007f, 5.56778431f}, {8.5501709f, -2.7747798f}};
     for (auto [a, b] : bounds) {
         Random::seed(350);
         float lo = std::min(a, b), hi = std::max(a, b);
@@ -47,8 +49,8 @@ TEST(Random, FloatRangesIncludeBothBoundsExactlyAndNeverPassThem) {
 
 TEST(Random, FloatRangesStayWithinAwkwardBoundsInEitherOrder) {
     Random::seed(2);
-    const std::pair<float, float> bounds[] = {{0.1f, 0.7f}, {0.7f, 0.1f}, {-3.3f, 1e-3f}, {1e6f, 1e6f + 0.5f},
-                                              {-1e-7f, 1e-7f}, {2.f, 2.f}};
+    const std::pair<float, float> bounds[] = {{0.1f, 0.7f},        {0.7f, 0.1f},    {-3.3f, 1e-3f},
+                                              {1e6f, 1e6f + 0.5f}, {-1e-7f, 1e-7f}, {2.f, 2.f}};
     for (auto [a, b] : bounds) {
         float lo = std::min(a, b), hi = std::max(a, b);
         for (int i = 0; i < 200000; ++i) {

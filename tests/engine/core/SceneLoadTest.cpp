@@ -25,7 +25,7 @@ struct FieldSystem : eng::System {
 constexpr int kMenu = 900, kField = 901;
 
 class SceneLoadTest : public CoreFixture {
-protected:
+  protected:
     static void SetUpTestSuite() {
         eng::SceneRegistry::add(kMenu, "CoreTestMenu", [](eng::Scene& s) {
             s.system<FieldSystem>();
@@ -70,9 +70,10 @@ TEST_F(SceneLoadTest, LoadingDuringAFrameTakesEffectAtItsEnd) {
     engine.runFrames(2, 0.02f);
     // The old scene finishes its frame, goes at its end, and the new one is built and awake by then.
     EXPECT_EQ(Probe::events(),
-              (std::vector<std::string>{"#1", "menu.start", "menu.step", "menu.frame", "menu.late", "menu.disable",
-                                        "menu.destroy", "field.create", "field.shots=8,menu", "field.enable", "#2",
-                                        "field.start", "field.step", "field.frame", "field.late"}));
+              (std::vector<std::string>{"#1", "menu.start", "menu.step", "menu.frame", "menu.late",
+                                        "menu.gui", "menu.disable", "menu.destroy", "field.create",
+                                        "field.shots=8,menu", "field.enable", "#2", "field.start",
+                                        "field.step", "field.frame", "field.late", "field.gui"}));
     EXPECT_EQ(engine.scene().buildIndex(), kField);
     EXPECT_EQ(engine.scene().name(), "CoreTestField");
     EXPECT_EQ(engine.pendingScene(), -1);

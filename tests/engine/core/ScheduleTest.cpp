@@ -11,7 +11,8 @@ using ScheduleTest = CoreFixture;
 
 int countOf(const std::string& event) {
     int n = 0;
-    for (auto& e : Probe::events()) n += e == event;
+    for (auto& e : Probe::events())
+        n += e == event;
     return n;
 }
 

@@ -31,7 +31,7 @@ void buildDeer(eng::Object& root) {
 }
 
 class TemplateTest : public CoreFixture {
-protected:
+  protected:
     static void SetUpTestSuite() { eng::Templates::add("CoreTestDeer", buildDeer); }
 };
 
@@ -43,15 +43,15 @@ TEST_F(TemplateTest, SpawnBuildsANamedCloneAtThePoseAndWakesItAtOnce) {
     expectNear(deer->transform().position(), {1, 2, 3});
     expectNear(deer->transform().forward(), {1, 0, 0});
     // Nothing wakes while the builder runs; once built, the tree wakes with its pose already set.
-    EXPECT_EQ(Probe::events(),
-              (std::vector<std::string>{"built", "deer.create", "deer.at(1,2,3)", "deer.enable", "head.create",
-                                        "head.enable"}));
+    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"built", "deer.create", "deer.at(1,2,3)",
+                                                         "deer.enable", "head.create", "head.enable"}));
     expectNear(deer->transform().find("Head")->position(), {1, 3, 3});
 
     Probe::events().clear();
     engine.frame(0.02f);
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"deer.start", "head.start", "deer.step", "head.step",
-                                                         "deer.frame", "head.frame", "deer.late", "head.late"}));
+    EXPECT_EQ(Probe::events(),
+              (std::vector<std::string>{"deer.start", "head.start", "deer.step", "head.step", "deer.frame",
+                                        "head.frame", "deer.late", "head.late", "deer.gui", "head.gui"}));
 }
 
 TEST_F(TemplateTest, SpawnUnderAParentPlacesTheCloneInWorldSpace) {
@@ -77,8 +77,8 @@ TEST_F(TemplateTest, SpawnUnderAnInactiveParentWaitsForItsActivation) {
     ASSERT_NE(deer, nullptr);
     EXPECT_EQ(Probe::events(), std::vector<std::string>{"built"});
     pen.setActive(true);
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"built", "deer.create", "deer.at(0,0,0)", "deer.enable",
-                                                         "head.create", "head.enable"}));
+    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"built", "deer.create", "deer.at(0,0,0)",
+                                                         "deer.enable", "head.create", "head.enable"}));
 }
 
 TEST_F(TemplateTest, SpawnMidFrameStartsTheCloneNextFrame) {
@@ -107,8 +107,9 @@ TEST_F(TemplateTest, SpawnInsideASceneBuilderWakesOnceWithTheScene) {
         Probe::events().push_back("scene built");
     });
     ASSERT_TRUE(engine.loadSceneNow(910));
-    EXPECT_EQ(Probe::events(), (std::vector<std::string>{"built", "scene built", "deer.create", "deer.at(0,0,3)",
-                                                         "deer.enable", "head.create", "head.enable"}));
+    EXPECT_EQ(Probe::events(),
+              (std::vector<std::string>{"built", "scene built", "deer.create", "deer.at(0,0,3)",
+                                        "deer.enable", "head.create", "head.enable"}));
 }
 
 } // namespace

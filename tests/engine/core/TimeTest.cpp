@@ -11,10 +11,10 @@ namespace {
 
 struct ScaleCase {
     float scale;
-    int steps;           // physics steps in kFrames frames
-    long gameWaitFrame;  // frame in which a 0.0312 s game-time wait ends (-1: never)
-    long callFrame;      // frame in which a call scheduled 0.0312 s ahead runs
-    long realWaitFrame;  // frame in which a 0.06 s real-time wait ends
+    int steps;          // physics steps in kFrames frames
+    long gameWaitFrame; // frame in which a 0.0312 s game-time wait ends (-1: never)
+    long callFrame;     // frame in which a call scheduled 0.0312 s ahead runs
+    long realWaitFrame; // frame in which a 0.06 s real-time wait ends
 };
 
 constexpr int kFrames = 70;
@@ -67,7 +67,8 @@ TEST_F(TimeTest, ALongFrameIsCutToTheMaximumFrameTimeButRealTimeRunsOn) {
 
 TEST_F(TimeTest, ABadFrameLengthCountsAsAnEmptyFrame) {
     engine.frame(0.1f);
-    for (float bad : {NAN, INFINITY, -1.f}) engine.frame(bad);
+    for (float bad : {NAN, INFINITY, -1.f})
+        engine.frame(bad);
     EXPECT_EQ(Time::frameCount(), 4);
     EXPECT_NEAR(Time::time(), 0.1, 1e-6);
     EXPECT_NEAR(Time::unscaledTime(), 0.1, 1e-6);

@@ -12,8 +12,8 @@ namespace {
 
 ::testing::AssertionResult near(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 ::testing::AssertionResult same(const Quat& a, const Quat& b) {
@@ -23,7 +23,7 @@ namespace {
 }
 
 class TransformTest : public CoreFixture {
-protected:
+  protected:
     // Parent at (10, 0, 0), turned 90 degrees right, scaled by 2.
     eng::Transform& makeParent() {
         eng::Transform& p = scene.createObject("P").transform();
@@ -36,11 +36,11 @@ protected:
 
 struct ReparentCase {
     const char* name;
-    bool toParent;   // under the parent, or from under it back to the root
+    bool toParent; // under the parent, or from under it back to the root
     bool keepWorld;
     Vec3 world;
     Vec3 local;
-    Vec3 forward;    // world forward afterwards
+    Vec3 forward; // world forward afterwards
     Vec3 lossyScale;
 };
 
@@ -66,10 +66,11 @@ TEST_P(Reparent, KeepsTheWorldOrTheLocalPose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Core, Reparent,
-    ::testing::Values(ReparentCase{"underKeepingWorld", true, true, {10, 0, 5}, {-2.5f, 0, 0}, {0, 0, 1}, Vec3(1)},
-                      ReparentCase{"underKeepingLocal", true, false, {20, 0, -20}, {10, 0, 5}, {1, 0, 0}, Vec3(2)},
-                      ReparentCase{"outKeepingWorld", false, true, {12, 0, 0}, {12, 0, 0}, {1, 0, 0}, Vec3(2)},
-                      ReparentCase{"outKeepingLocal", false, false, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, Vec3(1)}),
+    ::testing::Values(
+        ReparentCase{"underKeepingWorld", true, true, {10, 0, 5}, {-2.5f, 0, 0}, {0, 0, 1}, Vec3(1)},
+        ReparentCase{"underKeepingLocal", true, false, {20, 0, -20}, {10, 0, 5}, {1, 0, 0}, Vec3(2)},
+        ReparentCase{"outKeepingWorld", false, true, {12, 0, 0}, {12, 0, 0}, {1, 0, 0}, Vec3(2)},
+        ReparentCase{"outKeepingLocal", false, false, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, Vec3(1)}),
     [](const ::testing::TestParamInfo<ReparentCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TransformTest, AChildFollowsItsParentAndNoticesTheMove) {
@@ -127,16 +128,17 @@ TEST_P(EulerOrder, RotatesZThenXThenY) {
     EXPECT_TRUE(near(math::euler(c.euler) * c.in, c.out));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, EulerOrder,
-    ::testing::Values(EulerCase{"pitchDownward", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-                      EulerCase{"yawRight", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-                      EulerCase{"rollLeft", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
-                      EulerCase{"xBeforeY", {90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
-                      EulerCase{"zBeforeX", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
-                      EulerCase{"zBeforeY", {0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
-                      EulerCase{"negativeYaw", {0, -90, 0}, {0, 0, 1}, {-1, 0, 0}}),
-    [](const ::testing::TestParamInfo<EulerCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, EulerOrder,
+                         ::testing::Values(EulerCase{"pitchDownward", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                           EulerCase{"yawRight", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+                                           EulerCase{"rollLeft", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+                                           EulerCase{"xBeforeY", {90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
+                                           EulerCase{"zBeforeX", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+                                           EulerCase{"zBeforeY", {0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
+                                           EulerCase{"negativeYaw", {0, -90, 0}, {0, 0, 1}, {-1, 0, 0}}),
+                         [](const ::testing::TestParamInfo<EulerCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(TransformTest, TheAxesFollowTheRotation) {
     eng::Transform& t = scene.createObject("t").transform();
@@ -181,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LookCase{"ahead", {1, 2, 3}, {1, 2, 10}, kUp, {0, 0, 1}, {0, 1, 0}},
                       LookCase{"right", {0, 0, 0}, {5, 0, 0}, kUp, {1, 0, 0}, {0, 1, 0}},
                       LookCase{"behind", {0, 0, 0}, {0, 0, -3}, kUp, {0, 0, -1}, {0, 1, 0}},
-                      LookCase{"upAndRight", {0, 0, 0}, {1, 1, 0}, kUp, {0.70710678f, 0.70710678f, 0},
+                      LookCase{"upAndRight",
+                               {0, 0, 0},
+                               {1, 1, 0},
+                               kUp,
+                               {0.70710678f, 0.70710678f, 0},
                                {-0.70710678f, 0.70710678f, 0}},
                       LookCase{"straightUp", {0, 0, 0}, {0, 10, 0}, kUp, {0, 1, 0}, {0, 0, -1}},
                       LookCase{"straightDown", {0, 0, 0}, {0, -10, 0}, kUp, {0, -1, 0}, {0, 0, 1}},
@@ -199,7 +205,8 @@ TEST_F(TransformTest, LookingAtItsOwnPositionChangesNothing) {
 TEST_F(TransformTest, RotatingInSelfOrWorldSpace) {
     eng::Transform& self = scene.createObject("self").transform();
     eng::Transform& world = scene.createObject("world").transform();
-    for (eng::Transform* t : {&self, &world}) t->setEulerAngles({0, 90, 0});
+    for (eng::Transform* t : {&self, &world})
+        t->setEulerAngles({0, 90, 0});
     self.rotate({90, 0, 0}, Space::Self);   // pitches about its own right axis
     world.rotate({90, 0, 0}, Space::World); // about the world X axis, its forward
     EXPECT_TRUE(near(self.forward(), {0, -1, 0}));
@@ -249,15 +256,25 @@ TEST_P(Conversions, GoBothWays) {
         EXPECT_TRUE(near((p.*c.toLocal)((p.*c.toWorld)(v)), v));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, Conversions,
-    ::testing::Values(ConvertCase{"point", &eng::Transform::transformPoint, &eng::Transform::inverseTransformPoint,
-                                  {0, 0, 1}, {12, 0, 0}},
-                      ConvertCase{"directionIgnoresScale", &eng::Transform::transformDirection,
-                                  &eng::Transform::inverseTransformDirection, {0, 0, 1}, {1, 0, 0}},
-                      ConvertCase{"vectorIsScaled", &eng::Transform::transformVector,
-                                  &eng::Transform::inverseTransformVector, {0, 0, 1}, {2, 0, 0}}),
-    [](const ::testing::TestParamInfo<ConvertCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Core, Conversions,
+                         ::testing::Values(ConvertCase{"point",
+                                                       &eng::Transform::transformPoint,
+                                                       &eng::Transform::inverseTransformPoint,
+                                                       {0, 0, 1},
+                                                       {12, 0, 0}},
+                                           ConvertCase{"directionIgnoresScale",
+                                                       &eng::Transform::transformDirection,
+                                                       &eng::Transform::inverseTransformDirection,
+                                                       {0, 0, 1},
+                                                       {1, 0, 0}},
+                                           ConvertCase{"vectorIsScaled",
+                                                       &eng::Transform::transformVector,
+                                                       &eng::Transform::inverseTransformVector,
+                                                       {0, 0, 1},
+                                                       {2, 0, 0}}),
+                         [](const ::testing::TestParamInfo<ConvertCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(TransformTest, ConversionsChainThroughTheHierarchy) {
     eng::Transform& p = makeParent();
