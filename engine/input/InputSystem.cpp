@@ -19,6 +19,7 @@ namespace eng {
 namespace {
 
 InputSystem* g_instance = nullptr;
+bool g_startedPads = false; // we started SDL's game controller subsystem and stop it again
 
 struct Hook {
     int id;
@@ -102,11 +103,21 @@ InputSystem::InputSystem() {
     InputState::get().reset();
     Cursor::resetFlags();
     fingerIds().clear();
+    // Gamepads only with a running SDL (a window); headless runs leave SDL alone. Pads already plugged
+    // in arrive as device-added events.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            g_startedPads = true;
+        else
+            Log::warningf("Gamepads are unavailable: {}", SDL_GetError());
+    }
 }
 
 InputSystem::~InputSystem() {
     for (auto& [id, gc] : controllers()) SDL_GameControllerClose(gc);
     controllers().clear();
+    if (g_startedPads && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    g_startedPads = false;
     fingerIds().clear();
     InputState::get().reset();
     if (g_instance == this) g_instance = nullptr;

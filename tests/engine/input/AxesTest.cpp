@@ -50,6 +50,10 @@ struct LookCase {
     Vec2 mouse; // pixels, y up
     float x, y; // expected "Mouse X", "Mouse Y"
 };
+std::ostream& operator<<(std::ostream& o, const LookCase& c) {
+    return o << "sensitivity " << c.sensitivity << (c.invert ? " inverted" : "") << " move " << c.mouse.x << ","
+             << c.mouse.y;
+}
 
 class LookAxesTest : public InputFixture, public ::testing::WithParamInterface<LookCase> {};
 

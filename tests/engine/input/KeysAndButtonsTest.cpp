@@ -74,6 +74,7 @@ struct BindingCase {
     const char* button;
     Key key;
 };
+std::ostream& operator<<(std::ostream& o, const BindingCase& c) { return o << c.button; }
 
 class ButtonBindingTest : public InputFixture, public ::testing::WithParamInterface<BindingCase> {};
 

@@ -18,6 +18,10 @@ struct PlaceCase {
     Vec2 anchorMin, anchorMax, pivot, position, size;
     Rect expected; // at 1280 x 720
 };
+std::ostream& operator<<(std::ostream& o, const PlaceCase& c) {
+    return o << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << "-" << c.anchorMax.x << "," << c.anchorMax.y
+             << " size " << c.size.x << "x" << c.size.y;
+}
 
 class PlacementTest : public UIFixture, public ::testing::WithParamInterface<PlaceCase> {};
 

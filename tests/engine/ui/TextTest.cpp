@@ -1,0 +1,162 @@
+#include "UIFixture.h"
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+#include <algorithm>
+
+using eng::Draw2D;
+using eng::Font;
+using eng::Object;
+using eng::Rect;
+using eng::Text;
+using eng::TextAlign;
+using eng::TextLayout;
+using eng::UIFactory;
+using eng::Vec2;
+
+namespace {
+
+struct Extent {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+
+Extent extentOf(const std::vector<Draw2D::Quad>& quads) {
+    Extent e;
+    for (auto& q : quads) {
+        e.left = std::min(e.left, q.rect.x);
+        e.right = std::max(e.right, q.rect.x + q.rect.w);
+        e.bottom = std::min(e.bottom, q.rect.y);
+        e.top = std::max(e.top, q.rect.y + q.rect.h);
+    }
+    return e;
+}
+
+class TextTest : public UIFixture {
+protected:
+    TextTest() : canvas(UIFactory::canvas(scene, "Canvas")) {}
+    Text& label(const std::string& s, Vec2 size, TextAlign a = TextAlign::UpperLeft) {
+        return UIFactory::text(canvas, "Label", s, 24, Vec2(0.5f), Vec2(0), size, a);
+    }
+    Object& canvas;
+};
+
+TEST_F(TextTest, TheStandardFontBakesAnAtlasWithCoverage) {
+    Font* f = Font::standard().get();
+    ASSERT_NE(f, nullptr);
+    const Font::Atlas* a = f->atlas(24.f);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->pixelSize, 24.f);
+    EXPECT_GT(a->ascent, 0.f);
+    EXPECT_LT(a->descent, 0.f);
+    const Font::Glyph& g = a->glyphs[size_t(Font::slot('A'))];
+    EXPECT_GT(g.advance, 5.f);
+    EXPECT_GT(g.y1, g.y0);
+    // The glyph's box in the atlas holds some ink.
+    const eng::Image& img = a->texture->image();
+    int ink = 0;
+    for (int y = int(g.uv.y * float(img.height)); y < int((g.uv.y + g.uv.h) * float(img.height)); ++y)
+        for (int x = int(g.uv.x * float(img.width)); x < int((g.uv.x + g.uv.w) * float(img.width)); ++x)
+            ink += img.at(x, y)[0] > 128;
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(f->atlas(23.f), a);  // sizes share the next step up
+    EXPECT_NE(f->atlas(30.f), a);
+    EXPECT_EQ(f->atlas(NAN), nullptr);
+}
+
+TEST_F(TextTest, EachVisibleCharacterIsOneQuadInTheTextColour) {
+    Text& t = label("Hi there", Vec2(400, 100));
+    t.color = eng::Vec4(1, 0, 0, 1);
+    step();
+    ASSERT_EQ(Draw2D::quads().size(), 7u);
+    for (auto& q : Draw2D::quads()) {
+        EXPECT_TRUE(q.alphaFromRed);
+        EXPECT_EQ(q.color, t.color);
+        EXPECT_TRUE(q.texture);
+    }
+}
+
+TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
+    struct Case {
+        TextAlign align;
+        bool left, right, centredX, top, bottom;
+    };
+    const Case cases[] = {
+        {TextAlign::UpperLeft, true, false, false, true, false},
+        {TextAlign::UpperRight, false, true, false, true, false},
+        {TextAlign::MiddleCenter, false, false, true, false, false},
+        {TextAlign::LowerCenter, false, false, true, false, true},
+    };
+    Text& t = label("Wide", Vec2(400, 200));
+    const Rect r = t.screenRect();
+    for (const Case& c : cases) {
+        t.alignment = c.align;
+        step();
+        Extent e = extentOf(Draw2D::quads());
+        SCOPED_TRACE(int(c.align));
+        if (c.left) EXPECT_NEAR(e.left, r.x, 4.f);
+        if (c.right) EXPECT_NEAR(e.right, r.x + r.w, 4.f);
+        if (c.centredX) EXPECT_NEAR((e.left + e.right) * 0.5f, r.x + r.w * 0.5f, 4.f);
+        if (c.top) EXPECT_NEAR(e.top, r.y + r.h, 8.f);
+        if (c.bottom) EXPECT_NEAR(e.bottom, r.y, 10.f);
+        if (!c.top && !c.bottom) EXPECT_NEAR((e.bottom + e.top) * 0.5f, r.y + r.h * 0.5f, 8.f);
+    }
+}
+
+TEST_F(TextTest, LongLinesWrapAtTheRectangleWidth) {
+    Text& t = label("the quick brown fox jumps over the lazy dog", Vec2(150, 300));
+    step();
+    Extent wrapped = extentOf(Draw2D::quads());
+    const Rect r = t.screenRect();
+    EXPECT_LE(wrapped.right, r.x + r.w + 1.f);
+    EXPECT_GT(t.drawnSize().y, 3.f * 24.f); // several lines
+    t.wrap = false;
+    step();
+    Extent one = extentOf(Draw2D::quads());
+    EXPECT_GT(one.right, r.x + r.w);
+    EXPECT_LT(t.drawnSize().y, 2.f * 24.f * 1.3f);
+    EXPECT_EQ(Draw2D::quads().size(), 35u); // the same glyphs either way
+}
+
+TEST_F(TextTest, ATruncatingTextDropsLinesBelowItsRectangle) {
+    Text& t = label("one\ntwo\nthree\nfour", Vec2(300, 60));
+    step();
+    const size_t all = Draw2D::quads().size();
+    t.truncate = true;
+    step();
+    EXPECT_LT(Draw2D::quads().size(), all);
+    EXPECT_EQ(Draw2D::quads().size(), 6u); // "one" and "two"
+}
+
+TEST_F(TextTest, GlyphsGrowWithTheCanvasScale) {
+    Text& t = label("H", Vec2(200, 100));
+    step();
+    const float small = Draw2D::quads().at(0).rect.h;
+    eng::Screen::setSize(2560, 1440);
+    step();
+    EXPECT_NEAR(Draw2D::quads().at(0).rect.h, small * 2.f, 2.f);
+    EXPECT_NEAR(t.preferredSize().y, TextLayout::measure(Font::standard().get(), "H", 24.f).y, 0.5f);
+}
+
+TEST_F(TextTest, Utf8DecodesAndBadBytesBecomeQuestionMarks) {
+    EXPECT_EQ(TextLayout::decode("a\xC2\xB0\xC3\xA9"), (std::vector<uint32_t>{'a', 176, 233}));
+    EXPECT_EQ(TextLayout::decode("\xE2\x82\xAC"), (std::vector<uint32_t>{0x20AC}));
+    EXPECT_EQ(TextLayout::decode("x\xFFy"), (std::vector<uint32_t>{'x', '?', 'y'}));
+    EXPECT_EQ(TextLayout::decode("\xC3"), (std::vector<uint32_t>{'?'})); // cut short
+    EXPECT_EQ(Font::slot(0x20AC), Font::slot('?'));
+}
+
+TEST_F(TextTest, AMissingFontIsLoggedAndTextStillLaysOut) {
+    EXPECT_EQ(Font::load("/no/such/font.ttf"), nullptr);
+    EXPECT_TRUE(eng::Log::contains("couldn't be opened"));
+    std::vector<Draw2D::Quad> quads;
+    TextLayout::Params p;
+    p.rect = Rect{0, 0, 500, 100};
+    Vec2 size = TextLayout::layout(nullptr, "four", p, quads);
+    EXPECT_TRUE(quads.empty());
+    EXPECT_GT(size.x, 0.f);
+}
+
+} // namespace
