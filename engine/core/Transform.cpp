@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 #include <algorithm>
@@ -73,10 +74,18 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent) parent->children_.push_back(this);
     if (worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
-        localRotation_ = parent ? glm::inverse(parent->rotation()) * wr : wr;
-        localPosition_ = parent ? parent->inverseTransformPoint(wp) : wp;
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        Quat lr = parent ? glm::inverse(parent->rotation()) * wr : wr;
+        Vec3 lp = parent ? parent->inverseTransformPoint(wp) : wp;
+        Vec3 ls(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        if (math::isFinite(lp) && math::isFinite(lr) && math::isFinite(ls)) {
+            localRotation_ = lr;
+            localPosition_ = lp;
+            localScale_ = ls;
+        } else {
+            // A parent scaled to zero can't hold the old world pose: keep the local one.
+            Log::warningf("'{}' can't keep its world pose under '{}'; it keeps its local pose", object_->name(),
+                          parent->object().name());
+        }
     }
     markDirty();
     object_->onHierarchyActivityMayHaveChanged(wasActive);
@@ -89,17 +98,26 @@ void Transform::markDirty() {
     for (Transform* c : children_) c->markDirty();
 }
 
+// Every pose change ends in one of these three, so this is where non-finite values are stopped.
 void Transform::setLocalPosition(const Vec3& p) {
+    if (!math::isFinite(p)) return refuse("position");
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& r) {
-    localRotation_ = glm::normalize(r);
+    Quat n = glm::normalize(r);
+    if (!math::isFinite(n)) return refuse("rotation");
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (!math::isFinite(s)) return refuse("scale");
     localScale_ = s;
     markDirty();
+}
+
+void Transform::refuse(const char* what) const {
+    Log::errorf("Transform of '{}': a non-finite {} was refused; it keeps its pose", object_->name(), what);
 }
 
 const Mat4& Transform::localToWorld() const {
@@ -159,6 +177,7 @@ void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees)
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    if (!math::isFinite(target) || !math::isFinite(worldUp)) return refuse("look target");
     Vec3 d = target - position();
     if (glm::dot(d, d) < 1e-12f) return;
     setRotation(math::lookRotation(d, worldUp));

@@ -38,6 +38,7 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
+    /// Non-finite values are refused with a log line; the pose stays as it was.
     void setLocalPosition(const Vec3& p);
     void setLocalRotation(const Quat& r);
     void setLocalScale(const Vec3& s);
@@ -85,6 +86,7 @@ public:
 private:
     void markDirty();
     void detach();
+    void refuse(const char* what) const;
 
     Object* object_;
     Transform* parent_ = nullptr;
