@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 
 #include <glm/gtc/epsilon.hpp>
+#include <limits>
 
 using eng::Quat;
 using eng::Space;
@@ -286,6 +287,38 @@ TEST_F(TransformTest, ConversionsChainThroughTheHierarchy) {
     EXPECT_TRUE(near(c.forward(), {0, 0, -1}));
     EXPECT_TRUE(near(c.localToWorld() * eng::Vec4(0, 0, 1, 1), eng::Vec4(12, 0, -2, 1)));
     EXPECT_TRUE(near(eng::Vec3(c.worldToLocal() * eng::Vec4(12, 0, -2, 1)), {0, 0, 1}));
+}
+
+TEST_F(TransformTest, NonFiniteValuesAreRefusedWithALogLine) {
+    eng::Transform& t = scene.createObject("target").transform();
+    t.setPosition({1, 2, 3});
+    t.setEulerAngles({0, 90, 0});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    t.setPosition({nan, 0, 0});
+    t.setLocalPosition({0, inf, 0});
+    t.translate({0, 0, nan});
+    t.setRotation(Quat(nan, 0, 0, 0));
+    t.setEulerAngles({0, inf, 0});
+    t.setLocalScale({1, nan, 1});
+    t.lookAt({nan, 0, 0});
+    t.rotate({0, 1, 0}, nan);
+    EXPECT_TRUE(near(t.position(), {1, 2, 3}));
+    EXPECT_TRUE(same(t.rotation(), math::euler(0, 90, 0)));
+    EXPECT_TRUE(near(t.localScale(), Vec3(1)));
+    EXPECT_GE(eng::Log::count("'target'"), 8);
+}
+
+TEST_F(TransformTest, ReparentingUnderAZeroScaleParentKeepsAFinitePose) {
+    eng::Transform& flat = scene.createObject("flat").transform();
+    flat.setLocalScale({1, 0, 1});
+    eng::Transform& t = scene.createObject("t").transform();
+    t.setPosition({0, 5, 0});
+    t.setParent(&flat, true); // no local pose can keep (0, 5, 0) under a flattened parent
+    EXPECT_TRUE(math::isFinite(t.localPosition()));
+    EXPECT_TRUE(math::isFinite(t.localScale()));
+    EXPECT_TRUE(math::isFinite(t.position()));
+    EXPECT_EQ(t.parent(), &flat);
+    EXPECT_TRUE(eng::Log::contains("'t'"));
 }
 
 } // namespace
