@@ -20,6 +20,8 @@ struct ScaleCase {
 constexpr int kFrames = 70;
 constexpr float kFrame = 0.025f;
 
+std::ostream& operator<<(std::ostream& os, const ScaleCase& c) { return os << "time scale " << c.scale; }
+
 class TimeScale : public CoreFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
 // The game keeps the step length at 0.02 s of real time: 0.02 x the time scale of game time.

@@ -45,6 +45,8 @@ struct ReparentCase {
     Vec3 lossyScale;
 };
 
+std::ostream& operator<<(std::ostream& os, const ReparentCase& c) { return os << c.name; }
+
 class Reparent : public TransformTest, public ::testing::WithParamInterface<ReparentCase> {};
 
 TEST_P(Reparent, KeepsTheWorldOrTheLocalPose) {
@@ -121,6 +123,8 @@ struct EulerCase {
     Vec3 out;
 };
 
+std::ostream& operator<<(std::ostream& os, const EulerCase& c) { return os << c.name; }
+
 class EulerOrder : public ::testing::TestWithParam<EulerCase> {};
 
 // Degrees, about Z first, then X, then Y, left-handed with +Z forward.
@@ -163,6 +167,8 @@ struct LookCase {
     Vec3 from, target, worldUp;
     Vec3 forward, up;
 };
+
+std::ostream& operator<<(std::ostream& os, const LookCase& c) { return os << c.name; }
 
 class LookAt : public TransformTest, public ::testing::WithParamInterface<LookCase> {};
 
@@ -245,6 +251,8 @@ struct ConvertCase {
     Vec3 local;
     Vec3 world;
 };
+
+std::ostream& operator<<(std::ostream& os, const ConvertCase& c) { return os << c.name; }
 
 class Conversions : public TransformTest, public ::testing::WithParamInterface<ConvertCase> {};
 
