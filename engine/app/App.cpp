@@ -3,16 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
-
-#if __has_include("engine/audio/AudioSystem.h")
-#include "engine/audio/AudioSystem.h"
-#define LONGSHOT_HAVE_AUDIO_SYSTEM 1
-#endif
 
 #include <SDL.h>
 
@@ -68,9 +64,9 @@ bool App::init() {
     engine_ = std::make_unique<Engine>();
     // Input first: it reads the frame's events before anything else runs.
     engine_->addSystem(std::make_unique<InputSystem>());
-#ifdef LONGSHOT_HAVE_AUDIO_SYSTEM
-    engine_->addSystem(std::make_unique<AudioSystem>());
-#endif
+    AudioSystem::Options audio;
+    audio.silent = options_.headless; // headless runs never open a sound device
+    engine_->addSystem(std::make_unique<AudioSystem>(audio));
     if (window_)
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>(*window_));
     else if (!options_.screenshotPath.empty())

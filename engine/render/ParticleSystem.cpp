@@ -4,16 +4,19 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/ParticleCollisions.h"
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace eng {
 
 namespace {
 constexpr float kMaxStep = 1.f / 30.f; // long advances are cut into steps so bursts and gravity stay right
 const Vec3 kGravity(0, -9.81f, 0);
+constexpr float kCastBackoff = 0.05f; // metres
 } // namespace
 
 void ParticleSystem::onEnable() {
@@ -240,7 +243,28 @@ Vec3 ParticleSystem::worldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::collide(std::vector<Vec3>& previous) {
-    (void)previous; // wired to the physics queries once they are available
+    // Hit hooks run inside particleSegmentCast and may stop, clear or emit: index, and re-check the size.
+    Ref<ParticleSystem> self(this);
+    for (size_t i = 0; i < previous.size() && i < particles_.size(); ++i) {
+        const Vec3 to = worldPosition(particles_[i]);
+        // Start a little behind the particle: a ray that begins a hair above a surface (where the last
+        // bounce left it) slips through the shape's margin. A start inside a shape never hits it.
+        const Vec3 from = previous[i] - math::normalized(to - previous[i]) * kCastBackoff;
+        std::optional<ParticleHit> hit = particleSegmentCast(object(), from, to, collidesWith);
+        if (!self) return;
+        if (!hit || i >= particles_.size()) continue;
+        Particle& p = particles_[i];
+        const bool local = simulationSpace == Space::Local;
+        const Quat rot = transform().rotation();
+        Vec3 v = local ? rot * p.velocity : p.velocity;
+        const Vec3 n = math::normalized(hit->normal);
+        const Vec3 vn = n * glm::dot(v, n), vt = v - vn;
+        v = vt * (1.f - math::clamp01(dampen)) - vn * std::max(bounce, 0.f);
+        const Vec3 at = hit->point + n * std::max(particleRadius, 0.001f);
+        p.velocity = local ? glm::inverse(rot) * v : v;
+        p.position = local ? transform().inverseTransformPoint(at) : at;
+        p.age += math::clamp01(lifetimeLoss) * p.lifetime;
+    }
 }
 
 } // namespace eng

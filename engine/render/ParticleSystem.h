@@ -11,8 +11,9 @@ namespace eng {
 class Material;
 
 /// A CPU particle emitter. It runs in game time (or real time), emits over time and in bursts, and
-/// draws camera-facing quads. Particles can bounce off physics colliders and report what they hit
-/// through onParticleHit on this object's behaviours.
+/// draws camera-facing quads. With collisions on, particles bounce off solid physics colliders; each hit
+/// calls onParticleHit(object hit) on this object's behaviours (and onParticleHit(this object) on the
+/// object hit).
 class ParticleSystem : public Behaviour {
 public:
     struct Range {
@@ -80,8 +81,7 @@ public:
     float bounce = 0.5f;       // speed kept along the normal
     float dampen = 0.f;        // speed lost along the surface, 0..1
     float lifetimeLoss = 0.f;  // fraction of lifetime lost per hit, 0..1
-    float particleRadius = 0.01f;
-    bool sendCollisionMessages = true;
+    float particleRadius = 0.01f; // kept off the surface by this much after a bounce
 
     // Drawing
     std::shared_ptr<Material> material; // null: soft round dots, alpha blended

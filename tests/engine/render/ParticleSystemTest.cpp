@@ -2,7 +2,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -177,4 +181,42 @@ TEST_F(ParticleSystemTest, PlayOnAwakeOffWaitsForPlay) {
     ps.play();
     frames(5);
     EXPECT_EQ(ps.particleCount(), 5);
+}
+
+namespace {
+// Records what the particles of its object hit.
+struct HitProbe : Behaviour {
+    std::vector<std::string> hits;
+    void onParticleHit(Object& other) override { hits.push_back(other.name()); }
+};
+} // namespace
+
+TEST_F(ParticleSystemTest, CollidingParticlesBounceAndNameWhatTheyHit) {
+    Object& ground = scene->createObject("Ground");
+    ground.transform().setPosition(Vec3(0, -1, 0));
+    ground.addComponent<BoxCollider>().setSize(Vec3(20, 1, 20)); // top face at y = -0.5
+    auto& ps = make(0);
+    ps.simulationSpace = ParticleSystem::Space::World;
+    ps.startSpeed = {0, 0};
+    ps.gravityModifier = 1.f;
+    ps.collisions = true;
+    ps.bounce = 0.5f;
+    auto& probe = ps.object().addComponent<HitProbe>();
+    ps.emit(1);
+    float lowest = 0.f;
+    bool wentUp = false;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        ASSERT_EQ(ps.particleCount(), 1);
+        lowest = std::min(lowest, ps.particles()[0].position.y);
+        wentUp |= ps.particles()[0].velocity.y > 0.f;
+    }
+    EXPECT_GE(lowest, -0.5f);
+    EXPECT_TRUE(wentUp);
+    ASSERT_FALSE(probe.hits.empty());
+    EXPECT_EQ(probe.hits.front(), "Ground");
+
+    ps.collisions = false; // without collisions it falls through
+    frames(10);
+    EXPECT_LT(ps.particles()[0].position.y, -0.5f);
 }
