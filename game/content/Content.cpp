@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/content/GalleryScene.h"
+#include "game/content/GameplayScene.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void registerContent() {
     done = true;
     // Build index 0: start-up. It opens the menu once the menu exists.
     eng::SceneRegistry::add(0, "StartUp", [](eng::Scene& s) { s.createObject("Main Camera"); });
+    registerGameplayScene();
     registerGalleryScene();
 }
 

@@ -82,6 +82,7 @@ Hud build(Scene& s) {
     const Vec3 shown(0, 40, 0), hidden(0, 560, 0);
     Object& panel = element(s, note, "Instructions", Vec2(0.5f), Vec2(hidden), Vec2(760, 300));
     image(panel, kPanel, true);
+    h.instructions = &panel;
     auto& slide = panel.addComponent<eng::Animator>();
     slide.addBool("panelDown");
     slide.addBool("panelUp");
@@ -89,8 +90,9 @@ Hud build(Scene& s) {
     slide.addState("Down", eng::ClipAuthoring::panelSlide("Down", hidden, shown, 0.45f), false);
     slide.addState("Up", eng::ClipAuthoring::panelSlide("Up", shown, hidden, 0.45f), false);
     slide.setDefaultState("Hidden");
-    slide.addAnyStateTransition("Down", {eng::Animator::Condition::isTrue("panelDown")}, 0.f);
+    slide.addTransition("Hidden", "Down", {eng::Animator::Condition::isTrue("panelDown")}, 0.f);
     slide.addTransition("Down", "Up", {eng::Animator::Condition::isTrue("panelUp")}, 0.f);
+    slide.addTransition("Up", "Down", {eng::Animator::Condition::isTrue("panelDown")}, 0.f);
     Object& title = element(s, panel, "Title", Vec2(0.5f, 1.f), Vec2(0, -36), Vec2(700, 44));
     text(title, "MISSION", 30, eng::TextAlign::MiddleCenter, kAccent);
     Object& body = element(s, panel, "Objective", Vec2(0.5f), Vec2(0, 10), Vec2(680, 140));
@@ -145,6 +147,7 @@ Hud build(Scene& s) {
     auto& sl = slider.addComponent<eng::Slider>();
     sl.direction = eng::Slider::Direction::BottomToTop;
     Object& fill = element(s, slider, "Fill", Vec2(0.5f), Vec2(0), Vec2(20, 280));
+    fill.getComponent<eng::RectTransform>()->stretch(6.f); // the slider moves the anchors along its axis
     image(fill, kAccent);
     sl.fillRect = fill.getComponent<eng::RectTransform>();
     sl.setWholeNumbers(true);

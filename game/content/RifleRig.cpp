@@ -1,0 +1,267 @@
+#include "game/content/RifleRig.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/ClipAuthoring.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorCorrection.h"
+#include "engine/render/LensDistortion.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/content/BulletLaunch.h"
+#include "game/content/Hud.h"
+#include "game/content/PropMeshes.h"
+#include "game/content/Tuning.h"
+#include "game/rifle/CharacterMotor.h"
+#include "game/rifle/FPSController.h"
+#include "game/rifle/FPSInputController.h"
+#include "game/rifle/Footsteps.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/GunHanddle.h"
+#include "game/rifle/HeadController.h"
+#include "game/rifle/ShellDrop.h"
+
+namespace game::rigs {
+namespace {
+
+using eng::Object;
+using eng::Scene;
+using eng::Vec3;
+using eng::Vec4;
+namespace math = eng::math;
+
+constexpr int kViewModelLayer = 8;  // the rifle in the player's hands, drawn by its own camera
+constexpr int kPlayerLayer = 29;
+constexpr int kAnimalBodyLayer = 11;
+constexpr int kStartleLayer = 26;
+
+uint32_t allBut(std::initializer_list<int> layers) {
+    uint32_t m = 0xFFFFFFFFu;
+    for (int l : layers) m &= ~(1u << l);
+    return m;
+}
+
+std::shared_ptr<eng::Material> lit() {
+    static auto m = eng::Material::create(eng::ShaderKind::Lit, Vec4(1));
+    return m;
+}
+
+std::shared_ptr<eng::Material> glow(const Vec4& c) {
+    auto m = eng::Material::create(eng::ShaderKind::Unlit, c);
+    m->blend = eng::BlendMode::Additive;
+    m->fog = false;
+    return m;
+}
+
+std::string name(const char* base, int k) { return std::string(base) + std::to_string(k); }
+
+void setLayerTree(Object& o, int layer) {
+    o.setLayer(layer);
+    for (auto* c : o.transform().children()) setLayerTree(c->object(), layer);
+}
+
+void registerBullet(int k) {
+    eng::Templates::add(name("Bullet", k), [](Object& root) {
+        root.addComponent<eng::MeshRenderer>(props::bulletMesh(), lit());
+        auto& body = root.addComponent<eng::Rigidbody>();
+        body.setMass(0.01f);
+        body.setUseGravity(false);
+        root.addComponent<BulletLaunch>().speed = 320.f;
+    });
+}
+
+void registerShell(int k) {
+    eng::Templates::add(name("Shell", k), [](Object& root) {
+        root.addComponent<eng::MeshRenderer>(props::shellMesh(), lit());
+        auto& c = root.addComponent<eng::BoxCollider>();
+        c.setSize(Vec3(0.012f, 0.012f, 0.05f));
+        c.setBounciness(0.4f);
+        root.addComponent<eng::Rigidbody>().setMass(0.02f);
+        auto& src = root.addComponent<eng::AudioSource>();
+        src.setSpatialBlend(1.f);
+        src.setPlayOnAwake(false);
+        auto& drop = root.addComponent<ShellDrop>();
+        drop.Sounds = eng::SoundBank::shared().variants("shell_clink");
+    });
+}
+
+void registerMuzzleFlash(int k) {
+    eng::Templates::add(name("MuzzleFlash", k), [](Object& root) {
+        auto& p = root.addComponent<eng::ParticleSystem>();
+        p.looping = false;
+        p.duration = 0.1f;
+        p.rateOverTime = 0.f;
+        p.bursts.push_back({});
+        p.bursts.back().count = 14;
+        p.startLifetime = {0.04f, 0.09f};
+        p.startSpeed = {2.f, 6.f};
+        p.startSize = {0.05f, 0.14f};
+        p.startColor = Vec4(1.f, 0.85f, 0.45f, 1);
+        p.startColor2 = Vec4(1.f, 0.55f, 0.2f, 1);
+        p.coneAngle = 12.f;
+        p.shapeRadius = 0.01f;
+        p.simulationSpace = eng::ParticleSystem::Space::World;
+        p.material = glow(Vec4(1));
+        p.sizeOverLifetimeEnd = 0.3f;
+        root.setLayer(kViewModelLayer);
+    });
+}
+
+// The rifle in the hands: mesh, bolt and magazine joints for the clips, shell port and muzzle.
+Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Camera& view) {
+    const auto& t = tuning::kRifles[size_t(k - 1)];
+    Object& rifle = s.createObject(name("Rifle", k), &head);
+    rifle.transform().setLocalPosition(Vec3(0.16f, -0.17f, 0.34f));
+    rifle.addComponent<eng::MeshRenderer>(props::rifle(k), lit());
+    Object& bolt = s.createObject("Bolt", &rifle);
+    bolt.transform().setLocalPosition(Vec3(0.035f, 0.03f, -0.05f));
+    bolt.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.02f, 0.02f, 0.07f))), lit());
+    Object& mag = s.createObject("Magazine", &rifle);
+    mag.transform().setLocalPosition(Vec3(0, -0.08f, 0.03f));
+    mag.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.035f, 0.07f, 0.08f))), lit());
+    Object& shellSpawn = s.createObject("ShellSpawn", &rifle);
+    shellSpawn.transform().setLocalPosition(Vec3(0.03f, 0.03f, -0.02f));
+    Object& muzzle = s.createObject("MuzzlePoint", &rifle);
+    const float barrel = 0.55f + 0.08f * float(k - 1);
+    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + barrel));
+    Object& vfx = s.createObject("MuzzleVfx", &muzzle);
+    auto& vfxLight = vfx.addComponent<eng::ParticleSystem>();
+    vfxLight.rateOverTime = 40.f;
+    vfxLight.startLifetime = {0.1f, 0.2f};
+    vfxLight.startSpeed = {0.5f, 1.f};
+    vfxLight.startSize = {0.03f, 0.06f};
+    vfxLight.startColor = Vec4(1.f, 0.8f, 0.5f, 0.8f);
+    vfxLight.material = glow(Vec4(1));
+    vfx.setActive(false);
+
+    auto& src = rifle.addComponent<eng::AudioSource>();
+    src.setSpatialBlend(0.f);
+    src.setPlayOnAwake(false);
+
+    auto& anim = rifle.addComponent<eng::Animation>();
+    auto rig = eng::ClipAuthoring::rifle(rifle);
+    rig.recoil = 0.04f + 0.01f * float(k);
+    anim.addClip("Idle", eng::ClipAuthoring::rifleIdle(rig));
+    anim.addClip("Shoot", eng::ClipAuthoring::rifleShoot(rig, t.semiAuto ? 0.25f : 0.4f));
+    anim.addClip("Bolt", eng::ClipAuthoring::rifleBolt(rig, 0.9f));
+    anim.addClip("Reload", eng::ClipAuthoring::rifleReload(rig, 2.f));
+    anim.setDefaultClip("Idle");
+
+    auto& gun = rifle.addComponent<Gun>();
+    gun.Bullets = name("Bullet", k);
+    gun.bulletslow = name("BulletSlow", k);
+    gun.Shell = name("Shell", k);
+    gun.ShellSpawn = &shellSpawn;
+    gun.MuzzlePoint = &muzzle;
+    gun.MuzzleFX = name("MuzzleFlash", k);
+    gun.MuzzleVfx = &vfx;
+    gun.NormalCamera = &view;
+    gun.FireRate = t.fireRate;
+    gun.CooldownTime = t.cooldown;
+    gun.KickPower = t.kick;
+    gun.ZoomFOVLists = t.zoomFov;
+    gun.Spread = t.spread;
+    gun.SemiAuto = t.semiAuto;
+    gun.ClipSize = t.clipSize;
+    gun.Clip = t.clipSize;
+    auto& bank = eng::SoundBank::shared();
+    gun.SoundGunFire = bank.get(name("shot_rifle", k));
+    gun.SoundBoltStart = bank.get("bolt_start");
+    gun.SoundBoltEnd = bank.get("bolt_end");
+    gun.SoundReloadStart = bank.get("reload_start");
+    gun.SoundReloadEnd = bank.get("reload_end");
+    gun.Scopecanvas = &hud::buildScopeOverlay(s, k);
+    gun.gameplayGUI = hud.gameplayGroup;
+    gun.Crosshair = hud.crosshair;
+    gun.Ignore = allBut({2, kViewModelLayer, kAnimalBodyLayer, kStartleLayer, kPlayerLayer});
+    setLayerTree(rifle, kViewModelLayer);
+    return rifle;
+}
+
+} // namespace
+
+void registerTemplates() {
+    for (int k = 1; k <= 4; ++k) {
+        registerBullet(k);
+        registerShell(k);
+        registerMuzzleFlash(k);
+    }
+}
+
+Object& build(Scene& s, int k, const hud::Hud& hud) {
+    Object& root = s.createObject(name("Sniper", k));
+    root.setTag("Player");
+    root.setLayer(kPlayerLayer);
+    auto& cc = root.addComponent<eng::CharacterController>();
+    cc.setHeight(1.8f);
+    cc.setRadius(0.35f);
+    cc.setCenter(Vec3(0, 0.9f, 0));
+    cc.setStepOffset(0.4f);
+    auto& motor = root.addComponent<CharacterMotor>();
+
+    Object& feet = s.createObject("Feet", &root); // child 0
+    feet.transform().setLocalPosition(Vec3(0, 0.3f, 0));
+    auto& steps = feet.addComponent<eng::AudioSource>();
+    steps.setSpatialBlend(0.f);
+    steps.setPlayOnAwake(false);
+    steps.setVolume(0.6f);
+    auto& headCtl = feet.addComponent<HeadController>();
+    headCtl.mask = allBut({2, kPlayerLayer, kAnimalBodyLayer, kStartleLayer, kViewModelLayer});
+    headCtl.footaudiosource = &steps;
+    auto& bank = eng::SoundBank::shared();
+    headCtl.footnormal = bank.variants("step_normal");
+    headCtl.footdirt = bank.variants("step_dirt");
+    headCtl.footwood = bank.variants("step_wood");
+    headCtl.footmetal = bank.variants("step_metal");
+
+    Object& aim = s.createObject("AimPoint", &root); // child 1: what the muzzle looks at
+    aim.transform().setLocalPosition(Vec3(0, 1.6f, 200.f));
+
+    Object& head = s.createObject("Head", &root); // child 2: turned by the look
+    head.transform().setLocalPosition(Vec3(0, 1.65f, 0));
+    Object& camObj = s.createObject("MainCamera", &head); // the view camera
+    camObj.setTag("MainCamera");
+    auto& view = camObj.addComponent<eng::Camera>();
+    view.setFieldOfView(tuning::kCameraFov);
+    view.setClipPlanes(0.1f, 900.f);
+    view.cullingMask = allBut({kViewModelLayer});
+    camObj.addComponent<eng::LensDistortion>().setEnabled(false);
+    auto& infrared = camObj.addComponent<eng::ColorCorrection>();
+    infrared.setLuminanceRamp(eng::ColorCorrection::infraredRamp());
+    infrared.setEnabled(false);
+    camObj.addComponent<eng::AudioListener>();
+
+    Object& gunCamObj = s.createObject("GunCamera", &head);
+    auto& gunCam = gunCamObj.addComponent<eng::Camera>();
+    gunCam.depth = 1.f;
+    gunCam.clearFlags = eng::CameraClear::DepthOnly;
+    gunCam.cullingMask = 1u << kViewModelLayer;
+    gunCam.setFieldOfView(50.f);
+    gunCam.setClipPlanes(0.02f, 5.f);
+
+    Object& rifle = buildRifle(s, head, k, hud, view);
+
+    auto& look = root.addComponent<FPSController>();
+    look.FPSCamera = &view;
+    look.FPSmain = &head;
+    look.GunView = &gunCam;
+    look.motor = &motor;
+    auto& holder = root.addComponent<GunHanddle>();
+    holder.FPScamera = &view;
+    holder.Guns.emplace_back(rifle.getComponent<Gun>());
+    root.addComponent<FPSInputController>();
+    root.addComponent<Footsteps>().head = &headCtl;
+
+    root.setActive(false);
+    return root;
+}
+
+} // namespace game::rigs
