@@ -54,6 +54,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// The face under a point, for telling a step's top from the rounded normal at its edge.
+struct SurfaceRay : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    const Transform* selfTransform;
+    SurfaceRay(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Transform* st)
+        : ClosestRayResultCallback(from, to), self(s), selfTransform(st) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == self || !o->hasContactResponse()) return false;
+        return RayResultCallback::needsCollision(p);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (ownPart(PhysicsWorld::colliderOf(r.m_collisionObject, child), *selfTransform)) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(r, inWorld);
+    }
+};
+
 // Collects how far the capsule must move to stop overlapping solid things.
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
@@ -99,6 +117,7 @@ struct CharacterController::Attempt {
     Vec3 pos{0};
     Vec3 moveDir{0};
     CollisionFlags flags = CollisionFlags::None;
+    float groundHeight = -1e30f; // where the down pass found walkable ground
     std::vector<ControllerHit> hits;
 };
 
@@ -194,14 +213,29 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
     return s;
 }
 
+Vec3 CharacterController::surfaceNormal(const Sweep& s, const Vec3& capsule) const {
+    // Straight down onto the point, nudged away from the capsule's axis so an edge reads as the face beyond it.
+    Vec3 out(s.point.x - capsule.x, 0, s.point.z - capsule.z);
+    const Vec3 from = s.point + math::normalized(out) * 0.01f + kUp * 0.1f;
+    const btVector3 a = bt::vec(from), b = bt::vec(from - kUp * 0.2f);
+    SurfaceRay cb(a, b, standaloneObject(), &transform());
+    const int layer = object().layer();
+    cb.m_collisionFilterGroup = int(1u << layer);
+    cb.m_collisionFilterMask = int(Physics::collisionMask(layer));
+    world()->bullet().rayTest(a, b, cb);
+    if (!cb.hasHit()) return s.normal;
+    Vec3 n = math::normalized(bt::vec(cb.m_hitNormalWorld));
+    return n.y < 0.f ? -n : n;
+}
+
 void CharacterController::record(const Sweep& s, const Vec3& dir, float travelled, Attempt& a) const {
-    // Which part of the capsule touched: the top cap, the bottom cap (ground only when walkable), or the side.
-    const float half = scaledHeight() * 0.5f - scaledRadius();
-    const float rel = s.point.y - a.pos.y;
-    if (rel > half && s.normal.y < 0.f)
-        a.flags = a.flags | CollisionFlags::Above;
-    else if (rel < -half && walkable(s.normal))
+    // Which part of the capsule touched: walkable ground below it, something pressing down from above
+    // (the top cap, well off its equator), or the side.
+    const bool belowCentre = s.point.y < a.pos.y;
+    if (belowCentre && walkable(s.normal))
         a.flags = a.flags | CollisionFlags::Below;
+    else if (!belowCentre && s.normal.y < -0.2f)
+        a.flags = a.flags | CollisionFlags::Above;
     else
         a.flags = a.flags | CollisionFlags::Sides;
     ControllerHit h;
@@ -244,7 +278,13 @@ Vec3 CharacterController::slide(Vec3 pos, const Vec3& motion, Attempt& a, bool s
             if (fl > 1e-4f) n = flat / fl;
         }
         remaining = dir * (len - travel);
-        remaining -= n * glm::dot(remaining, n);
+        if (sidePass && walkable(n)) {
+            // Up walkable ground at walking speed: keep the horizontal motion and rise with the surface.
+            Vec3 flat(remaining.x, 0, remaining.z);
+            remaining = flat + kUp * (-glm::dot(flat, n) / n.y);
+        } else {
+            remaining -= n * glm::dot(remaining, n);
+        }
         // Against two faces at once, slide along their crease; if that still runs into one, stop.
         for (int k = 0; k < count; ++k)
             if (glm::dot(remaining, planes[k]) < -kTiny) {
@@ -273,7 +313,7 @@ void CharacterController::upPass(Vec3& pos, float distance, Attempt& a) const {
     record(s, kUp, travel, a);
 }
 
-void CharacterController::downPass(Vec3& pos, float distance, float snap, Attempt& a) const {
+void CharacterController::downPass(Vec3& pos, float distance, float snap, Attempt& a, bool stepping) const {
     // Probe past the move by the snap distance and two skins, so ground within the skin counts as touching.
     const float reach = distance + snap + skinWidth_;
     Sweep s = sweep(pos, pos - kUp * (reach + skinWidth_));
@@ -282,10 +322,17 @@ void CharacterController::downPass(Vec3& pos, float distance, float snap, Attemp
         return;
     }
     const float travel = std::max(0.f, s.distance - skinWidth_);
+    // Coming down onto a step, the capsule first meets its edge, whose rounded normal looks steep; what
+    // counts there is the face the edge belongs to.
+    if (stepping && !walkable(s.normal)) {
+        Vec3 face = surfaceNormal(s, pos - kUp * travel);
+        if (walkable(face)) s.normal = face;
+    }
     if (walkable(s.normal)) {
         pos -= kUp * std::min(travel, distance + snap);
         a.pos = pos;
-        if (travel <= reach) record(s, -kUp, travel, a);
+        a.groundHeight = s.point.y;
+        record(s, -kUp, travel, a);
         return;
     }
     // Too steep to stand on: only the real downward motion happens, sliding down the face.
@@ -317,7 +364,7 @@ CharacterController::Attempt CharacterController::attempt(const Vec3& start, con
     a.pos = slide(a.pos, horiz, a, true);
     // Walking down slopes and stairs keeps contact with the ground; a jump doesn't snap.
     const float snap = wasGrounded_ && vert <= 0.f ? stepOffset_ : 0.f;
-    downPass(a.pos, std::max(-vert, 0.f) + stepped, snap, a);
+    downPass(a.pos, std::max(-vert, 0.f) + stepped, snap, a, stepUp);
     return a;
 }
 
@@ -371,7 +418,10 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
         const float got = horizontalLength(a.pos - start);
         if (got < want * 0.99f - 1e-4f) {
             Attempt b = attempt(start, motion, true);
-            if (any(b.flags & CollisionFlags::Below) && horizontalLength(b.pos - start) > got + 1e-3f) a = std::move(b);
+            const float feet = start.y - scaledHeight() * 0.5f;
+            if (any(b.flags & CollisionFlags::Below) && b.groundHeight <= feet + stepOffset_ + 0.01f &&
+                horizontalLength(b.pos - start) > got + 1e-3f)
+                a = std::move(b);
         }
     }
 

@@ -62,8 +62,9 @@ private:
     Sweep sweep(const Vec3& from, const Vec3& to) const;
     Vec3 slide(Vec3 pos, const Vec3& motion, Attempt& a, bool sidePass) const;
     void upPass(Vec3& pos, float distance, Attempt& a) const;
-    void downPass(Vec3& pos, float distance, float snap, Attempt& a) const;
+    void downPass(Vec3& pos, float distance, float snap, Attempt& a, bool stepping) const;
     Attempt attempt(const Vec3& start, const Vec3& motion, bool stepUp) const;
+    Vec3 surfaceNormal(const Sweep& s, const Vec3& capsule) const;
     void record(const Sweep& s, const Vec3& dir, float travelled, Attempt& a) const;
     Vec3 recoverFromPenetration(Vec3 pos) const;
     void placeCapsule(const Vec3& centre) const;

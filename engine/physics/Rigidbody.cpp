@@ -14,6 +14,13 @@ namespace eng {
 
 namespace {
 
+// Forces need the body's mass and inertia as they are now, not as they were at the last step.
+bool ready(PhysicsWorld* w, bool kinematic) {
+    if (!w || kinematic) return false;
+    w->syncTransforms();
+    return true;
+}
+
 bool finiteOrLog(const Vec3& v, const char* what, const Object& o) {
     if (math::isFinite(v)) return true;
     Log::errorf("Rigidbody on '{}': non-finite {} refused", o.name(), what);
@@ -184,7 +191,7 @@ void Rigidbody::sleep() {
 // ---- Forces ----
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
-    if (!finiteOrLog(force, "force", object()) || !body_ || !world_ || kinematic_) return;
+    if (!finiteOrLog(force, "force", object()) || !body_ || !ready(world_, kinematic_)) return;
     btRigidBody& b = *body_;
     const btVector3 f = bt::vec(force);
     switch (mode) {
@@ -202,7 +209,7 @@ void Rigidbody::addRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
-    if (!finiteOrLog(torque, "torque", object()) || !body_ || !world_ || kinematic_) return;
+    if (!finiteOrLog(torque, "torque", object()) || !body_ || !ready(world_, kinematic_)) return;
     btRigidBody& b = *body_;
     const btVector3 t = bt::vec(torque);
     // Acceleration and velocity change ignore the inertia: scale them back up by the world inertia tensor.
@@ -227,8 +234,7 @@ void Rigidbody::addRelativeTorque(const Vec3& torque, ForceMode mode) {
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
     if (!finiteOrLog(force, "force", object()) || !finiteOrLog(position, "force position", object())) return;
-    if (!body_ || !world_ || kinematic_) return;
-    world_->syncTransforms();
+    if (!body_ || !ready(world_, kinematic_)) return;
     btRigidBody& b = *body_;
     const btVector3 rel = bt::vec(position) - b.getCenterOfMassPosition();
     const btVector3 f = bt::vec(force);
@@ -247,7 +253,7 @@ void Rigidbody::addExplosionForce(float power, const Vec3& center, float radius,
         Log::errorf("Rigidbody on '{}': explosion with non-finite values refused", object().name());
         return;
     }
-    if (!body_ || !world_ || kinematic_) return;
+    if (!body_ || !ready(world_, kinematic_)) return;
     const Vec3 body = worldCenterOfMass();
     const float dist = glm::length(body - center);
     if (radius > 0.f && dist >= radius) return;
