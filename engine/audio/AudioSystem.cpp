@@ -1,0 +1,83 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/SilentBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
+    for (auto& r : list)
+        if (r.get() == &item) return;
+    list.emplace_back(&item);
+}
+template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
+               list.end());
+}
+} // namespace
+
+AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
+
+AudioSystem::AudioSystem(const Options& options) {
+    if (!options.silent) backend_ = OpenALBackend::open(options.device);
+    if (backend_) {
+        Log::infof("Sound: {} device '{}'", backend_->name(),
+                   static_cast<OpenALBackend&>(*backend_).deviceName());
+    } else {
+        backend_ = std::make_unique<SilentBackend>();
+        Log::info(options.silent ? "Sound: silent backend" : "Sound: no device, playing on the silent backend");
+    }
+}
+
+AudioSystem::~AudioSystem() = default;
+
+AudioSystem* AudioSystem::find() { return Engine::exists() ? Engine::get().findSystem<AudioSystem>() : nullptr; }
+
+AudioSystem& AudioSystem::ensure() {
+    if (AudioSystem* s = find()) return *s;
+    return Engine::get().addSystem(std::make_unique<AudioSystem>());
+}
+
+bool AudioSystem::silent() const { return !backend_->audible(); }
+const char* AudioSystem::backendName() const { return backend_->name(); }
+int AudioSystem::voiceCount() const { return backend_->voiceCount(); }
+
+void AudioSystem::add(AudioSource& s) { addUnique(sources_, s); }
+void AudioSystem::remove(AudioSource& s) { removeItem(sources_, s); }
+void AudioSystem::add(AudioListener& l) {
+    removeItem(listeners_, l);
+    listeners_.emplace_back(&l); // the newest enabled listener is the one heard through
+}
+void AudioSystem::remove(AudioListener& l) { removeItem(listeners_, l); }
+
+AudioListener* AudioSystem::activeListener() const {
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+        if (AudioListener* l = it->get(); l && l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+void AudioSystem::audio() {
+    // Real frame time: sound keeps its own pace whatever the time scale; pitch is the game's lever.
+    const float dt = AudioListener::paused() ? 0.f : Time::unscaledDeltaTime();
+    if (AudioListener* l = activeListener()) {
+        const Transform& t = l->transform();
+        backend_->setListener(t.position(), t.forward(), t.up(), AudioListener::volume());
+    } else {
+        backend_->setListener(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0), AudioListener::volume());
+    }
+    std::vector<Ref<AudioSource>> sources = sources_;
+    for (auto& r : sources)
+        if (AudioSource* s = r.get(); s && s->isActiveAndEnabled()) s->advance(dt, *backend_);
+    backend_->endFrame();
+}
+
+} // namespace eng
