@@ -4,7 +4,7 @@ namespace eng {
 
 /// Pointer lock and cursor visibility. The flags always hold; SDL is only told when a window exists.
 class Cursor {
-public:
+  public:
     /// Locks the pointer to the window and reports relative motion (the look axes keep working).
     static void setLocked(bool on);
     static bool locked();

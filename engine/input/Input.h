@@ -9,7 +9,7 @@ namespace eng {
 
 /// Reads the input of the running frame: named axes and buttons, keys, mouse, touches and gamepad.
 class Input {
-public:
+  public:
     /// A named axis, smoothed: keys ease in and out by the binding's sensitivity and gravity.
     static float getAxis(Name name);
     /// A named axis without smoothing: -1, 0 or 1 from keys; analog and mouse values as they are.

@@ -60,7 +60,7 @@ void fillDefaults(Table& t) {
 
     t.buttons = {
         button("Fire1", {Key::MouseLeft}, {}, GA::RightTrigger),
-        button("Fire2", {Key::MouseMiddle, Key::LeftAlt}, {GB::RightShoulder}),
+        button("Fire2", {Key::MouseMiddle}, {GB::RightShoulder}), // not Alt: Alt+Enter toggles fullscreen
         button("Aim", {Key::MouseRight}, {}, GA::LeftTrigger),
         button("Jump", {Key::Space}, {GB::A}),
         button("Crouch", {Key::C, Key::LeftCtrl}, {GB::B}),

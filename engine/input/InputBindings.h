@@ -10,21 +10,22 @@ namespace eng {
 /// Where a mouse-driven axis reads from.
 enum class MouseAxis { None, X, Y, Wheel };
 
-/// A named axis: keys give -1/0/1 smoothed by sensitivity and gravity; sticks and the mouse add analog values.
+/// A named axis: keys give -1/0/1 smoothed by sensitivity and gravity; sticks and the mouse add analog
+/// values.
 struct AxisBinding {
     Name name;
     std::vector<Key> positive;
     std::vector<Key> negative;
     MouseAxis mouse = MouseAxis::None;
-    float mouseScale = 0.1f;         // axis units per pixel (or per wheel notch)
+    float mouseScale = 0.1f; // axis units per pixel (or per wheel notch)
     GamepadAxis pad = GamepadAxis::None;
     float padScale = 1.f;
-    bool padIsRate = false;          // stick deflection read as a speed: units per second, like a mouse delta
-    float gravity = 3.f;             // units per second back to 0 when no key is held
-    float sensitivity = 3.f;         // units per second towards the held key
-    bool snap = true;                // pressing the opposite key jumps through 0
-    bool look = false;               // the mouse sensitivity setting applies
-    bool invertable = false;         // the invert-Y setting applies
+    bool padIsRate = false;  // stick deflection read as a speed: units per second, like a mouse delta
+    float gravity = 3.f;     // units per second back to 0 when no key is held
+    float sensitivity = 3.f; // units per second towards the held key
+    bool snap = true;        // pressing the opposite key jumps through 0
+    bool look = false;       // the mouse sensitivity setting applies
+    bool invertable = false; // the invert-Y setting applies
 };
 
 /// A named button: held while any of its keys, gamepad buttons or its trigger is held.
@@ -37,7 +38,7 @@ struct ButtonBinding {
 
 /// The one table binding the game's axes and buttons to keyboard, mouse and gamepad.
 class InputBindings {
-public:
+  public:
     static const std::vector<AxisBinding>& axes();
     static const std::vector<ButtonBinding>& buttons();
     /// The binding of that name, or null.

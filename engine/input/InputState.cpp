@@ -43,6 +43,7 @@ void InputState::reset() { *this = InputState(); }
 
 void InputState::keyEvent(Key k, bool down) {
     if (k == Key::None || int(k) >= kKeyCount) return;
+    if (k >= Key::MouseLeft) mousePresent_ = true;
     if (down)
         keys_[size_t(k)].press();
     else
@@ -52,6 +53,7 @@ void InputState::keyEvent(Key k, bool down) {
 void InputState::mouseMoved(const Vec2& position, const Vec2& delta) {
     mouseLive_ = position;
     mouseAccum_ += delta;
+    mousePresent_ = true;
 }
 
 void InputState::mouseWheel(float notches) {
@@ -72,7 +74,8 @@ void InputState::padAdded(int id) {
 }
 
 void InputState::padRemoved(int id) {
-    pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; }), pads_.end());
+    pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; }),
+                pads_.end());
 }
 
 void InputState::padButtonEvent(int id, GamepadButton b, bool down) {
@@ -126,8 +129,10 @@ bool InputState::fingerPosition(int id, Vec2& out) const {
 }
 
 void InputState::releaseAll() {
-    for (auto& k : keys_) k.release();
-    for (auto& p : pads_) p.buttons.fill(false);
+    for (auto& k : keys_)
+        k.release();
+    for (auto& p : pads_)
+        p.buttons.fill(false);
     for (auto& f : fingers_)
         if (!f.lifted) f.lifted = f.canceled = true;
 }
@@ -166,7 +171,8 @@ void InputState::queue(long frame, std::function<void(InputState&)> change) {
 
 void InputState::clearScripted() {
     script_.clear();
-    for (auto& r : buttons_) r.scripted.release();
+    for (auto& r : buttons_)
+        r.scripted.release();
     for (auto& a : axes_) {
         a.overridden = false;
         evaluate(a, InputBindings::axis(a.name));
@@ -199,12 +205,15 @@ void InputState::beginFrame(long frame, float dt) {
     dt_ = std::isfinite(dt) && dt > 0.f ? dt : 0.f;
     // Changes may queue more changes, so take the due ones out before applying them.
     std::vector<Change> due;
-    auto split = std::stable_partition(script_.begin(), script_.end(), [frame](const Change& c) { return c.frame > frame; });
+    auto split = std::stable_partition(script_.begin(), script_.end(),
+                                       [frame](const Change& c) { return c.frame > frame; });
     std::move(split, script_.end(), std::back_inserter(due));
     script_.erase(split, script_.end());
-    for (auto& c : due) c.apply(*this);
+    for (auto& c : due)
+        c.apply(*this);
 
-    for (auto& k : keys_) k.roll();
+    for (auto& k : keys_)
+        k.roll();
     mousePos_ = mouseLive_;
     mouseDelta_ = mouseAccum_;
     mouseAccum_ = Vec2(0);
@@ -219,7 +228,8 @@ void InputState::beginFrame(long frame, float dt) {
 void InputState::rollPads() {
     for (size_t b = 0; b < padButtons_.size(); ++b) {
         bool any = false;
-        for (auto& p : pads_) any |= p.buttons[b];
+        for (auto& p : pads_)
+            any |= p.buttons[b];
         if (any)
             padButtons_[b].press();
         else
@@ -231,15 +241,22 @@ void InputState::rollPads() {
         // SDL's sticks point +y down; ours point up.
         Vec2 l = radialDeadZone(Vec2(p.axes[0], -p.axes[1]), stickDeadZone);
         Vec2 r = radialDeadZone(Vec2(p.axes[2], -p.axes[3]), stickDeadZone);
-        const float v[kGamepadAxisCount] = {0, l.x, l.y, r.x, r.y, triggerWithDeadZone(p.axes[4], triggerDeadZone),
+        const float v[kGamepadAxisCount] = {0,
+                                            l.x,
+                                            l.y,
+                                            r.x,
+                                            r.y,
+                                            triggerWithDeadZone(p.axes[4], triggerDeadZone),
                                             triggerWithDeadZone(p.axes[5], triggerDeadZone)};
-        for (int a = 1; a < kGamepadAxisCount; ++a) padAxes_[size_t(a)] = maxMagnitude(padAxes_[size_t(a)], v[a]);
+        for (int a = 1; a < kGamepadAxisCount; ++a)
+            padAxes_[size_t(a)] = maxMagnitude(padAxes_[size_t(a)], v[a]);
     }
 }
 
 void InputState::rollTouches() {
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.endReported; }),
-                   fingers_.end());
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.endReported; }),
+        fingers_.end());
     touches_.clear();
     for (auto& f : fingers_) {
         Touch t;
@@ -267,14 +284,16 @@ void InputState::rollTouches() {
 }
 
 void InputState::rollButtons() {
-    for (const auto& b : InputBindings::buttons()) buttonRec(b.name);
+    for (const auto& b : InputBindings::buttons())
+        buttonRec(b.name);
     for (auto& r : buttons_) {
         r.prevHeld = r.held;
         r.scripted.roll();
         bool held = r.scripted.held;
         if (const ButtonBinding* b = InputBindings::button(r.name)) {
             held = held || anyHeld(keys_, b->keys);
-            for (GamepadButton pb : b->padButtons) held = held || padButtons_[size_t(pb)].held;
+            for (GamepadButton pb : b->padButtons)
+                held = held || padButtons_[size_t(pb)].held;
             if (b->padTrigger != GamepadAxis::None) held = held || padAxes_[size_t(b->padTrigger)] > 0.5f;
         }
         r.sourcesHeld = held;
@@ -289,13 +308,15 @@ void InputState::refresh(ButtonRec& r) {
 }
 
 void InputState::rollAxes(float dt) {
-    for (const auto& b : InputBindings::axes()) axisRec(b.name);
+    for (const auto& b : InputBindings::axes())
+        axisRec(b.name);
     for (auto& a : axes_) {
         a.touchDelta = 0;
         a.keyRaw = a.padLevel = a.deltaSum = 0;
         const AxisBinding* b = InputBindings::axis(a.name);
         if (b) {
-            float target = (anyHeld(keys_, b->positive) ? 1.f : 0.f) - (anyHeld(keys_, b->negative) ? 1.f : 0.f);
+            float target =
+                (anyHeld(keys_, b->positive) ? 1.f : 0.f) - (anyHeld(keys_, b->negative) ? 1.f : 0.f);
             a.keyRaw = target;
             if (target != 0.f) {
                 if (b->snap && a.keySmooth != 0.f && (a.keySmooth > 0.f) != (target > 0.f)) a.keySmooth = 0.f;
@@ -311,10 +332,17 @@ void InputState::rollAxes(float dt) {
                     a.padLevel = p;
             }
             switch (b->mouse) {
-            case MouseAxis::X: a.deltaSum += mouseDelta_.x * b->mouseScale; break;
-            case MouseAxis::Y: a.deltaSum += mouseDelta_.y * b->mouseScale; break;
-            case MouseAxis::Wheel: a.deltaSum += wheel_ * b->mouseScale; break;
-            case MouseAxis::None: break;
+            case MouseAxis::X:
+                a.deltaSum += mouseDelta_.x * b->mouseScale;
+                break;
+            case MouseAxis::Y:
+                a.deltaSum += mouseDelta_.y * b->mouseScale;
+                break;
+            case MouseAxis::Wheel:
+                a.deltaSum += wheel_ * b->mouseScale;
+                break;
+            case MouseAxis::None:
+                break;
             }
         } else {
             a.keySmooth = 0;

@@ -18,7 +18,7 @@ struct AxisBinding;
 /// The process-wide input state behind Input: real devices and scripted input feed it between frames,
 /// beginFrame turns what they fed into this frame's values, and on-screen controls add to the running frame.
 class InputState {
-public:
+  public:
     static InputState& get();
 
     /// Everything back to process start: nothing held, no touches, nothing queued, default settings.
@@ -70,6 +70,8 @@ public:
     const KeyState& padButton(GamepadButton b) const { return padButtons_[size_t(b)]; }
     float padAxis(GamepadAxis a) const { return padAxes_[size_t(a)]; }
     int padCount() const { return int(pads_.size()); }
+    /// A mouse has moved or clicked since the start; touch-only devices never show one.
+    bool mousePresent() const { return mousePresent_; }
     bool anyKey() const;
     bool anyKeyDown() const;
     /// Last known position of a live finger (also between frames); false when it isn't down.
@@ -81,7 +83,7 @@ public:
     float stickDeadZone = 0.2f;
     float triggerDeadZone = 0.1f;
 
-private:
+  private:
     struct ButtonRec {
         Name name;
         KeyState scripted;
@@ -94,7 +96,7 @@ private:
         bool overridden = false;
         float overrideValue = 0;
         float touchLevel = 0;
-        float touchDelta = 0;     // cleared every frame
+        float touchDelta = 0; // cleared every frame
         float keyRaw = 0, keySmooth = 0;
         float padLevel = 0, deltaSum = 0;
         float raw = 0, smooth = 0;
@@ -126,6 +128,7 @@ private:
     std::array<KeyState, kKeyCount> keys_{};
     Vec2 mouseLive_{0}, mouseAccum_{0}, mousePos_{0}, mouseDelta_{0};
     float wheelAccum_ = 0, wheel_ = 0;
+    bool mousePresent_ = false;
     std::vector<Pad> pads_;
     std::array<KeyState, kGamepadButtonCount> padButtons_{};
     std::array<float, kGamepadAxisCount> padAxes_{};

@@ -48,7 +48,8 @@ int fingerIdFor(SDL_TouchID t, SDL_FingerID f, bool create) {
     if (it != m.end()) return it->second;
     if (!create) return -1;
     int id = 0;
-    while (std::any_of(m.begin(), m.end(), [id](const auto& kv) { return kv.second == id; })) ++id;
+    while (std::any_of(m.begin(), m.end(), [id](const auto& kv) { return kv.second == id; }))
+        ++id;
     m[{t, f}] = id;
     return id;
 }
@@ -114,7 +115,8 @@ InputSystem::InputSystem() {
 }
 
 InputSystem::~InputSystem() {
-    for (auto& [id, gc] : controllers()) SDL_GameControllerClose(gc);
+    for (auto& [id, gc] : controllers())
+        SDL_GameControllerClose(gc);
     controllers().clear();
     if (g_startedPads && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_startedPads = false;
@@ -146,7 +148,8 @@ void InputSystem::beginFrame() {
     InputState::get().beginFrame(t.frameCount, t.unscaledDeltaTime);
     // A hook may add or remove hooks; walk a copy.
     std::vector<Hook> now = hooks();
-    for (auto& h : now) h.fn();
+    for (auto& h : now)
+        h.fn();
 }
 
 void InputSystem::handleEvent(const SDL_Event& e) {
@@ -178,7 +181,8 @@ void InputSystem::handleEvent(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN:
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        s.fingerDown(fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, true), fingerPixels(e.tfinger.x, e.tfinger.y));
+        s.fingerDown(fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, true),
+                     fingerPixels(e.tfinger.x, e.tfinger.y));
         break;
     case SDL_FINGERMOTION: {
         int id = fingerIdFor(e.tfinger.touchId, e.tfinger.fingerId, false);
@@ -193,8 +197,12 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         fingerIds().erase({e.tfinger.touchId, e.tfinger.fingerId});
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: closeController(SDL_JoystickID(e.cdevice.which)); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        openController(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeController(SDL_JoystickID(e.cdevice.which));
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.button < kGamepadButtonCount)
@@ -206,9 +214,11 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll(); // no keys stuck down on return
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN) Cursor::apply();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            Cursor::apply();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

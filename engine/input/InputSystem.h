@@ -10,7 +10,7 @@ namespace eng {
 /// The engine-wide input system: real devices feed it through handleEvent, scripts through ScriptedInput,
 /// and each frame's beginFrame turns what came in into the values Input reads.
 class InputSystem : public System {
-public:
+  public:
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;

@@ -4,6 +4,7 @@ namespace eng {
 
 namespace {
 // Same order as the enum.
+// clang-format off
 constexpr const char* kNames[] = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
@@ -21,6 +22,7 @@ constexpr const char* kNames[] = {
     "Menu",
     "MouseLeft", "MouseRight", "MouseMiddle", "MouseX1", "MouseX2",
 };
+// clang-format on
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKeyCount, "key names out of step with the enum");
 } // namespace
 

@@ -4,6 +4,7 @@
 namespace eng {
 
 /// A keyboard key or mouse button, independent of SDL so headless code and tests need no SDL headers.
+// clang-format off
 enum class Key : uint16_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -20,6 +21,7 @@ enum class Key : uint16_t {
     MouseLeft, MouseRight, MouseMiddle, MouseX1, MouseX2,
     Count
 };
+// clang-format on
 
 constexpr int kKeyCount = int(Key::Count);
 

@@ -10,7 +10,7 @@ namespace eng {
 /// Input for tests and bots. Each change lands in the same state the real devices feed, at the start of the
 /// given frame (Time::frameCount), or with kNow at the start of the next frame.
 class ScriptedInput {
-public:
+  public:
     static constexpr long kNow = -1;
 
     /// Down for one frame, up the frame after.

@@ -6,7 +6,7 @@ namespace eng {
 
 /// A push button: its click handlers run when a press is released over it while it is interactable.
 class Button : public Selectable {
-public:
+  public:
     UIEvent<> onClick;
 
     void onPointerClick(const PointerEvent& e) override;

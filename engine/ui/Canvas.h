@@ -10,7 +10,7 @@ namespace eng {
 /// The root of a UI tree, drawn over the 3D view. Higher sort orders draw later and take pointers first.
 /// Its units come from a 1280 x 720 reference screen, scaled to the real one.
 class Canvas : public Behaviour {
-public:
+  public:
     int sortOrder = 0;
     Vec2 referenceResolution{1280.f, 720.f};
     /// 0 scales with the screen's width, 1 with its height, between blends the two.
@@ -30,7 +30,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     uint64_t sequence_ = 0;
 };
 

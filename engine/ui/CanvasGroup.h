@@ -5,7 +5,7 @@ namespace eng {
 
 /// Fades, locks or lets pointers through a whole UI subtree at once.
 class CanvasGroup : public Behaviour {
-public:
+  public:
     /// Multiplies the alpha of every graphic below; kept in 0..1.
     float alpha() const { return alpha_; }
     void setAlpha(float a);
@@ -16,7 +16,7 @@ public:
     /// True stops groups above from affecting this subtree.
     bool ignoreParentGroups = false;
 
-private:
+  private:
     float alpha_ = 1.f;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
@@ -68,7 +69,8 @@ void EventSystem::cancel(Pointer& p, bool exitHover) {
 }
 
 void EventSystem::reset() {
-    for (auto& p : pointers_) cancel(p, true);
+    for (auto& p : pointers_)
+        cancel(p, true);
     pointers_.clear();
 }
 
@@ -84,22 +86,26 @@ void EventSystem::process() {
         return;
     }
     std::vector<Sample> samples;
-    if (!Cursor::locked() || mouseWhileLocked)
-        samples.push_back({-1, Input::mousePosition(), Input::getKeyDown(Key::MouseLeft), Input::getKey(Key::MouseLeft),
-                           Input::getKeyUp(Key::MouseLeft), false});
+    // No mouse until one shows up, so a phone doesn't hover whatever sits at the origin.
+    if (InputState::get().mousePresent() && (!Cursor::locked() || mouseWhileLocked))
+        samples.push_back({-1, Input::mousePosition(), Input::getKeyDown(Key::MouseLeft),
+                           Input::getKey(Key::MouseLeft), Input::getKeyUp(Key::MouseLeft), false});
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::getTouch(i);
         const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         samples.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, !ended, ended,
                            t.phase == TouchPhase::Canceled});
     }
-    for (auto& p : pointers_) p.seen = false;
-    for (const Sample& s : samples) handle(s);
+    for (auto& p : pointers_)
+        p.seen = false;
+    for (const Sample& s : samples)
+        handle(s);
     // Pointers that went away without a release (the mouse once locked, a finger lost) are cancelled.
     for (auto& p : pointers_)
         if (!p.seen) cancel(p, true);
-    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return !p.seen; }),
-                    pointers_.end());
+    pointers_.erase(
+        std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return !p.seen; }),
+        pointers_.end());
 }
 
 void EventSystem::handle(const Sample& s) {
@@ -187,7 +193,8 @@ void EventSystem::handle(const Sample& s) {
             }
         }
         // Real travel ends the chance of a click, even on handlers that drag from the press.
-        if (p.dragging && glm::length(s.position - p.pressPosition) >= kClickSlop * dpiScale()) p.eligibleForClick = false;
+        if (p.dragging && glm::length(s.position - p.pressPosition) >= kClickSlop * dpiScale())
+            p.eligibleForClick = false;
         if (p.dragging && moved) {
             PointerEvent e = event(p, s.position, hit);
             if (PointerHandler* h = handler(p.drag)) h->onDrag(e);

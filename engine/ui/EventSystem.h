@@ -15,7 +15,7 @@ class UISystem;
 /// Turns the mouse and touches into UI events each frame: enter, exit, down, up, click and drags.
 /// The topmost raycast target under a pointer wins (higher canvas sort order, then what draws later).
 class EventSystem {
-public:
+  public:
     explicit EventSystem(UISystem& ui) : ui_(&ui) {}
 
     /// Off: no pointer reaches the UI (presses held now are cancelled).
@@ -32,7 +32,7 @@ public:
     /// Drops every pointer's state, cancelling presses and drags.
     void reset();
 
-private:
+  private:
     struct Sample {
         int id;
         Vec2 position;

@@ -61,7 +61,8 @@ std::shared_ptr<Font> Font::standard(bool bold) {
     const int i = bold ? 1 : 0;
     if (!tried[i]) {
         tried[i] = true;
-        fonts[i] = load(std::string(LONGSHOT_ASSET_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"));
+        fonts[i] =
+            load(std::string(LONGSHOT_ASSET_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"));
     }
     return fonts[i];
 }

@@ -12,7 +12,7 @@ class Texture;
 
 /// A TrueType font with glyph atlases baked on demand, one per size step (Latin-1 plus common punctuation).
 class Font {
-public:
+  public:
     /// One glyph at its atlas's size: a box around the pen position on the baseline (pixels, y up).
     struct Glyph {
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -21,7 +21,7 @@ public:
     };
     struct Atlas {
         float pixelSize = 0;
-        std::shared_ptr<Texture> texture; // coverage in every channel
+        std::shared_ptr<Texture> texture;           // coverage in every channel
         float ascent = 0, descent = 0, lineGap = 0; // pixels; descent is negative
         std::vector<Glyph> glyphs;                  // by glyph slot, see Font::slot
     };
@@ -42,13 +42,13 @@ public:
     /// The glyph slot of a code point; unknown ones map to '?'.
     static int slot(uint32_t codepoint);
 
-private:
+  private:
     struct Token {};
 
-public:
+  public:
     explicit Font(Token);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Atlas>> atlases_;

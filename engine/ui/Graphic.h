@@ -19,7 +19,7 @@ struct GraphicDraw {
 
 /// Something a canvas draws: an image or a text. Graphics are the pointer's raycast targets.
 class Graphic : public Behaviour {
-public:
+  public:
     Vec4 color{1.f};
     /// Takes pointer hits (and hides what lies under it from the pointer).
     bool raycastTarget = true;
@@ -36,7 +36,7 @@ public:
     /// Adds this graphic's quads to the frame's 2D list.
     virtual void draw(const GraphicDraw& d) = 0;
 
-private:
+  private:
     Vec4 tint_{1.f};
 };
 

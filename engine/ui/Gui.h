@@ -13,7 +13,7 @@ class Texture;
 /// The immediate GUI pass for onGui behaviours: quads in screen pixels (bottom-left origin), drawn over the
 /// canvases in call order, tinted by the current colour.
 class Gui {
-public:
+  public:
     /// The current GUI colour; back to white at the start of each GUI pass.
     static inline Vec4 color{1.f};
 

@@ -6,9 +6,16 @@ namespace eng {
 /// Mixed into a Behaviour that takes pointer events. The event system sends each event to the nearest
 /// enabled handler at or above the hit object that asks for it.
 class PointerHandler {
-public:
+  public:
     enum Events : unsigned {
-        kEnter = 1, kExit = 2, kDown = 4, kUp = 8, kClick = 16, kBeginDrag = 32, kDrag = 64, kEndDrag = 128,
+        kEnter = 1,
+        kExit = 2,
+        kDown = 4,
+        kUp = 8,
+        kClick = 16,
+        kBeginDrag = 32,
+        kDrag = 64,
+        kEndDrag = 128,
         kPress = kDown | kUp | kClick,
         kDragging = kBeginDrag | kDrag | kEndDrag,
     };

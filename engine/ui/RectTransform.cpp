@@ -58,7 +58,8 @@ Vec2 RectTransform::pixelScale() const { return placementOf(object()).scale; }
 
 Vec2 RectTransform::parentPixelScale() const {
     const Transform* parent = transform().parent();
-    if (!parent || (object().getComponent<Canvas>() && object().getComponent<Canvas>()->isRoot())) return Vec2(1);
+    if (!parent || (object().getComponent<Canvas>() && object().getComponent<Canvas>()->isRoot()))
+        return Vec2(1);
     return placementOf(parent->object()).scale;
 }
 

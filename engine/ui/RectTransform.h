@@ -11,7 +11,7 @@ class Object;
 /// Where a UI element sits in its parent's rectangle. The anchored position is the transform's local
 /// position (x, y), so clips that animate the local position slide UI panels.
 class RectTransform : public Component {
-public:
+  public:
     /// A rectangle on screen and the pixels per canvas unit inside it.
     struct Placement {
         Rect rect;

@@ -12,7 +12,7 @@ class Scrollbar;
 
 /// A scroll view: dragging moves its content inside the viewport (sideways by default), with inertia.
 class ScrollRect : public Behaviour, public PointerHandler {
-public:
+  public:
     enum class Movement { Unrestricted, Clamped };
 
     Ref<RectTransform> content;
@@ -51,7 +51,7 @@ public:
     void onFrame() override;
     void onDisable() override;
 
-private:
+  private:
     Rect viewRect() const;
     void clampContent();
     void moveContent(const Vec2& units);

@@ -10,7 +10,7 @@ class RectTransform;
 
 /// A bar with a draggable handle and a value in 0..1 (a scroll view's position).
 class Scrollbar : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
@@ -34,7 +34,7 @@ public:
     void onDrag(const PointerEvent& e) override;
     void refresh(bool groupsAllow) override;
 
-private:
+  private:
     void set(float v, bool notify);
     Rect track() const;
     float along(const Vec2& p, const Rect& r) const;

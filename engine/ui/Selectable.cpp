@@ -52,10 +52,18 @@ void Selectable::refresh(bool groupsAllow) {
     if (!g) return;
     const Vec4* c = &colors.normal;
     switch (stateWith(groupsAllow)) {
-    case State::Normal: c = &colors.normal; break;
-    case State::Highlighted: c = &colors.highlighted; break;
-    case State::Pressed: c = &colors.pressed; break;
-    case State::Disabled: c = &colors.disabled; break;
+    case State::Normal:
+        c = &colors.normal;
+        break;
+    case State::Highlighted:
+        c = &colors.highlighted;
+        break;
+    case State::Pressed:
+        c = &colors.pressed;
+        break;
+    case State::Disabled:
+        c = &colors.disabled;
+        break;
     }
     Vec4 tint = *c * colors.multiplier;
     tint.w = c->w; // the multiplier brightens, it doesn't make things opaque

@@ -12,7 +12,7 @@ class Graphic;
 
 /// Base of the controls: an interactable flag and a target graphic tinted by the pointer's state.
 class Selectable : public Behaviour, public PointerHandler {
-public:
+  public:
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
@@ -36,10 +36,10 @@ public:
     /// Called by the UI system before this subtree draws; `groupsAllow` is what the canvas groups above say.
     virtual void refresh(bool groupsAllow);
 
-protected:
+  protected:
     State stateWith(bool groupsAllow) const;
 
-private:
+  private:
     int hovered_ = 0;
     std::vector<int> pressedBy_; // pointer ids holding this down
 };

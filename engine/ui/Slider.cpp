@@ -73,14 +73,23 @@ void Slider::setNormalizedValue(float n) {
 void Slider::setFromPointer(const Vec2& p) {
     const RectTransform* area = nullptr;
     if (RectTransform* h = handleRect.get())
-        if (Transform* parent = h->transform().parent()) area = parent->object().getComponent<RectTransform>();
+        if (Transform* parent = h->transform().parent())
+            area = parent->object().getComponent<RectTransform>();
     Rect r = area ? area->screenRect() : RectTransform::placementOf(object()).rect;
     float n = 0.f;
     switch (direction) {
-    case Direction::LeftToRight: n = r.w > 0.f ? (p.x - r.x) / r.w : 0.f; break;
-    case Direction::RightToLeft: n = r.w > 0.f ? 1.f - (p.x - r.x) / r.w : 0.f; break;
-    case Direction::BottomToTop: n = r.h > 0.f ? (p.y - r.y) / r.h : 0.f; break;
-    case Direction::TopToBottom: n = r.h > 0.f ? 1.f - (p.y - r.y) / r.h : 0.f; break;
+    case Direction::LeftToRight:
+        n = r.w > 0.f ? (p.x - r.x) / r.w : 0.f;
+        break;
+    case Direction::RightToLeft:
+        n = r.w > 0.f ? 1.f - (p.x - r.x) / r.w : 0.f;
+        break;
+    case Direction::BottomToTop:
+        n = r.h > 0.f ? (p.y - r.y) / r.h : 0.f;
+        break;
+    case Direction::TopToBottom:
+        n = r.h > 0.f ? 1.f - (p.y - r.y) / r.h : 0.f;
+        break;
     }
     setNormalizedValue(n);
 }

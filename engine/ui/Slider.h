@@ -9,7 +9,7 @@ class RectTransform;
 
 /// A value between a minimum and a maximum, set by pressing or dragging along the slider.
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
@@ -41,7 +41,7 @@ public:
     void onDrag(const PointerEvent& e) override;
     void refresh(bool groupsAllow) override;
 
-private:
+  private:
     float clampValue(float v) const;
     void set(float v, bool notify);
     void setFromPointer(const Vec2& p);

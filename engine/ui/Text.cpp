@@ -18,9 +18,9 @@ void Text::draw(const GraphicDraw& d) {
     Font* f = resolveFont();
     const float px = fontSize * d.scale.y;
     const Rect& r = d.rect;
-    if (text != laidText_ || r.x != laidRect_.x || r.y != laidRect_.y || r.w != laidRect_.w || r.h != laidRect_.h ||
-        px != laidPixelSize_ || alignment != laidAlign_ || wrap != laidWrap_ || truncate != laidTruncate_ ||
-        lineSpacing != laidSpacing_ || f != laidFont_) {
+    if (text != laidText_ || r.x != laidRect_.x || r.y != laidRect_.y || r.w != laidRect_.w ||
+        r.h != laidRect_.h || px != laidPixelSize_ || alignment != laidAlign_ || wrap != laidWrap_ ||
+        truncate != laidTruncate_ || lineSpacing != laidSpacing_ || f != laidFont_) {
         TextLayout::Params p;
         p.rect = r;
         p.pixelSize = px;

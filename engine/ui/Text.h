@@ -12,7 +12,7 @@ class Font;
 
 /// A UI text: UTF-8, sized in canvas units, aligned and wrapped in its rectangle.
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     /// Height of a line's glyphs in canvas units.
     float fontSize = 24.f;
@@ -33,7 +33,7 @@ public:
     Vec2 drawnSize() const { return drawnSize_; }
     void draw(const GraphicDraw& d) override;
 
-private:
+  private:
     Font* resolveFont();
     std::vector<Draw2D::Quad> quads_;
     std::string laidText_;

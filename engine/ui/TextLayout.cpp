@@ -72,12 +72,15 @@ std::vector<Line> breakLines(const Metrics& m, const std::vector<uint32_t>& cps,
                     lines.push_back({lineStart, i, widthOf(m, cps, lineStart, i)});
                     break;
                 }
-                size_t end = lastBreak > lineStart ? lastBreak : j; // a word longer than the line breaks anywhere
+                size_t end =
+                    lastBreak > lineStart ? lastBreak : j; // a word longer than the line breaks anywhere
                 size_t trimmed = end;
-                while (trimmed > lineStart && cps[trimmed - 1] == ' ') --trimmed;
+                while (trimmed > lineStart && cps[trimmed - 1] == ' ')
+                    --trimmed;
                 lines.push_back({lineStart, trimmed, widthOf(m, cps, lineStart, trimmed)});
                 lineStart = end;
-                while (lineStart < i && cps[lineStart] == ' ') ++lineStart;
+                while (lineStart < i && cps[lineStart] == ' ')
+                    ++lineStart;
             }
             if (start == i) lines.push_back({start, i, 0.f}); // an empty paragraph is an empty line
         }
@@ -97,9 +100,12 @@ std::vector<uint32_t> TextLayout::decode(std::string_view s) {
         size_t n = 0;
         uint32_t cp = c;
         if (c >= 0x80) {
-            if ((c >> 5) == 6) n = 1, cp = c & 0x1Fu;
-            else if ((c >> 4) == 14) n = 2, cp = c & 0x0Fu;
-            else if ((c >> 3) == 30) n = 3, cp = c & 0x07u;
+            if ((c >> 5) == 6)
+                n = 1, cp = c & 0x1Fu;
+            else if ((c >> 4) == 14)
+                n = 2, cp = c & 0x0Fu;
+            else if ((c >> 3) == 30)
+                n = 3, cp = c & 0x07u;
             bool ok = n > 0 && i + n < s.size();
             for (size_t k = 1; ok && k <= n; ++k) {
                 ok = (byte(i + k) >> 6) == 2;
@@ -122,11 +128,13 @@ Vec2 TextLayout::measure(Font* font, std::string_view utf8, float pixelSize, flo
     auto cps = decode(utf8);
     auto lines = breakLines(m, cps, false, 0.f);
     float w = 0;
-    for (auto& l : lines) w = std::max(w, l.width);
+    for (auto& l : lines)
+        w = std::max(w, l.width);
     return Vec2(w, float(lines.size()) * m.lineHeight(lineSpacing));
 }
 
-Vec2 TextLayout::layout(Font* font, std::string_view utf8, const Params& p, std::vector<Draw2D::Quad>& quads) {
+Vec2 TextLayout::layout(Font* font, std::string_view utf8, const Params& p,
+                        std::vector<Draw2D::Quad>& quads) {
     quads.clear();
     if (!std::isfinite(p.pixelSize) || p.pixelSize <= 0.f) return Vec2(0);
     Metrics m = metricsFor(font, p.pixelSize);
@@ -135,14 +143,18 @@ Vec2 TextLayout::layout(Font* font, std::string_view utf8, const Params& p, std:
     const float lh = m.lineHeight(std::isfinite(p.lineSpacing) ? p.lineSpacing : 1.f);
     const float blockH = float(lines.size()) * lh;
     const int col = int(p.align) % 3, row = int(p.align) / 3;
-    const float top = row == 0 ? p.rect.y + p.rect.h : row == 1 ? p.rect.y + (p.rect.h + blockH) * 0.5f : p.rect.y + blockH;
+    const float top = row == 0   ? p.rect.y + p.rect.h
+                      : row == 1 ? p.rect.y + (p.rect.h + blockH) * 0.5f
+                                 : p.rect.y + blockH;
     float widest = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         widest = std::max(widest, l.width);
         const float baseline = top - m.ascent() - float(li) * lh;
         if (p.truncate && baseline + m.descent() < p.rect.y - 0.5f) break;
-        float x = col == 0 ? p.rect.x : col == 1 ? p.rect.x + (p.rect.w - l.width) * 0.5f : p.rect.x + p.rect.w - l.width;
+        float x = col == 0   ? p.rect.x
+                  : col == 1 ? p.rect.x + (p.rect.w - l.width) * 0.5f
+                             : p.rect.x + p.rect.w - l.width;
         // Whole pixels keep small glyphs crisp.
         x = std::round(x);
         const float y = std::round(baseline);

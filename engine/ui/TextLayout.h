@@ -11,7 +11,7 @@ class Font;
 
 /// Lays a UTF-8 string out in a pixel rectangle as glyph quads: lines, word wrapping and alignment.
 class TextLayout {
-public:
+  public:
     struct Params {
         Rect rect;
         float pixelSize = 24.f;

@@ -9,7 +9,7 @@ class Graphic;
 
 /// An on/off switch; a click flips it. Its check graphic shows while it is on.
 class Toggle : public Selectable {
-public:
+  public:
     Ref<Graphic> graphic;
     UIEvent<bool> onValueChanged;
 
@@ -21,7 +21,7 @@ public:
     void onPointerClick(const PointerEvent& e) override;
     void refresh(bool groupsAllow) override;
 
-private:
+  private:
     bool isOn_ = false;
 };
 

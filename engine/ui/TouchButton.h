@@ -6,7 +6,7 @@ namespace eng {
 
 /// An on-screen button holding a named input button ("Fire1", "Jump"...) while a finger is on it.
 class TouchButton : public Selectable {
-public:
+  public:
     Name button;
 
     bool held() const { return held_; }
@@ -16,7 +16,7 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onDisable() override;
 
-private:
+  private:
     void feed();
     bool held_ = false;
 };

@@ -20,18 +20,16 @@ namespace eng {
 namespace {
 
 // Layout in canvas units of the 1280 x 720 reference screen, measured from the nearest corner.
-struct ButtonSpec {
+struct ButtonPlace {
     const char* name;
     const char* label;
     Vec2 anchor;
     Vec2 position;
     float size;
 };
-const ButtonSpec kButtons[] = {
-    {"Fire1", "FIRE", {1, 0}, {-150, 160}, 150},
-    {"Aim", "ZOOM", {1, 0}, {-320, 100}, 110},
-    {"Jump", "JUMP", {1, 0}, {-110, 340}, 100},
-    {"Crouch", "CROUCH", {1, 0}, {-270, 270}, 100},
+const ButtonPlace kButtons[] = {
+    {"Fire1", "FIRE", {1, 0}, {-150, 160}, 150},     {"Aim", "ZOOM", {1, 0}, {-320, 100}, 110},
+    {"Jump", "JUMP", {1, 0}, {-110, 340}, 100},      {"Crouch", "CROUCH", {1, 0}, {-270, 270}, 100},
     {"Reload", "RELOAD", {1, 1}, {-100, -150}, 100},
 };
 constexpr float kStickSize = 260.f;
@@ -103,7 +101,7 @@ Object& buildTouchControls(Scene& scene, Object* parent) {
     ts.knob = knob.getComponent<RectTransform>();
     ts.radius = (kStickSize - kKnobSize) * 0.5f;
 
-    for (const ButtonSpec& b : kButtons) {
+    for (const ButtonPlace& b : kButtons) {
         Object& o = child(scene, controls, b.name);
         o.getComponent<RectTransform>()->place(b.anchor, b.position, Vec2(b.size));
         UIImage& img = o.addComponent<UIImage>();

@@ -7,7 +7,7 @@ namespace eng {
 
 /// A screen area where sliding a finger turns the view: it feeds the look axes like a mouse would.
 class TouchLookPad : public Behaviour, public PointerHandler {
-public:
+  public:
     Name horizontalAxis{"Mouse X"};
     Name verticalAxis{"Mouse Y"};
     /// Axis units per canvas unit of finger travel (a mouse gives 0.1 per pixel).
@@ -22,7 +22,7 @@ public:
     void onDrag(const PointerEvent& e) override;
     void onDisable() override { pointers_ = 0; }
 
-private:
+  private:
     int pointers_ = 0;
 };
 

@@ -10,7 +10,7 @@ class RectTransform;
 
 /// An on-screen stick: a finger pushing the knob away from the centre drives two named axes in -1..1.
 class TouchStick : public Behaviour, public PointerHandler {
-public:
+  public:
     Name horizontalAxis{"Horizontal"};
     Name verticalAxis{"Vertical"};
     /// The knob's travel in canvas units; 0 uses half the stick's width.
@@ -28,7 +28,7 @@ public:
     void onEndDrag(const PointerEvent& e) override;
     void onDisable() override;
 
-private:
+  private:
     void follow(const Vec2& pointer);
     void release();
     int pointerId_ = -2; // the finger steering it; -2: none

@@ -7,7 +7,7 @@ namespace eng {
 /// A list of handlers called in the order they were added. Handlers may add or remove handlers while it runs;
 /// the change applies from the next invoke.
 template <class... Args> class UIEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler; the id removes it again.
@@ -30,7 +30,7 @@ public:
             if (e.fn) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler fn;

@@ -43,7 +43,8 @@ Object& UIFactory::stretched(Object& parent, std::string name, float margin) {
     return o;
 }
 
-UIImage& UIFactory::image(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size, Vec4 color) {
+UIImage& UIFactory::image(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                          Vec4 color) {
     UIImage& img = element(parent, std::move(name), anchor, position, size).addComponent<UIImage>();
     img.color = color;
     return img;
@@ -57,8 +58,8 @@ UIImage& UIFactory::panel(Object& parent, std::string name, Vec4 color) {
     return img;
 }
 
-Text& UIFactory::text(Object& parent, std::string name, std::string s, float fontSize, Vec2 anchor, Vec2 position,
-                      Vec2 size, TextAlign align) {
+Text& UIFactory::text(Object& parent, std::string name, std::string s, float fontSize, Vec2 anchor,
+                      Vec2 position, Vec2 size, TextAlign align) {
     Text& t = element(parent, std::move(name), anchor, position, size).addComponent<Text>();
     t.text = std::move(s);
     t.fontSize = fontSize;
@@ -67,7 +68,8 @@ Text& UIFactory::text(Object& parent, std::string name, std::string s, float fon
     return t;
 }
 
-Button& UIFactory::button(Object& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size) {
+Button& UIFactory::button(Object& parent, std::string name, std::string label, Vec2 anchor, Vec2 position,
+                          Vec2 size) {
     Object& o = element(parent, std::move(name), anchor, position, size);
     UIImage& bg = o.addComponent<UIImage>();
     bg.color = kFace;
@@ -81,16 +83,16 @@ Button& UIFactory::button(Object& parent, std::string name, std::string label, V
     return b;
 }
 
-Toggle& UIFactory::toggle(Object& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
-                          bool isOn) {
+Toggle& UIFactory::toggle(Object& parent, std::string name, std::string label, Vec2 anchor, Vec2 position,
+                          Vec2 size, bool isOn) {
     Object& o = element(parent, std::move(name), anchor, position, size);
     Toggle& tg = o.addComponent<Toggle>();
     UIImage& box = image(o, "Background", Vec2(0, 0.5f), Vec2(size.y * 0.5f, 0), Vec2(size.y), kFace);
     UIImage& check = image(box.object(), "Checkmark", Vec2(0.5f), Vec2(0), Vec2(size.y * 0.6f), kAccent);
     check.raycastTarget = false;
     Text& t = text(o, "Label", std::move(label), std::min(size.y * 0.6f, 28.f), Vec2(0, 0.5f),
-                   Vec2(size.y * 1.2f + (size.x - size.y * 1.2f) * 0.5f, 0), Vec2(size.x - size.y * 1.2f, size.y),
-                   TextAlign::MiddleLeft);
+                   Vec2(size.y * 1.2f + (size.x - size.y * 1.2f) * 0.5f, 0),
+                   Vec2(size.x - size.y * 1.2f, size.y), TextAlign::MiddleLeft);
     t.color = kFace;
     tg.targetGraphic = &box;
     tg.graphic = &check;
@@ -98,8 +100,8 @@ Toggle& UIFactory::toggle(Object& parent, std::string name, std::string label, V
     return tg;
 }
 
-Slider& UIFactory::slider(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size, float minValue,
-                          float maxValue, float value) {
+Slider& UIFactory::slider(Object& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
+                          float minValue, float maxValue, float value) {
     Object& o = element(parent, std::move(name), anchor, position, size);
     Slider& s = o.addComponent<Slider>();
     panel(o, "Background", kTrack);

@@ -19,7 +19,7 @@ class UIImage;
 /// Builds common UI elements with their usual parts, so scenes and tests don't wire them by hand.
 /// Positions and sizes are canvas units; `anchor` is the point of the parent they hang from (0..1).
 class UIFactory {
-public:
+  public:
     /// A root canvas with a graphic raycaster, filling the screen.
     static Object& canvas(Scene& scene, std::string name, int sortOrder = 0);
     /// An empty element at an anchor of its parent.

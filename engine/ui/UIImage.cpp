@@ -31,15 +31,15 @@ void UIImage::setSprite(std::shared_ptr<Texture> t, const Rect& uv) {
 
 void UIImage::draw(const GraphicDraw& d) {
     Rect r = d.rect;
-    if (preserveAspect && texture && texture->height() > 0 && r.w > 0 && r.h > 0) {
-        float aspect = (float(texture->width()) * uvRect.w) / (float(texture->height()) * uvRect.h);
-        if (std::isfinite(aspect) && aspect > 0.f) {
-            if (r.w / r.h > aspect) {
-                float w = r.h * aspect;
+    if (preserveRatio && texture && texture->height() > 0 && r.w > 0 && r.h > 0) {
+        float ratio = (float(texture->width()) * uvRect.w) / (float(texture->height()) * uvRect.h);
+        if (std::isfinite(ratio) && ratio > 0.f) {
+            if (r.w / r.h > ratio) {
+                float w = r.h * ratio;
                 r.x += (r.w - w) * 0.5f;
                 r.w = w;
             } else {
-                float h = r.w / aspect;
+                float h = r.w / ratio;
                 r.y += (r.h - h) * 0.5f;
                 r.h = h;
             }
@@ -98,10 +98,12 @@ void UIImage::drawRadial(const GraphicDraw& d, const Rect& r) {
             for (int x = 0; x < w; ++x) {
                 uint8_t* p = img.at(x, y);
                 if (src) {
-                    int sx = std::clamp(int((uvRect.x + (float(x) + 0.5f) / float(w) * uvRect.w) * float(src->width)), 0,
-                                        src->width - 1);
-                    int sy = std::clamp(int((uvRect.y + (float(y) + 0.5f) / float(h) * uvRect.h) * float(src->height)),
-                                        0, src->height - 1);
+                    int sx = std::clamp(
+                        int((uvRect.x + (float(x) + 0.5f) / float(w) * uvRect.w) * float(src->width)), 0,
+                        src->width - 1);
+                    int sy = std::clamp(
+                        int((uvRect.y + (float(y) + 0.5f) / float(h) * uvRect.h) * float(src->height)), 0,
+                        src->height - 1);
                     const uint8_t* s = src->at(sx, sy);
                     std::copy(s, s + 4, p);
                 }

@@ -10,7 +10,7 @@ class Texture;
 /// A UI picture: a plain colour or a texture region, drawn whole or partly filled (bars, gauges, dials).
 /// (Named UIImage because eng::Image is the renderer's CPU picture.)
 class UIImage : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -25,8 +25,8 @@ public:
     /// Radial fills start at this angle (degrees, counter-clockwise from +x; 90 is the top).
     float fillStartDegrees = 90.f;
     bool fillClockwise = true;
-    /// Keeps the texture's aspect ratio inside the rectangle.
-    bool preserveAspect = false;
+    /// Keeps the texture's width-to-height ratio inside the rectangle.
+    bool preserveRatio = false;
 
     float fillAmount() const { return fillAmount_; }
     /// Kept in 0..1; non-finite values are refused with a log line.
@@ -36,7 +36,7 @@ public:
 
     void draw(const GraphicDraw& d) override;
 
-private:
+  private:
     void drawRadial(const GraphicDraw& d, const Rect& r);
     float fillAmount_ = 1.f;
     std::shared_ptr<Texture> mask_; // radial fills: the picture with the unfilled part cut away

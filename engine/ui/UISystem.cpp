@@ -79,7 +79,8 @@ std::vector<Canvas*> UISystem::drawOrder() const {
     return out;
 }
 
-template <class Visit> void UISystem::walk(Object& o, const WalkState& parent, bool root, Visit& visit) const {
+template <class Visit>
+void UISystem::walk(Object& o, const WalkState& parent, bool root, Visit& visit) const {
     if (!o.activeSelf() || o.isDestroying()) return;
     WalkState s = parent;
     if (!root) {
@@ -103,7 +104,8 @@ template <class Visit> void UISystem::walk(Object& o, const WalkState& parent, b
     visit(o, s);
     // Children may be added by a visit (a toggle enabling its graphic doesn't), so walk by index.
     const auto& children = o.transform().children();
-    for (size_t i = 0; i < children.size(); ++i) walk(children[i]->object(), s, false, visit);
+    for (size_t i = 0; i < children.size(); ++i)
+        walk(children[i]->object(), s, false, visit);
 }
 
 void UISystem::gui() {
@@ -113,13 +115,15 @@ void UISystem::gui() {
         root.place = {c->screenRect(), Vec2(c->scaleFactor())};
         auto visit = [](Object& o, const WalkState& s) {
             for (auto& comp : o.components())
-                if (auto* sel = dynamic_cast<Selectable*>(comp.get()); sel && sel->enabled()) sel->refresh(s.interactable);
+                if (auto* sel = dynamic_cast<Selectable*>(comp.get()); sel && sel->enabled())
+                    sel->refresh(s.interactable);
             if (s.alpha <= 0.f) return;
             for (auto& comp : o.components()) {
                 auto* g = dynamic_cast<Graphic*>(comp.get());
                 if (!g || !g->enabled()) continue;
                 const Rect& r = s.place.rect;
-                if (r.w <= 0.f || r.h <= 0.f || (s.clip.w >= 0.f && (s.clip.w <= 0.f || s.clip.h <= 0.f))) continue;
+                if (r.w <= 0.f || r.h <= 0.f || (s.clip.w >= 0.f && (s.clip.w <= 0.f || s.clip.h <= 0.f)))
+                    continue;
                 g->draw(GraphicDraw{r, s.place.scale, s.alpha, s.clip, s.rotation});
             }
         };

@@ -18,7 +18,7 @@ class Scene;
 /// The scene's UI: draws its canvases in the GUI pass (before the behaviours' onGui) and runs the event
 /// system once each frame's input is read. Canvases register themselves; it is made on first use.
 class UISystem : public System {
-public:
+  public:
     explicit UISystem(Scene& scene);
     ~UISystem() override;
     UISystem(const UISystem&) = delete;
@@ -50,7 +50,7 @@ public:
         float rotation = 0.f;
     };
 
-private:
+  private:
     template <class Visit> void walk(Object& o, const WalkState& parent, bool root, Visit& visit) const;
     void runEvents();
 

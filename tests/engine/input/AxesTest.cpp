@@ -51,8 +51,8 @@ struct LookCase {
     float x, y; // expected "Mouse X", "Mouse Y"
 };
 std::ostream& operator<<(std::ostream& o, const LookCase& c) {
-    return o << "sensitivity " << c.sensitivity << (c.invert ? " inverted" : "") << " move " << c.mouse.x << ","
-             << c.mouse.y;
+    return o << "sensitivity " << c.sensitivity << (c.invert ? " inverted" : "") << " move " << c.mouse.x
+             << "," << c.mouse.y;
 }
 
 class LookAxesTest : public InputFixture, public ::testing::WithParamInterface<LookCase> {};
@@ -147,7 +147,8 @@ TEST_F(AxesTest, TheRightStickTurnsAtARateAndHonoursInvertY) {
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 0.f);
     s.padAxisEvent(1, 3, -1.f); // a diagonal is no faster than straight
     step();
-    EXPECT_NEAR(glm::length(eng::Vec2(Input::getAxis("Mouse X"), Input::getAxis("Mouse Y"))), 60.f * kDt, 1e-4f);
+    EXPECT_NEAR(glm::length(eng::Vec2(Input::getAxis("Mouse X"), Input::getAxis("Mouse Y"))), 60.f * kDt,
+                1e-4f);
 }
 
 TEST_F(AxesTest, OnScreenControlsShowInTheRunningFrame) {

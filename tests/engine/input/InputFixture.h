@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 class InputFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     InputFixture() {

@@ -20,7 +20,8 @@ class KeysTest : public InputFixture {};
 TEST_F(KeysTest, HoldAndReleaseShowDownHeldUpOnTheRightFrames) {
     ScriptedInput::holdKey(Key::Space, frame() + 1);
     ScriptedInput::releaseKey(Key::Space, frame() + 3);
-    const KeyFrame expected[] = {{true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
+    const KeyFrame expected[] = {
+        {true, true, false}, {true, false, false}, {false, false, true}, {false, false, false}};
     for (const KeyFrame& e : expected) {
         step();
         SCOPED_TRACE(frame());
@@ -91,10 +92,12 @@ TEST_P(ButtonBindingTest, EachButtonFollowsItsKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Defaults, ButtonBindingTest,
-                         ::testing::Values(BindingCase{"Fire1", Key::MouseLeft}, BindingCase{"Aim", Key::MouseRight},
-                                           BindingCase{"Fire2", Key::MouseMiddle}, BindingCase{"Jump", Key::Space},
-                                           BindingCase{"Crouch", Key::C}, BindingCase{"Reload", Key::R},
-                                           BindingCase{"Melee", Key::F}, BindingCase{"ThrowGrenade", Key::G},
+                         ::testing::Values(BindingCase{"Fire1", Key::MouseLeft},
+                                           BindingCase{"Aim", Key::MouseRight},
+                                           BindingCase{"Fire2", Key::MouseMiddle},
+                                           BindingCase{"Jump", Key::Space}, BindingCase{"Crouch", Key::C},
+                                           BindingCase{"Reload", Key::R}, BindingCase{"Melee", Key::F},
+                                           BindingCase{"ThrowGrenade", Key::G},
                                            BindingCase{"Inventory", Key::Tab}));
 
 TEST_F(KeysTest, ScriptedButtonsAndGamepadFeedTheSameButton) {

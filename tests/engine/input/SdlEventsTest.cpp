@@ -13,7 +13,7 @@ using eng::TouchPhase;
 namespace {
 
 class SdlEventsTest : public InputFixture {
-protected:
+  protected:
     static SDL_Event key(Uint32 type, SDL_Keycode k, Uint8 repeat = 0) {
         SDL_Event e{};
         e.type = type;

@@ -21,7 +21,7 @@ using eng::Vec4;
 namespace {
 
 class ControlsTest : public UIFixture {
-protected:
+  protected:
     ControlsTest() : canvas(UIFactory::canvas(scene, "Canvas")) {}
     Object& canvas;
 };
@@ -113,13 +113,14 @@ TEST_P(SliderValueTest, TheValueStaysInRange) {
     EXPECT_FLOAT_EQ(s.value(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SliderValueTest,
-                         ::testing::Values(SliderCase{0, 1, false, 0.25f, 0.25f}, SliderCase{0, 1, false, -3, 0},
-                                           SliderCase{0, 1, false, 7, 1}, SliderCase{-10, 10, true, 3.4f, 3},
-                                           SliderCase{-10, 10, true, 3.6f, 4}, SliderCase{-10, 10, true, -2.5f, -3},
-                                           SliderCase{0, 5, true, 99, 5}, SliderCase{0.5f, 2.5f, true, 2.6f, 2},
-                                           SliderCase{0.2f, 0.4f, true, 0.3f, 0}, // no whole number inside
-                                           SliderCase{10, 0, false, 12, 10}));   // reversed bounds
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliderValueTest,
+    ::testing::Values(SliderCase{0, 1, false, 0.25f, 0.25f}, SliderCase{0, 1, false, -3, 0},
+                      SliderCase{0, 1, false, 7, 1}, SliderCase{-10, 10, true, 3.4f, 3},
+                      SliderCase{-10, 10, true, 3.6f, 4}, SliderCase{-10, 10, true, -2.5f, -3},
+                      SliderCase{0, 5, true, 99, 5}, SliderCase{0.5f, 2.5f, true, 2.6f, 2},
+                      SliderCase{0.2f, 0.4f, true, 0.3f, 0}, // no whole number inside
+                      SliderCase{10, 0, false, 12, 10}));    // reversed bounds
 
 TEST_F(ControlsTest, MovingABoundPullsTheValueInAndNotifies) {
     Slider& s = UIFactory::slider(canvas, "S", Vec2(0.5f), Vec2(0), Vec2(400, 40), 0, 100, 80);
@@ -203,7 +204,8 @@ TEST_F(ControlsTest, AScrollbarKeepsItsValueInRangeAndSnapsToSteps) {
 }
 
 TEST_F(ControlsTest, AScrollViewIsClampedToItsContentAndCoastsAfterAFling) {
-    eng::ScrollRect& view = UIFactory::scrollView(canvas, "Levels", Vec2(0.5f), Vec2(0), Vec2(400, 200), 1200);
+    eng::ScrollRect& view =
+        UIFactory::scrollView(canvas, "Levels", Vec2(0.5f), Vec2(0), Vec2(400, 200), 1200);
     std::vector<Vec2> positions;
     view.onValueChanged.add([&](Vec2 n) { positions.push_back(n); });
     step();

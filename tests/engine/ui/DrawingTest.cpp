@@ -20,7 +20,7 @@ using eng::Vec4;
 namespace {
 
 class DrawingTest : public UIFixture {
-protected:
+  protected:
     DrawingTest() : canvas(UIFactory::canvas(scene, "Canvas")) {}
     const Draw2D::Quad& only() {
         EXPECT_EQ(Draw2D::quads().size(), 1u);
@@ -89,7 +89,8 @@ TEST_F(DrawingTest, ARadialFillCutsTheUnfilledPartAway) {
 TEST_F(DrawingTest, CanvasesDrawBySortOrderAndGroupsFadeTheirSubtree) {
     Object& top = UIFactory::canvas(scene, "Top", 10);
     UIImage& upper = UIFactory::image(top, "Upper", Vec2(0.5f), Vec2(0), Vec2(10, 10), Vec4(1, 0, 0, 1));
-    UIImage& lower = UIFactory::image(canvas, "Lower", Vec2(0.5f), Vec2(0), Vec2(10, 10), Vec4(0, 1, 0, 0.8f));
+    UIImage& lower =
+        UIFactory::image(canvas, "Lower", Vec2(0.5f), Vec2(0), Vec2(10, 10), Vec4(0, 1, 0, 0.8f));
     auto& group = canvas.addComponent<eng::CanvasGroup>();
     group.setAlpha(0.5f);
     step();
@@ -126,7 +127,7 @@ TEST_F(DrawingTest, ARotatedElementSpinsItsQuad) {
 
 /// Draws a texture in the GUI pass with a half-transparent colour, then resets it.
 class Overlay : public eng::Behaviour {
-public:
+  public:
     std::shared_ptr<eng::Texture> tex = eng::Texture::create(eng::Image(2, 2));
     void onGui() override {
         eng::Gui::color = Vec4(1, 1, 1, 0.5f);

@@ -24,7 +24,7 @@ std::vector<std::string>& events() {
 
 /// Logs every pointer event it gets as "<label> <event>".
 class Recorder : public eng::Behaviour, public eng::PointerHandler {
-public:
+  public:
     explicit Recorder(std::string label, unsigned mask = ~0u, float threshold = 10.f)
         : label_(std::move(label)), mask_(mask), threshold_(threshold) {}
     unsigned pointerEvents() const override { return mask_; }
@@ -38,7 +38,7 @@ public:
     void onDrag(const PointerEvent& e) override { log("drag " + std::to_string(int(e.delta.x))); }
     void onEndDrag(const PointerEvent&) override { log("end-drag"); }
 
-private:
+  private:
     void log(const std::string& what) { events().push_back(label_ + " " + what); }
     std::string label_;
     unsigned mask_;
@@ -48,7 +48,7 @@ private:
 using Events = std::vector<std::string>;
 
 class EventOrderTest : public UIFixture {
-protected:
+  protected:
     EventOrderTest() : canvas(UIFactory::canvas(scene, "Canvas")) {
         events().clear();
         step(); // the canvas settles in
@@ -76,9 +76,9 @@ TEST_F(EventOrderTest, ATouchTapEntersPressesReleasesClicksAndLeaves) {
 }
 
 TEST_F(EventOrderTest, ATapWithoutMovementClicks) {
-    box("A", {100, 100}, {100, 100}).addComponent<Recorder>("A", eng::PointerHandler::kEnter |
-                                                                      eng::PointerHandler::kExit |
-                                                                      eng::PointerHandler::kPress);
+    box("A", {100, 100}, {100, 100})
+        .addComponent<Recorder>("A", eng::PointerHandler::kEnter | eng::PointerHandler::kExit |
+                                         eng::PointerHandler::kPress);
     ScriptedInput::touchDown(0, {100, 100});
     step();
     EXPECT_EQ(take(), (Events{"A enter", "A down"}));
@@ -116,8 +116,8 @@ TEST_F(EventOrderTest, ADragPastTheThresholdDragsAndDoesNotClick) {
     step();
     ScriptedInput::touchLift(0);
     step();
-    EXPECT_EQ(take(), (Events{"A enter", "A down", "A begin-drag", "A drag 25", "A drag 10", "A up", "A end-drag",
-                              "A exit"}));
+    EXPECT_EQ(take(), (Events{"A enter", "A down", "A begin-drag", "A drag 25", "A drag 10", "A up",
+                              "A end-drag", "A exit"}));
 }
 
 TEST_F(EventOrderTest, ReleasingOverSomethingElseClicksNothing) {
@@ -137,8 +137,8 @@ TEST_F(EventOrderTest, TheTopmostTargetTakesThePressAndItsParentsHandleWhatItDoe
     Object& parent = box("Parent", {300, 300}, {400, 400});
     parent.addComponent<Recorder>("Parent", eng::PointerHandler::kDragging, 10.f);
     Object& child = box("Child", {0, 0}, {100, 100}, &parent);
-    child.getComponent<eng::RectTransform>()->anchorMin = child.getComponent<eng::RectTransform>()->anchorMax =
-        Vec2(0.5f);
+    child.getComponent<eng::RectTransform>()->anchorMin =
+        child.getComponent<eng::RectTransform>()->anchorMax = Vec2(0.5f);
     child.addComponent<Recorder>("Child", eng::PointerHandler::kPress);
     ScriptedInput::touchDown(0, {300, 300});
     step();
@@ -147,7 +147,8 @@ TEST_F(EventOrderTest, TheTopmostTargetTakesThePressAndItsParentsHandleWhatItDoe
     ScriptedInput::touchLift(0);
     step();
     // Dragging hands the gesture to the parent: the child's press ends without a click.
-    EXPECT_EQ(take(), (Events{"Child down", "Parent begin-drag", "Child up", "Parent drag 40", "Parent end-drag"}));
+    EXPECT_EQ(take(),
+              (Events{"Child down", "Parent begin-drag", "Child up", "Parent drag 40", "Parent end-drag"}));
 }
 
 TEST_F(EventOrderTest, HidingTheCanvasMidPressCancelsIt) {
@@ -174,6 +175,16 @@ TEST_F(EventOrderTest, ALockedCursorKeepsTheMouseOutOfTheUI) {
     EXPECT_TRUE(ui().events().isPointerOverUI());
 }
 
+TEST_F(EventOrderTest, UntilAMouseShowsUpNothingIsHoveredAtTheOrigin) {
+    box("Corner", {0, 0}, {100, 100}).addComponent<Recorder>("Corner");
+    step(2);
+    EXPECT_TRUE(take().empty());
+    EXPECT_FALSE(ui().events().isPointerOverUI(-1));
+    ScriptedInput::moveMouse({1, 1});
+    step();
+    EXPECT_EQ(take(), (Events{"Corner enter"}));
+}
+
 TEST_F(EventOrderTest, TwoFingersPressTwoTargetsAtOnce) {
     unsigned press = eng::PointerHandler::kPress;
     box("A", {100, 100}, {100, 100}).addComponent<Recorder>("A", press);
@@ -190,7 +201,8 @@ TEST_F(EventOrderTest, TwoFingersPressTwoTargetsAtOnce) {
 
 TEST_F(EventOrderTest, AButtonInAScrollViewClicksOnATapAndScrollsOnADrag) {
     eng::ScrollRect& view = UIFactory::scrollView(canvas, "View", Vec2(0.5f), Vec2(0), Vec2(400, 200), 1200);
-    eng::Button& b = UIFactory::button(view.content->object(), "Item", "Go", Vec2(0, 0.5f), Vec2(100, 0), Vec2(150, 150));
+    eng::Button& b =
+        UIFactory::button(view.content->object(), "Item", "Go", Vec2(0, 0.5f), Vec2(100, 0), Vec2(150, 150));
     view.inertia = false;
     int clicks = 0, drags = 0;
     b.onClick.add([&] { ++clicks; });

@@ -14,7 +14,7 @@ using eng::Vec2;
 namespace {
 
 class HitTest : public UIFixture {
-protected:
+  protected:
     // Two overlapping boxes on one canvas, `back` drawn first.
     HitTest()
         : canvas(UIFactory::canvas(scene, "Canvas")),

@@ -19,8 +19,8 @@ struct PlaceCase {
     Rect expected; // at 1280 x 720
 };
 std::ostream& operator<<(std::ostream& o, const PlaceCase& c) {
-    return o << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << "-" << c.anchorMax.x << "," << c.anchorMax.y
-             << " size " << c.size.x << "x" << c.size.y;
+    return o << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << "-" << c.anchorMax.x << ","
+             << c.anchorMax.y << " size " << c.size.x << "x" << c.size.y;
 }
 
 class PlacementTest : public UIFixture, public ::testing::WithParamInterface<PlaceCase> {};

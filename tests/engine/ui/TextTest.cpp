@@ -35,7 +35,7 @@ Extent extentOf(const std::vector<Draw2D::Quad>& quads) {
 }
 
 class TextTest : public UIFixture {
-protected:
+  protected:
     TextTest() : canvas(UIFactory::canvas(scene, "Canvas")) {}
     Text& label(const std::string& s, Vec2 size, TextAlign a = TextAlign::UpperLeft) {
         return UIFactory::text(canvas, "Label", s, 24, Vec2(0.5f), Vec2(0), size, a);
@@ -61,7 +61,7 @@ TEST_F(TextTest, TheStandardFontBakesAnAtlasWithCoverage) {
         for (int x = int(g.uv.x * float(img.width)); x < int((g.uv.x + g.uv.w) * float(img.width)); ++x)
             ink += img.at(x, y)[0] > 128;
     EXPECT_GT(ink, 20);
-    EXPECT_EQ(f->atlas(23.f), a);  // sizes share the next step up
+    EXPECT_EQ(f->atlas(23.f), a); // sizes share the next step up
     EXPECT_NE(f->atlas(30.f), a);
     EXPECT_EQ(f->atlas(NAN), nullptr);
 }

@@ -13,7 +13,7 @@ using eng::Vec2;
 namespace {
 
 class TouchControlsTest : public UIFixture {
-protected:
+  protected:
     TouchControlsTest() : rig(eng::buildTouchControls(scene)) { step(); }
     Vec2 at(const char* path) {
         eng::Transform* t = rig.transform().find(path);

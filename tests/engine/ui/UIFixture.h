@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 class UIFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     UIFixture() {
