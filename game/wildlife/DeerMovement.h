@@ -6,6 +6,7 @@
 #include <string>
 
 namespace eng {
+class Animation;
 class Transform;
 class CharacterController;
 }
@@ -14,25 +15,53 @@ class WaypointGroup;
 /// An animal's locomotion between waypoints. Other parts recognise an animal by this component on its root.
 class DeerMovement : public eng::Behaviour {
 public:
+    static constexpr float kGravity = 90.f;       // units/s², scaled by GravityMult
+    static constexpr float kWalkSlopeLimit = 45.f; // degrees
+    static constexpr float kRunSlopeLimit = 75.f;
+
     float GravityMult = 1.f;
     float Slip = 10.f;
     float moveSpeed = 0.f;
     float runSpeed = 0.f;
     bool running = false;
-    WaypointGroup* waypointGroup = nullptr;
-    eng::Transform* currWayPoint = nullptr;
+    eng::Ref<WaypointGroup> waypointGroup;
+    eng::Transform* currWayPoint = nullptr; // null while the animal has nothing to walk to
     float minDist = 0.f;
     std::string RunPose = "Run";
     std::string IdlePose1 = "Idle";
     std::string walkPose = "aimPose";
     int timethink = 0;
-    int state = 0;
+    int state = 0; // 0 moving towards currWayPoint, 1 idle
     eng::Vec3 moveDirection{0};
     float fallvelocity = 0.f;
-    eng::CharacterController* characterController = nullptr;
+    eng::Ref<eng::CharacterController> characterController;
     bool once = false;
     float DistanceToGround = 0.1f;
     bool isGrounded = false;
     eng::Ref<eng::Object> CameraHolderPersonal; // the animal's cut-scene camera rig, optional
     float CameraRotateSpeed = 5.f;
+
+    /// Ground check: the controller's own ground contact, else a short ray down from the collider's middle.
+    bool GroundCheck();
+
+    void onStart() override;
+    void onFrame() override;
+    void onControllerHit(const eng::ControllerHit& hit) override;
+
+private:
+    void turnCameraRig(float dt);
+    void plan();
+    void replan();
+    void pickWaypoint();
+    void headAndAnimate(float dt);
+    void crossFadeTo(const std::string& clip);
+    eng::Transform* target();
+
+    // Guards currWayPoint against a destroyed waypoint.
+    eng::Ref<eng::Object> waypointRef_;
+    eng::Transform* guardedWaypoint_ = nullptr;
+    eng::Ref<eng::Animation> animation_;
+    bool warnedWaypoints_ = false;
+    bool warnedClip_ = false;
+    bool warnedValues_ = false;
 };
