@@ -1,6 +1,8 @@
 // Messages by name: to an object, upwards through its parents, downwards through its children.
 #include "CoreFixture.h"
 
+#include <cmath>
+
 namespace {
 
 enum class Route { Send, Up, Down };
@@ -95,6 +97,10 @@ const MessageCase kCases[] = {
      {"leaf.Hit(3)", "root.Hit(3)", "rootOff.Hit(3)"}, nullptr},
     {"noArgumentGivesTheDefault", "leaf", Route::Send, "Hit", {}, kAny, {"leaf.Hit(0)"}, nullptr},
     {"textArgument", "leaf", Route::Send, "Named", std::string("deer"), kAny, {"leaf.Named(deer)"}, nullptr},
+    {"floatForAnIntParameterTruncates", "leaf", Route::Send, "Count", 2.7f, kAny, {"leaf.Count(2)"}, nullptr},
+    {"nanForAnIntParameterIsRefused", "leaf", Route::Send, "Count", NAN, kAny, {}, "the argument does not fit"},
+    {"hugeFloatForAnIntParameterIsRefused", "leaf", Route::Send, "Count", 1e20f, kAny, {},
+     "the argument does not fit"},
     {"argumentOfTheWrongTypeIsRefused", "leaf", Route::Send, "Hit", std::string("lots"), kAny, {},
      "the argument does not fit"},
 };

@@ -44,11 +44,15 @@ class Probe : public eng::Behaviour {
     void ping() { hook("Ping"); }
     void hit(float damage) { log(fmt::format("Hit({})", damage)); }
     void named(std::string who) { log(fmt::format("Named({})", who)); }
+    void counted(int n) { log(fmt::format("Count({})", n)); }
 
     const eng::MethodTable& methods() const override {
         static const eng::MethodTable table = [] {
             eng::MethodTable t;
-            t.add("Ping", &Probe::ping).add("Hit", &Probe::hit).add("Named", &Probe::named);
+            t.add("Ping", &Probe::ping)
+                .add("Hit", &Probe::hit)
+                .add("Named", &Probe::named)
+                .add("Count", &Probe::counted);
             return t;
         }();
         return table;
