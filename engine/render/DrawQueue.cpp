@@ -84,10 +84,11 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
         const uint32_t matrix = uint32_t(matrices_.size());
         matrices_.push_back(m);
         const int subs = mesh->subMeshCount();
-        const int passes = std::max(subs, int(r->materials.size()));
+        const int mats = int(r->materials.size());
+        // No materials at all: every sub-mesh in grey, so a forgotten material still shows.
+        const int passes = mats == 0 ? subs : mats;
         for (int i = 0; i < passes; ++i) {
-            const Material* mat = i < int(r->materials.size()) ? r->materials[size_t(i)].get() : nullptr;
-            if (!mat && i >= subs) continue;
+            const Material* mat = i < mats ? r->materials[size_t(i)].get() : nullptr;
             if (!mat) mat = &fallbackMaterial();
             const uint32_t sub = uint32_t(std::min(i, subs - 1));
             SubMesh range = mesh->subMesh(int(sub));

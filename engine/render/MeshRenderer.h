@@ -10,8 +10,9 @@ class Mesh;
 class Material;
 
 /// Draws a mesh with its object's transform. Sub-mesh i uses material i; a material past the last
-/// sub-mesh draws the last sub-mesh again (an extra pass). Renderers sharing mesh and material are
-/// drawn together in one instanced call.
+/// sub-mesh draws the last sub-mesh again (an extra pass), a sub-mesh past the last material is not drawn,
+/// and a null material (or none at all) draws grey. Renderers sharing mesh and material are drawn
+/// together in one instanced call.
 class MeshRenderer : public Behaviour {
 public:
     MeshRenderer() = default;
