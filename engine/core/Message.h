@@ -62,7 +62,7 @@ public:
         }
         if constexpr (std::is_same_v<Arg, int>) {
             if (auto f = std::get_if<float>(&a)) {
-                // Truncates like a cast; NaN and floats past the int range don't fit (the cast would be undefined).
+                // Truncates like a cast; NaN and floats past the int range (undefined to cast) don't fit.
                 if (!(*f > -2147483904.f && *f < 2147483648.f)) return false;
                 out = int(*f);
                 return true;
