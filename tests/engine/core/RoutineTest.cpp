@@ -152,4 +152,23 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndDestroyItsOwnerMidRun) {
     EXPECT_EQ(engine.routines().count(), 0u);
 }
 
+TEST_F(RoutineTest, DisablingKeepsRoutinesRunningButDeactivatingAParentStopsThem) {
+    markFrames();
+    Probe& parent = probe("parent");
+    Probe& child = probe("child", {}, &parent.object());
+    child.startRoutine(child.routine(eng::nextFrame(), "kept"));
+    child.setEnabled(false);
+    engine.frame(0.02f);
+    EXPECT_EQ(frameOf("child.kept.end"), 1);
+
+    child.startRoutine(child.routine(eng::nextFrame(), "cut"));
+    parent.object().setActive(false);
+    engine.frame(0.02f);
+    parent.object().setActive(true);
+    engine.frame(0.02f);
+    EXPECT_EQ(frameOf("child.cut.begin"), 1);
+    EXPECT_EQ(frameOf("child.cut.end"), -1);
+    EXPECT_EQ(engine.routines().count(), 0u);
+}
+
 } // namespace
