@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -749,7 +750,7 @@ std::vector<Job> jobs() {
 
 } // namespace
 
-SoundBank::SoundBank(uint32_t seed) {
+SoundBank::SoundBank(uint32_t seed, int threads) {
     const std::vector<Job> work = jobs();
     std::vector<Buf> out(work.size());
     std::atomic<size_t> next{0};
@@ -762,11 +763,18 @@ SoundBank::SoundBank(uint32_t seed) {
         }
     };
     // The pieces are independent: spread them over a few cores when there are some.
-    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u);
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(worker);
+    const unsigned cores = threads > 0 ? unsigned(threads) : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned helpers = std::min(cores, 16u) - 1u;
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < helpers; ++t) {
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: the ones we have (and this one) do the rest
+        }
+    }
     worker();
-    for (auto& t : threads) t.join();
+    for (auto& t : pool) t.join();
 
     for (size_t i = 0; i < work.size(); ++i) {
         if (out[i].empty()) continue;

@@ -23,8 +23,8 @@ class SoundBank {
 public:
     static constexpr int kSampleRate = 22050;
 
-    /// Synthesises everything now; the same seed gives the same samples.
-    explicit SoundBank(uint32_t seed = 1);
+    /// Synthesises everything now; the same seed gives the same samples. `threads` 0 uses up to four cores.
+    explicit SoundBank(uint32_t seed = 1, int threads = 0);
     /// The process-wide bank, built on first use.
     static SoundBank& shared();
 
