@@ -31,4 +31,8 @@ public:
     virtual void OnHit(const eng::RaycastHit& hit, Ovik_Bullet& bullet);
     /// Plays one random impact sound at `point`, pitched with the time scale (never below 0.5).
     void AddAudio(const eng::Vec3& point);
+
+protected:
+    /// `mult` × `damage` truncated towards zero; a non-finite product counts as no damage.
+    int scaledDamage(float mult, int damage) const;
 };

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+
+/// The notice that hands rifle 2 to the player; the level-complete routine opens it.
+class NewWeaponUnlocked : public eng::Behaviour {
+public:
+    /// Activates the notice's object.
+    void FncEnable();
+    /// Stores rifle 2 as owned and chosen ("Sniper" = 2, "2" = "Unlocked").
+    void UnlockShotGun();
+    /// The notice's button: the level-complete banner again and the gameplay canvases back on.
+    void BtnHome();
+
+    void onEnable() override;
+    const eng::MethodTable& methods() const override;
+};
