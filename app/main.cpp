@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
 #include "game/level/StoreKeys.h"
 
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
     cli.add_option("--height", opt.height, "Window height in pixels")->check(CLI::Range(240, 4320));
     cli.add_option("--level", level, "Start this level (1-12) directly, skipping the menu")->check(CLI::Range(1, 12));
     cli.add_option("--rifle", rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
+    std::string autoplay;
+    auto* autoplayOpt = cli.add_option("--autoplay", autoplay,
+                                       "Let the hunting bot play the level (\"idle\": it only closes the briefing)")
+                            ->expected(0, 1)
+                            ->check(CLI::IsMember({"", "hunt", "idle"}));
     std::string sceneName;
     cli.add_option("--scene", sceneName, "Start in the scene of this name (for looking at content)");
     cli.add_flag("--demo", demo, "A short headless demo run that prints what happened");
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
         if (opt.frames < 0) opt.frames = 600;
     }
 
+    if (autoplayOpt->count() > 0) {
+        HuntingBot::mode = autoplay == "idle" ? HuntingBot::Mode::Idle : HuntingBot::Mode::Hunt;
+        if (level == 0) level = 1;
+    }
     game::registerContent();
     eng::App app(opt);
     if (!app.init()) return 1;

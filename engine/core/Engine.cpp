@@ -372,9 +372,9 @@ void Engine::physicsSteps() {
         time_.inPhysicsStep = true;
         scene_->lists().dispatch(FrameLists::Physics);
         for (auto& s : systems_) s->physicsStep(dt);
-        for (auto& s : scene_->systems()) s->physicsStep(dt);
+        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsStep(dt);
         for (auto& s : systems_) s->physicsEvents();
-        for (auto& s : scene_->systems()) s->physicsEvents();
+        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsEvents();
         routines_.countPhysicsStep();
         routines_.resume(WaitKind::PhysicsStep);
         time_.inPhysicsStep = false;
@@ -399,7 +399,7 @@ void Engine::frame(float realSeconds) {
     ++time_.frameCount;
 
     for (auto& s : systems_) s->beginFrame();
-    for (auto& s : scene_->systems()) s->beginFrame();
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->beginFrame();
     scene_->flushStarts();
 
     physicsSteps();
@@ -415,24 +415,24 @@ void Engine::frame(float realSeconds) {
     scene_->lists().dispatch(FrameLists::Late);
 
     for (auto& s : systems_) s->animate(time_.deltaTime);
-    for (auto& s : scene_->systems()) s->animate(time_.deltaTime);
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->animate(time_.deltaTime);
     for (auto& s : systems_) s->particles(time_.deltaTime);
-    for (auto& s : scene_->systems()) s->particles(time_.deltaTime);
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->particles(time_.deltaTime);
     for (auto& s : systems_) s->audio();
-    for (auto& s : scene_->systems()) s->audio();
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->audio();
 
     for (auto& s : systems_) s->render();
-    for (auto& s : scene_->systems()) s->render();
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
 
     for (auto& s : systems_) s->gui();
-    for (auto& s : scene_->systems()) s->gui();
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->gui();
     scene_->lists().dispatch(FrameLists::Gui);
 
     routines_.resume(WaitKind::EndOfFrame);
 
     scene_->flushDestroyed();
     for (auto& s : systems_) s->endFrame();
-    for (auto& s : scene_->systems()) s->endFrame();
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
     if (pendingScene_ >= 0) switchScene(pendingScene_);
     inFrame_ = false;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "game/rifle/RadarMap.h"
 #include <array>
+#include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
 #include "game/content/Hud.h"
 #include "game/content/OverviewCamera.h"
@@ -102,6 +103,8 @@ void buildGameplay(Scene& s) {
     gm.Environments = &environments;
     gm.wayPointsGroupSlection = &waypoints;
     if (auto* timer = h.countdown->getComponentInChildren<Timer>(true)) timer->clockAnim = h.clockAnim;
+
+    if (HuntingBot::mode != HuntingBot::Mode::Off) s.createObject("HuntingBot").addComponent<HuntingBot>();
 
     eng::Ref<TextTyper> typerRef(&typer);
     h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef] {

@@ -153,9 +153,9 @@ Hud build(Scene& s) {
     sl.setWholeNumbers(true);
     h.zoomSlider = &sl;
 
-    Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-50, -40), Vec2(64, 56), "II", kPanel);
+    Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-240, -40), Vec2(64, 56), "II", kPanel);
     h.pauseButton = &pause;
-    Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-130, -40), Vec2(80, 56), "IR", kPanel);
+    Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-320, -40), Vec2(80, 56), "IR", kPanel);
     h.infraredButton = ir.getComponent<eng::Button>();
 
     Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));

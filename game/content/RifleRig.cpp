@@ -119,7 +119,9 @@ void registerMuzzleFlash(int k) {
 Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Camera& view) {
     const auto& t = tuning::kRifles[size_t(k - 1)];
     Object& rifle = s.createObject(name("Rifle", k), &head);
-    rifle.transform().setLocalPosition(Vec3(0.16f, -0.17f, 0.34f));
+    // Held low and to the right; scaled down so the whole rifle sits inside the view model's camera.
+    rifle.transform().setLocalPosition(Vec3(0.13f, -0.14f, 0.42f));
+    rifle.transform().setLocalScale(Vec3(0.55f));
     rifle.addComponent<eng::MeshRenderer>(props::rifle(k), lit());
     Object& bolt = s.createObject("Bolt", &rifle);
     bolt.transform().setLocalPosition(Vec3(0.035f, 0.03f, -0.05f));

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MathUtil.h"
+
+namespace eng {
+class Camera;
+class Object;
+}
+class Gun;
+
+/// Plays a level through the real input path, as a player would: it taps the briefing button, turns the
+/// look axes onto an animal, zooms, holds its breath and presses "Fire1". In idle mode it only closes the
+/// briefing. It looks at the screen's state (camera, scope, rifle readiness) and never moves game objects.
+class HuntingBot : public eng::Behaviour {
+public:
+    enum class Mode { Off, Hunt, Idle };
+    /// Set before the gameplay scene loads; the scene then carries a bot.
+    static inline Mode mode = Mode::Off;
+
+    float aimGain = 0.22f;          // share of the aim error turned per frame
+    float fireTolerance = 0.12f;    // degrees off the aim point at which it shoots
+    float giveUpSeconds = 25.f;     // on one target before trying another
+
+    void onFrame() override;
+
+private:
+    void tapBriefingButton();
+    void hunt();
+    eng::Object* pickTarget(const eng::Vec3& eye, uint32_t mask);
+    bool aimPoint(eng::Object& animal, const eng::Vec3& eye, uint32_t mask, eng::Vec3& out) const;
+    void steer(const eng::Camera& cam, const eng::Vec3& point, float mult, float& errorDegrees);
+    void releaseControls();
+    void toggleZoom();
+
+    eng::Ref<eng::Object> target_;
+    float targetSince_ = 0.f;
+    int tapState_ = 0;
+    bool breathHeld_ = false;
+    bool axesSet_ = false;
+    long zoomPressedFrame_ = -100; // the scope takes a frame to answer: don't toggle it twice
+};
