@@ -73,6 +73,7 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
+    renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
     return true;
 }
 

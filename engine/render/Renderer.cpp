@@ -39,6 +39,7 @@ namespace {
 
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
+    GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
     int w = 0, h = 0;
 };
 
@@ -53,7 +54,36 @@ void destroyTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.colorBuffer) glDeleteRenderbuffers(1, &t.colorBuffer);
     t = {};
+}
+
+bool makeMultisampleTarget(Target& t, int w, int h, int samples) {
+    destroyTarget(t);
+    t.w = w;
+    t.h = h;
+    glGenRenderbuffers(1, &t.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+        Log::warningf("{}x multisampling unavailable at {} x {}; drawing without it", samples, w, h);
+        destroyTarget(t);
+    }
+    return ok;
+}
+
+void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 bool makeTarget(Target& t, int w, int h) {
@@ -129,7 +159,8 @@ struct SceneLights {
 
 struct Renderer::Gl {
     ShaderProgram mesh, sky, lens, color, overlay, copy, ui;
-    Target frame, scratch[2];
+    Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
+    int samples = 0;
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -145,7 +176,8 @@ struct Renderer::Gl {
     void destroy();
     GLuint texture(const Texture* t);
     void ensureMesh(const Mesh& m);
-    bool ensureFrame(int w, int h);
+    bool ensureFrame(int w, int h, int wantSamples);
+    Target& drawTarget() { return msaa.fbo ? msaa : frame; }
     Stats* stats = nullptr;
 };
 
@@ -195,12 +227,13 @@ bool Renderer::Gl::build() {
 
 void Renderer::Gl::abandon() {
     for (ShaderProgram* p : {&mesh, &sky, &lens, &color, &overlay, &copy, &ui}) p->abandon();
-    frame = scratch[0] = scratch[1] = {};
+    frame = msaa = scratch[0] = scratch[1] = {};
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
 
 void Renderer::Gl::destroy() {
     destroyTarget(frame);
+    destroyTarget(msaa);
     destroyTarget(scratch[0]);
     destroyTarget(scratch[1]);
     GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
@@ -262,9 +295,20 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     m.gpu.revision = m.revision();
 }
 
-bool Renderer::Gl::ensureFrame(int w, int h) {
-    if (frame.fbo && frame.w == w && frame.h == h) return true;
+bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
+    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) return true;
     bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], w, h) && makeTarget(scratch[1], w, h);
+    samples = wantSamples;
+    destroyTarget(msaa);
+    if (ok && wantSamples > 1) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        if (most > 1) makeMultisampleTarget(msaa, w, h, std::min(wantSamples, int(most)));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
@@ -420,9 +464,10 @@ void Renderer::render() {
     Gl& g = *gl_;
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
-    if (!g.ensureFrame(sw, sh)) return;
+    if (!g.ensureFrame(sw, sh, msaaSamples_)) return;
+    Target& draw = g.drawTarget();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sw, sh);
     glClearColor(0, 0, 0, 1);
@@ -446,19 +491,10 @@ void Renderer::render() {
                 if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
                 effects.push_back(e);
             }
-            Target& target = effects.empty() ? g.frame : g.scratch[0];
-            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
             glViewport(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
             glScissor(vx, vy, vw, vh);
-            if (&target != &g.frame &&
-                (cam->clearFlags == CameraClear::DepthOnly || cam->clearFlags == CameraClear::Nothing)) {
-                // The effect reads the whole rectangle, so it needs what earlier cameras drew there.
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-                glBlitFramebuffer(vx, vy, vx + vw, vy + vh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-            }
             glDepthMask(GL_TRUE);
             const Vec3 eye = cam->transform().position();
             const Mat4 vp = cam->viewProjectionMatrix();
@@ -645,8 +681,10 @@ void Renderer::render() {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
 
-            // Image effects, each reading the last result and writing the next; the last writes the frame.
+            // Image effects: the camera's rectangle is copied out (resolving multisampling), each effect reads
+            // the last result and writes the next, and the last writes back where the camera drew.
             if (!effects.empty()) {
+                blit(draw, g.scratch[0], vx, vy, vw, vh);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_CULL_FACE);
                 glDisable(GL_BLEND);
@@ -656,7 +694,7 @@ void Renderer::render() {
                 int src = 0;
                 for (size_t i = 0; i < effects.size(); ++i) {
                     const bool last = i + 1 == effects.size();
-                    Target& out = last ? g.frame : g.scratch[1 - src];
+                    Target& out = last ? draw : g.scratch[1 - src];
                     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
                     glViewport(vx, vy, vw, vh);
                     glScissor(vx, vy, vw, vh);
@@ -727,6 +765,8 @@ void Renderer::endFrame() {
         Gl& g = *gl_;
         const auto& quads = Draw2D::quads();
         const int sw = g.frame.w, sh = g.frame.h;
+        glDisable(GL_SCISSOR_TEST);
+        if (g.msaa.fbo) blit(g.msaa, g.frame, 0, 0, sw, sh); // resolve; the 2D layer goes on top unsampled
         glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
         glViewport(0, 0, sw, sh);
         if (!quads.empty()) {

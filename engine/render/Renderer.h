@@ -2,6 +2,7 @@
 #include "engine/core/System.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     /// Headless runs draw only the frames someone looks at; the others skip the GPU work.
     void setDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_; }
+    /// Multisampled anti-aliasing of the 3D view: 0 or 1 is off, 4 is smooth; capped to what the GPU has.
+    void setMsaaSamples(int samples) { msaaSamples_ = samples < 2 ? 0 : std::min(samples, 16); }
+    int msaaSamples() const { return msaaSamples_; }
     /// The last finished frame, row 0 at the bottom. Empty without a context or before the first frame.
     Image readPixels();
     /// Writes the last finished frame as a PNG. False (logged) without a picture or on a write error.
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Gl> gl_;
     bool ready_ = false;
     bool drawing_ = true;
+    int msaaSamples_ = 0;
     bool frameDrawn_ = false;
     bool haveFrame_ = false;
     bool lostLogged_ = false;

@@ -350,3 +350,28 @@ TEST(RendererWithoutContext, RunsFramesAndDrawsNothing) {
     EXPECT_FALSE(r.saveScreenshot("/tmp/longshot_never_written.png"));
     EXPECT_TRUE(Log::contains("nothing has been drawn"));
 }
+
+TEST_F(RenderFixture, MultisamplingSmoothsEdgesAndKeepsEverythingElse) {
+    Camera& cam = makeCamera();
+    MeshRenderer& cube = makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    cube.transform().setEulerAngles(Vec3(0, 0, 30)); // slanted edges
+    auto countBlends = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += img.at(x, y)[0] > 20 && img.at(x, y)[0] < 235;
+        return n;
+    };
+    frame();
+    const int hard = countBlends(shot());
+    renderer->setMsaaSamples(4);
+    frame();
+    Image smooth = shot();
+    EXPECT_EQ(hard, 0); // without it an edge pixel is all cube or all background
+    EXPECT_GT(countBlends(smooth), 10);
+    EXPECT_THAT(px(smooth, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+    // Effects read the resolved picture and write back into the multisampled one.
+    auto& cc = cam.object().addComponent<ColorCorrection>();
+    cc.setCurves({{0, 0}, {1, 0}}, {}, {});
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 0, 1), 0.02f));
+}
