@@ -60,7 +60,8 @@ void fillDefaults(Table& t) {
 
     t.buttons = {
         button("Fire1", {Key::MouseLeft}, {}, GA::RightTrigger),
-        button("Fire2", {Key::MouseMiddle}, {GB::RightShoulder}), // not Alt: Alt+Enter toggles fullscreen
+        // Right click zooms the rifle (and aims the kit's weapons); not Alt: Alt+Enter toggles fullscreen.
+        button("Fire2", {Key::MouseRight, Key::MouseMiddle}, {GB::RightShoulder}),
         button("Aim", {Key::MouseRight}, {}, GA::LeftTrigger),
         button("Jump", {Key::Space}, {GB::A}),
         button("Crouch", {Key::C, Key::LeftCtrl}, {GB::B}),

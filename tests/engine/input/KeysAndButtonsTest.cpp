@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "InputFixture.h"
 
 #include "engine/input/Cursor.h"
@@ -84,8 +85,13 @@ TEST_P(ButtonBindingTest, EachButtonFollowsItsKey) {
     ScriptedInput::holdKey(c.key);
     step();
     EXPECT_TRUE(Input::getButtonDown(c.button));
-    for (const auto& b : eng::InputBindings::buttons()) // and no other button
-        if (b.name != eng::Name(c.button)) EXPECT_FALSE(Input::getButton(b.name)) << b.name.str();
+    // Every other button is held exactly when the table binds it to the same key (right click both zooms
+    // the rifle and aims the kit's weapons).
+    for (const auto& b : eng::InputBindings::buttons()) {
+        if (b.name == eng::Name(c.button)) continue;
+        bool shares = std::find(b.keys.begin(), b.keys.end(), c.key) != b.keys.end();
+        EXPECT_EQ(Input::getButton(b.name), shares) << b.name.str();
+    }
     ScriptedInput::releaseKey(c.key);
     step();
     EXPECT_TRUE(Input::getButtonUp(c.button));
