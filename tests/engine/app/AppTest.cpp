@@ -1,7 +1,9 @@
 #include "engine/app/App.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
@@ -112,6 +114,10 @@ TEST_F(AppTest, HeadlessRunAdvancesFixedFramesAndDrawsNothing) {
     ASSERT_NE(app.renderer(), nullptr);
     EXPECT_FALSE(app.renderer()->hasContext()); // no screenshot asked: no GPU work at all
     EXPECT_TRUE(Draw2D::quads().empty());       // the frame's quads are still dropped each frame
+    // The engine-wide services are all there, sound silent in a headless run.
+    EXPECT_NE(app.engine().findSystem<InputSystem>(), nullptr);
+    ASSERT_NE(AudioSystem::find(), nullptr);
+    EXPECT_TRUE(AudioSystem::find()->silent());
 }
 
 TEST_F(AppTest, HeadlessScreenshotIsWrittenAfterTheLastFrameTopRowFirst) {
