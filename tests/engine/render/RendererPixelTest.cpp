@@ -375,3 +375,78 @@ TEST_F(RenderFixture, MultisamplingSmoothsEdgesAndKeepsEverythingElse) {
     frame();
     EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 0, 1), 0.02f));
 }
+
+namespace {
+// A lit grey wall filling the view two metres ahead, facing the camera.
+MeshRenderer& wall(Scene& s, std::shared_ptr<Material> m) {
+    Object& o = s.createObject("Wall");
+    o.transform().setPosition(Vec3(0, 0, 2));
+    o.transform().setEulerAngles(Vec3(-90, 0, 0));
+    return o.addComponent<MeshRenderer>(Mesh::share(Mesh::plane(20, 20, 8, 8)), std::move(m));
+}
+float lum(const Vec4& c) { return c.x + c.y + c.z; }
+} // namespace
+
+TEST_F(RenderFixture, PointAndSpotLightsLightWhatIsInTheirReach) {
+    makeCamera();
+    auto& env = scene->createObject("Env").addComponent<RenderSettings>();
+    env.ambientSky = env.ambientGround = Vec3(0.1f);
+    env.fogMode = FogMode::Off;
+    wall(*scene, Material::create(ShaderKind::Lit, Vec4(1)));
+    frame();
+    const float dark = lum(centre());
+
+    auto& lamp = scene->createObject("Lamp").addComponent<Light>();
+    lamp.type = LightType::Point;
+    lamp.setRange(3.f);
+    lamp.setIntensity(2.f);
+    lamp.transform().setPosition(Vec3(0, 0, 1)); // a metre in front of the wall's middle
+    frame();
+    Image lit = shot();
+    EXPECT_GT(lum(px(lit, kW / 2, kH / 2)), dark + 1.f);
+    EXPECT_LT(lum(px(lit, 0, 0)), lum(px(lit, kW / 2, kH / 2)) - 0.5f); // fades towards the edge of its range
+
+    lamp.type = LightType::Spot;
+    lamp.setSpotAngle(20.f);
+    lamp.transform().setForward(Vec3(0, 0, 1));
+    frame();
+    Image spot = shot();
+    EXPECT_GT(lum(px(spot, kW / 2, kH / 2)), dark + 1.f);
+    EXPECT_NEAR(lum(px(spot, kW / 2 + 20, kH / 2)), dark, 0.05f); // outside the cone
+
+    lamp.setEnabled(false);
+    frame();
+    EXPECT_NEAR(lum(centre()), dark, 0.02f);
+}
+
+TEST_F(RenderFixture, BumpMapTiltsTheLighting) {
+    makeCamera();
+    auto& sun = scene->createObject("Sun").addComponent<Light>();
+    sun.transform().setForward(Vec3(0, 0, 1)); // straight onto the wall
+    auto mat = Material::create(ShaderKind::Lit, Vec4(0.5f, 0.5f, 0.5f, 1));
+    wall(*scene, mat);
+    frame();
+    const float flat = lum(centre());
+    // Every texel's normal leans 45 degrees sideways: the wall turns away from the light.
+    Image tilted(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tilted.set(x, y, uint8_t(218), uint8_t(128), uint8_t(218));
+    mat->setTexture(Material::bumpMap(), Texture::create(tilted));
+    frame();
+    const float bumped = lum(centre());
+    EXPECT_LT(bumped, flat - 0.1f);
+    mat->setTexture(Material::bumpMap(), nullptr);
+    frame();
+    EXPECT_NEAR(lum(centre()), flat, 0.01f);
+}
+
+TEST_F(RenderFixture, FollowsTheScreenSize) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
+    Screen::setSize(40, 30);
+    frame();
+    Image img = shot();
+    EXPECT_EQ(img.width, 40);
+    EXPECT_EQ(img.height, 30);
+    EXPECT_THAT(px(img, 20, 15), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}
