@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/Keyframes.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Message.h"
 
@@ -15,27 +16,8 @@ enum class WrapMode {
     ClampForever // holds the last frame and keeps playing
 };
 
-/// How values between two key frames are found.
-enum class Interpolation { Linear, Step };
-
 /// The animated properties of one transform.
 enum class Channel { Position, Rotation, Scale };
-
-/// Key frames of one value over time, sorted by time.
-template <class T> struct Keyframes {
-    struct Key {
-        float time;
-        T value;
-    };
-    std::vector<Key> keys;
-    Interpolation interpolation = Interpolation::Linear;
-
-    bool empty() const { return keys.empty(); }
-    /// The value at `t` (clip seconds); the first and last keys hold outside the keyed range.
-    T sample(float t) const;
-    /// Inserts in time order; a key at the same time replaces the old one.
-    void set(float t, const T& v);
-};
 
 /// The key frames of one transform, named by its path below the animated object ("" is the object itself).
 struct ClipTrack {

@@ -39,11 +39,11 @@ bool AnimationSystem::visible(const Object& o) {
 
 void AnimationSystem::animate(float dt) {
     // Event handlers may enable, disable or destroy animated objects: walk snapshots of weak references.
-    std::vector<Ref<Animator>> animators = animators_;
-    for (auto& r : animators)
+    animatorWalk_.assign(animators_.begin(), animators_.end());
+    for (auto& r : animatorWalk_)
         if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->animate(dt);
-    std::vector<Ref<Animation>> animations = animations_;
-    for (auto& r : animations)
+    animationWalk_.assign(animations_.begin(), animations_.end());
+    for (auto& r : animationWalk_)
         if (Animation* a = r.get(); a && a->isActiveAndEnabled()) a->animate(dt);
 }
 

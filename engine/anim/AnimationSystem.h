@@ -34,6 +34,8 @@ public:
 private:
     std::vector<Ref<Animation>> animations_;
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Animation>> animationWalk_; // snapshots reused frame to frame
+    std::vector<Ref<Animator>> animatorWalk_;
 };
 
 } // namespace eng

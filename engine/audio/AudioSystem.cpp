@@ -74,8 +74,8 @@ void AudioSystem::audio() {
     } else {
         backend_->setListener(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0), AudioListener::volume());
     }
-    std::vector<Ref<AudioSource>> sources = sources_;
-    for (auto& r : sources)
+    walk_.assign(sources_.begin(), sources_.end());
+    for (auto& r : walk_)
         if (AudioSource* s = r.get(); s && s->isActiveAndEnabled()) s->advance(dt, *backend_);
     backend_->endFrame();
 }

@@ -50,6 +50,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<Ref<AudioSource>> walk_; // snapshot reused frame to frame
 };
 
 } // namespace eng

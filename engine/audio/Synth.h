@@ -78,7 +78,7 @@ public:
         float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         static Biquad lowpass(float hz, float q);
         static Biquad highpass(float hz, float q);
-        /// Unity gain at the centre.
+        /// Gain of 1 at the centre frequency.
         static Biquad bandpass(float hz, float q);
         /// New coefficients, keeping the state (for sweeps).
         void retune(const Biquad& c) {
