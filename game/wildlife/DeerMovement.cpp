@@ -124,7 +124,10 @@ void DeerMovement::crossFadeTo(const std::string& clip) {
         warnedClip_ = true;
         return;
     }
+    // Asking again every frame would restart the fade from wherever it is and never finish it in 0.3 s.
+    if (clip == fadingTo_ && anim->isPlaying(clip)) return;
     anim->crossFade(clip, 0.3f);
+    fadingTo_ = clip;
 }
 
 void DeerMovement::headAndAnimate(float dt) {
@@ -155,6 +158,8 @@ bool DeerMovement::GroundCheck() {
         if (h.collider && !h.collider->transform().isChildOf(root.transform())) return true;
     return false;
 }
+
+void DeerMovement::onEnable() { fadingTo_.clear(); }
 
 void DeerMovement::onFrame() {
     const float dt = eng::Time::deltaTime();

@@ -44,6 +44,7 @@ public:
     /// Ground check: the controller's own ground contact, else a short ray down from the collider's middle.
     bool GroundCheck();
 
+    void onEnable() override;
     void onStart() override;
     void onFrame() override;
     void onControllerHit(const eng::ControllerHit& hit) override;
@@ -61,6 +62,7 @@ private:
     eng::Ref<eng::Object> waypointRef_;
     eng::Transform* guardedWaypoint_ = nullptr;
     eng::Ref<eng::Animation> animation_;
+    std::string fadingTo_; // the clip last asked for
     bool warnedWaypoints_ = false;
     bool warnedClip_ = false;
     bool warnedValues_ = false;
