@@ -34,8 +34,8 @@ bool Animation::play(std::string_view name, PlayMode mode) {
         return false;
     }
     if (!player_.play(name, mode)) {
-        Log::errorf("Animation on '{}': the clip '{}' couldn't be played because it doesn't exist", object().name(),
-                    name);
+        Log::errorf("Animation on '{}': the clip '{}' couldn't be played because it doesn't exist",
+                    object().name(), name);
         return false;
     }
     return true;
@@ -52,8 +52,8 @@ bool Animation::crossFade(std::string_view name, float fadeLength, PlayMode mode
 
 bool Animation::blend(std::string_view name, float targetWeight, float fadeLength) {
     if (!player_.blend(name, targetWeight, fadeLength)) {
-        Log::errorf("Animation on '{}': the clip '{}' couldn't be blended because it doesn't exist", object().name(),
-                    name);
+        Log::errorf("Animation on '{}': the clip '{}' couldn't be blended because it doesn't exist",
+                    object().name(), name);
         return false;
     }
     return true;

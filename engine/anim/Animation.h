@@ -12,7 +12,7 @@ namespace eng {
 /// Plays clips by name on its object and the object's descendants. Sampled by the scene's
 /// AnimationSystem in the animation phase of each frame, in game time.
 class Animation : public Behaviour {
-public:
+  public:
     /// Adds (or replaces) a clip under a name.
     void addClip(std::string name, std::shared_ptr<AnimationClip> clip);
     /// Adds a clip under its own name.
@@ -64,7 +64,7 @@ public:
     /// One animation step of `dt` game seconds; called by the AnimationSystem.
     void animate(float dt);
 
-private:
+  private:
     ClipPlayer player_;
     std::vector<ClipPlayer::FiredEvent> fired_;
     std::string defaultClip_;

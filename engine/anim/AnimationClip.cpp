@@ -17,7 +17,8 @@ float AnimationClip::length() const {
         if (!t.rotation.empty()) last = std::max(last, t.rotation.keys.back().time);
         if (!t.scale.empty()) last = std::max(last, t.scale.keys.back().time);
     }
-    for (const auto& e : events_) last = std::max(last, e.time);
+    for (const auto& e : events_)
+        last = std::max(last, e.time);
     return last;
 }
 
@@ -39,7 +40,8 @@ void AnimationClip::setSpeed(float s) {
 
 bool AnimationClip::acceptKey(std::string_view path, float time, bool finite) const {
     if (!std::isfinite(time) || time < 0.f || !finite) {
-        Log::errorf("Clip '{}': key at {} s on '{}' refused (negative time or non-finite value)", name_, time, path);
+        Log::errorf("Clip '{}': key at {} s on '{}' refused (negative time or non-finite value)", name_, time,
+                    path);
         return false;
     }
     return true;
@@ -87,9 +89,15 @@ void AnimationClip::addScaleKey(std::string_view path, float time, const Vec3& v
 void AnimationClip::setInterpolation(std::string_view path, Channel channel, Interpolation mode) {
     ClipTrack& t = trackFor(path);
     switch (channel) {
-    case Channel::Position: t.position.interpolation = mode; break;
-    case Channel::Rotation: t.rotation.interpolation = mode; break;
-    case Channel::Scale: t.scale.interpolation = mode; break;
+    case Channel::Position:
+        t.position.interpolation = mode;
+        break;
+    case Channel::Rotation:
+        t.rotation.interpolation = mode;
+        break;
+    case Channel::Scale:
+        t.scale.interpolation = mode;
+        break;
     }
 }
 

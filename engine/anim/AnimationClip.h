@@ -36,7 +36,7 @@ struct AnimationEvent {
 
 /// Key frames of local position, rotation and scale for an object and its descendants, and timed events.
 class AnimationClip {
-public:
+  public:
     explicit AnimationClip(std::string name = {}, WrapMode wrap = WrapMode::Once);
 
     const std::string& name() const { return name_; }
@@ -75,7 +75,7 @@ public:
     /// Bumped whenever tracks are added, so players can refresh their bindings.
     uint32_t revision() const { return revision_; }
 
-private:
+  private:
     ClipTrack& trackFor(std::string_view path);
     bool acceptKey(std::string_view path, float time, bool finite) const;
 

@@ -9,7 +9,7 @@ namespace eng {
 
 /// The playback of one clip in a player: time, speed, weight, layer and wrap mode.
 class AnimationState {
-public:
+  public:
     AnimationState(std::string name, std::shared_ptr<AnimationClip> clip);
 
     const std::string& name() const { return name_; }
@@ -40,7 +40,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
 
-private:
+  private:
     friend class ClipPlayer;
     std::string name_;
     std::shared_ptr<AnimationClip> clip_;
@@ -57,7 +57,6 @@ private:
     // Binding cache: track i drives binding trackBinding_[i] of the player.
     std::vector<int> trackBinding_;
     uint32_t boundRevision_ = 0;
-    uint64_t order_ = 0; // when it was last started, newest blends last within a layer
 };
 
 } // namespace eng

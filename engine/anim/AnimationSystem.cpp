@@ -20,8 +20,9 @@ template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
 }
 
 template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
+        list.end());
 }
 } // namespace
 
@@ -30,7 +31,9 @@ void AnimationSystem::remove(Animation& a) { removeItem(animations_, a); }
 void AnimationSystem::add(Animator& a) { addUnique(animators_, a); }
 void AnimationSystem::remove(Animator& a) { removeItem(animators_, a); }
 
-void AnimationSystem::setVisibilityTest(std::function<bool(const Object&)> test) { visibilityTest() = std::move(test); }
+void AnimationSystem::setVisibilityTest(std::function<bool(const Object&)> test) {
+    visibilityTest() = std::move(test);
+}
 
 bool AnimationSystem::visible(const Object& o) {
     auto& test = visibilityTest();

@@ -14,7 +14,7 @@ class Scene;
 
 /// Per-scene: advances and samples every live Animation and Animator in the animation phase, in game time.
 class AnimationSystem : public System {
-public:
+  public:
     explicit AnimationSystem(Scene&) {}
 
     void animate(float dt) override;
@@ -31,7 +31,7 @@ public:
     static void setVisibilityTest(std::function<bool(const Object&)> test);
     static bool visible(const Object& o);
 
-private:
+  private:
     std::vector<Ref<Animation>> animations_;
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<Animation>> animationWalk_; // snapshots reused frame to frame

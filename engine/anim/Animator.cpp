@@ -13,9 +13,12 @@ namespace eng {
 namespace {
 const char* typeName(Animator::ParamType t) {
     switch (t) {
-    case Animator::ParamType::Bool: return "bool";
-    case Animator::ParamType::Float: return "float";
-    case Animator::ParamType::Trigger: return "trigger";
+    case Animator::ParamType::Bool:
+        return "bool";
+    case Animator::ParamType::Float:
+        return "float";
+    case Animator::ParamType::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -32,7 +35,9 @@ void Animator::addParam(std::string name, ParamType type, float value) {
     params_.push_back(Param{std::move(name), type, value, 0.f});
 }
 
-void Animator::addBool(std::string name, bool value) { addParam(std::move(name), ParamType::Bool, value ? 1.f : 0.f); }
+void Animator::addBool(std::string name, bool value) {
+    addParam(std::move(name), ParamType::Bool, value ? 1.f : 0.f);
+}
 void Animator::addFloat(std::string name, float value) {
     addParam(std::move(name), ParamType::Float, std::isfinite(value) ? value : 0.f);
 }
@@ -47,7 +52,8 @@ bool Animator::hasParameter(std::string_view name) const {
 const Animator::Param* Animator::param(std::string_view name, ParamType type, const char* what) const {
     for (auto& p : params_) {
         if (p.name != name) continue;
-        // A trigger read as a bool is fine (conditions treat them alike); other mismatches are content errors.
+        // A trigger read as a bool is fine (conditions treat them alike); other mismatches are content
+        // errors.
         if (p.type == type || (type == ParamType::Bool && p.type == ParamType::Trigger)) return &p;
         std::string key = std::string(name) + "#type";
         if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
@@ -82,7 +88,8 @@ void Animator::setFloat(std::string_view name, float value) {
     Param* p = param(name, ParamType::Float, "setFloat");
     if (!p) return;
     if (!std::isfinite(value)) {
-        Log::errorf("Animator on '{}': float '{}' set to {}; kept {}", object().name(), name, value, p->value);
+        Log::errorf("Animator on '{}': float '{}' set to {}; kept {}", object().name(), name, value,
+                    p->value);
         return;
     }
     p->value = value;
@@ -93,8 +100,8 @@ void Animator::setFloat(std::string_view name, float value, float dampTime, floa
     Param* p = param(name, ParamType::Float, "setFloat");
     if (!p) return;
     if (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)) {
-        Log::errorf("Animator on '{}': damped float '{}' got a non-finite input; kept {}", object().name(), name,
-                    p->value);
+        Log::errorf("Animator on '{}': damped float '{}' got a non-finite input; kept {}", object().name(),
+                    name, p->value);
         return;
     }
     if (dampTime <= 0.f) {
@@ -123,7 +130,8 @@ bool Animator::isTriggerSet(std::string_view name) const {
     return p && p->value != 0.f;
 }
 
-AnimationState* Animator::addState(std::string name, std::shared_ptr<AnimationClip> clip, bool loop, float speed) {
+AnimationState* Animator::addState(std::string name, std::shared_ptr<AnimationClip> clip, bool loop,
+                                   float speed) {
     if (!clip) clip = std::make_shared<AnimationClip>(name);
     AnimationState* s = player_.addClip(name, std::move(clip));
     if (!s) return nullptr;
@@ -149,16 +157,17 @@ void Animator::addTransition(Transition t) {
     }
     for (auto& c : t.conditions)
         if (!hasParameter(c.parameter))
-            Log::errorf("Animator on '{}': transition to '{}' tests missing parameter '{}'", object().name(), t.to,
-                        c.parameter);
-    // With nothing to wait for, a transition would fire every frame: it waits for the end of the state instead.
+            Log::errorf("Animator on '{}': transition to '{}' tests missing parameter '{}'", object().name(),
+                        t.to, c.parameter);
+    // With nothing to wait for, a transition would fire every frame: it waits for the end of the state
+    // instead.
     if (t.conditions.empty() && t.exitTime < 0.f) t.exitTime = 1.f;
     if (!std::isfinite(t.duration) || t.duration < 0.f) t.duration = 0.f;
     transitions_.push_back(std::move(t));
 }
 
-void Animator::addTransition(std::string from, std::string to, std::vector<Condition> conditions, float duration,
-                             float exitTime) {
+void Animator::addTransition(std::string from, std::string to, std::vector<Condition> conditions,
+                             float duration, float exitTime) {
     addTransition(Transition{std::move(from), std::move(to), std::move(conditions), duration, exitTime});
 }
 

@@ -13,7 +13,7 @@ namespace eng {
 /// trigger parameters (optionally after an exit time). Sampled by the scene's AnimationSystem in game time.
 /// Disabling it freezes the pose and the state; enabling it again carries on.
 class Animator : public Behaviour {
-public:
+  public:
     enum class ParamType { Bool, Float, Trigger };
 
     /// A test on one parameter.
@@ -36,8 +36,8 @@ public:
         std::string from;
         std::string to;
         std::vector<Condition> conditions;
-        float duration = 0.25f;  // cross-fade seconds
-        float exitTime = -1.f;   // normalized time the source must reach first; < 0: none
+        float duration = 0.25f; // cross-fade seconds
+        float exitTime = -1.f;  // normalized time the source must reach first; < 0: none
     };
 
     // Parameters. Unknown names and wrong types are reported once per name and ignored.
@@ -48,7 +48,8 @@ public:
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
     void setFloat(std::string_view name, float value);
-    /// Moves the float towards `value` with smooth damping over `dampTime` seconds, for a frame of `deltaTime`.
+    /// Moves the float towards `value` with smooth damping over `dampTime` seconds, for a frame of
+    /// `deltaTime`.
     void setFloat(std::string_view name, float value, float dampTime, float deltaTime);
     float getFloat(std::string_view name) const;
     void setTrigger(std::string_view name);
@@ -62,8 +63,8 @@ public:
     /// The state entered first; the first state added unless told.
     void setDefaultState(std::string name);
     void addTransition(Transition t);
-    void addTransition(std::string from, std::string to, std::vector<Condition> conditions, float duration = 0.25f,
-                       float exitTime = -1.f);
+    void addTransition(std::string from, std::string to, std::vector<Condition> conditions,
+                       float duration = 0.25f, float exitTime = -1.f);
     void addAnyStateTransition(std::string to, std::vector<Condition> conditions, float duration = 0.25f);
 
     // Playback.
@@ -88,7 +89,7 @@ public:
     /// One animation step of `dt` game seconds; called by the AnimationSystem.
     void animate(float dt);
 
-private:
+  private:
     struct Param {
         std::string name;
         ParamType type;

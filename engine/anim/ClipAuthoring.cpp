@@ -59,7 +59,8 @@ RigJoint ClipAuthoring::joint(const Object& root, std::string path, bool require
     return j;
 }
 
-void ClipAuthoring::addPoses(AnimationClip& clip, const RigJoint& j, const std::vector<PoseKey>& poses, bool eased) {
+void ClipAuthoring::addPoses(AnimationClip& clip, const RigJoint& j, const std::vector<PoseKey>& poses,
+                             bool eased) {
     if (!j.present || poses.empty()) return;
     keyPose(clip, j, poses.front().time, poses.front().offset, poses.front().euler);
     for (size_t i = 1; i < poses.size(); ++i) {
@@ -85,7 +86,9 @@ void ClipAuthoring::addRest(AnimationClip& clip, const RigJoint& j, float length
 
 // ---- Four-legged animals ----
 
-ClipAuthoring::Quadruped ClipAuthoring::quadruped(const Object& model) { return quadruped(model, QuadrupedNames{}); }
+ClipAuthoring::Quadruped ClipAuthoring::quadruped(const Object& model) {
+    return quadruped(model, QuadrupedNames{});
+}
 
 ClipAuthoring::Quadruped ClipAuthoring::quadruped(const Object& model, const QuadrupedNames& n) {
     Quadruped q;
@@ -110,7 +113,8 @@ std::shared_ptr<AnimationClip> ClipAuthoring::quadrupedWalk(const Quadruped& rig
     auto clip = makeClip("walk", WrapMode::Loop, cycle);
     const float phase[4] = {0.f, 0.5f, 0.5f, 0.f}; // diagonal pairs: FL with BR, FR with BL
     for (int i = 0; i < 4; ++i) {
-        keyCycle(*clip, rig.legs[i], cycle, [&](float p, Vec3&, Vec3& e) { e.x = 22.f * std::sin(kTau * (p + phase[i])); });
+        keyCycle(*clip, rig.legs[i], cycle,
+                 [&](float p, Vec3&, Vec3& e) { e.x = 22.f * std::sin(kTau * (p + phase[i])); });
         keyCycle(*clip, rig.knees[i], cycle, [&](float p, Vec3&, Vec3& e) {
             e.x = -28.f * std::max(0.f, std::cos(kTau * (p + phase[i]))); // bent while swinging forward
         });
@@ -131,7 +135,8 @@ std::shared_ptr<AnimationClip> ClipAuthoring::quadrupedRun(const Quadruped& rig,
     auto clip = makeClip("run", WrapMode::Loop, cycle);
     const float phase[4] = {0.f, 0.08f, 0.5f, 0.58f}; // fronts, then backs, each pair slightly staggered
     for (int i = 0; i < 4; ++i) {
-        keyCycle(*clip, rig.legs[i], cycle, [&](float p, Vec3&, Vec3& e) { e.x = 42.f * std::sin(kTau * (p + phase[i])); });
+        keyCycle(*clip, rig.legs[i], cycle,
+                 [&](float p, Vec3&, Vec3& e) { e.x = 42.f * std::sin(kTau * (p + phase[i])); });
         keyCycle(*clip, rig.knees[i], cycle, [&](float p, Vec3&, Vec3& e) {
             e.x = -50.f * std::max(0.f, std::cos(kTau * (p + phase[i])));
         });
@@ -141,8 +146,10 @@ std::shared_ptr<AnimationClip> ClipAuthoring::quadrupedRun(const Quadruped& rig,
         o.y = 0.06f * h * std::sin(kTau * p);
         e.x = 6.f * std::sin(kTau * p + 0.5f * math::kPi);
     });
-    keyCycle(*clip, rig.head, cycle, [&](float p, Vec3&, Vec3& e) { e.x = -6.f * std::sin(kTau * p + 0.5f * math::kPi); });
-    keyCycle(*clip, rig.tail, cycle, [&](float p, Vec3&, Vec3& e) { e.x = -20.f + 6.f * std::sin(kTau * p); });
+    keyCycle(*clip, rig.head, cycle,
+             [&](float p, Vec3&, Vec3& e) { e.x = -6.f * std::sin(kTau * p + 0.5f * math::kPi); });
+    keyCycle(*clip, rig.tail, cycle,
+             [&](float p, Vec3&, Vec3& e) { e.x = -20.f + 6.f * std::sin(kTau * p); });
     addRest(*clip, rig.root, cycle);
     return clip;
 }
@@ -155,7 +162,8 @@ std::shared_ptr<AnimationClip> ClipAuthoring::quadrupedIdle(const Quadruped& rig
         addRest(*clip, rig.knees[i], cycle);
     }
     const float h = rig.height;
-    keyCycle(*clip, rig.body, cycle, [&](float p, Vec3& o, Vec3&) { o.y = 0.008f * h * std::sin(2.f * kTau * p); });
+    keyCycle(*clip, rig.body, cycle,
+             [&](float p, Vec3& o, Vec3&) { o.y = 0.008f * h * std::sin(2.f * kTau * p); });
     keyCycle(*clip, rig.head, cycle, [&](float p, Vec3&, Vec3& e) {
         e.y = 18.f * std::sin(kTau * p);                 // looks left and right
         e.x = 14.f * (0.5f - 0.5f * std::cos(kTau * p)); // and dips to graze halfway through
@@ -180,17 +188,23 @@ std::shared_ptr<AnimationClip> ClipAuthoring::quadrupedDeath(const Quadruped& ri
             float e = smooth(math::clamp01((u - 0.15f) / 0.6f));
             Quat roll = math::euler(0, 0, 90.f * e);
             Vec3 lift(0, rig.height * (1.f - 0.65f * e), 0);
-            clip->addPositionKey(rig.root.path, u * T, rig.root.position + rig.root.rotation * (lift - roll * centre));
+            clip->addPositionKey(rig.root.path, u * T,
+                                 rig.root.position + rig.root.rotation * (lift - roll * centre));
             clip->addRotationKey(rig.root.path, u * T, rig.root.rotation * roll);
         }
     }
     for (int i = 0; i < 4; ++i) {
         float stiff = i < 2 ? -30.f : 30.f; // front legs reach forward, back legs backward
-        addPoses(*clip, rig.legs[i], {{0, {}, {}}, {0.3f * T, {}, {stiff * 0.3f, 0, 0}}, {0.8f * T, {}, {stiff, 0, 0}}, {T, {}, {stiff, 0, 0}}});
+        addPoses(*clip, rig.legs[i],
+                 {{0, {}, {}},
+                  {0.3f * T, {}, {stiff * 0.3f, 0, 0}},
+                  {0.8f * T, {}, {stiff, 0, 0}},
+                  {T, {}, {stiff, 0, 0}}});
         addRest(*clip, rig.knees[i], T);
     }
     addRest(*clip, rig.body, T);
-    addPoses(*clip, rig.head, {{0, {}, {}}, {0.4f * T, {}, {-10, 0, 0}}, {0.9f * T, {}, {35, 0, 0}}, {T, {}, {35, 0, 0}}});
+    addPoses(*clip, rig.head,
+             {{0, {}, {}}, {0.4f * T, {}, {-10, 0, 0}}, {0.9f * T, {}, {35, 0, 0}}, {T, {}, {35, 0, 0}}});
     addPoses(*clip, rig.tail, {{0, {}, {}}, {0.7f * T, {}, {25, 0, 0}}, {T, {}, {25, 0, 0}}});
     return clip;
 }
@@ -222,7 +236,9 @@ std::shared_ptr<AnimationClip> ClipAuthoring::rifleShoot(const Rifle& rig, float
     auto clip = makeClip("shoot", WrapMode::Once, seconds);
     const float T = seconds, k = rig.recoil;
     addPoses(*clip, rig.root,
-             {{0, {}, {}}, {0.1f * T, {0, 0.2f * k, -k}, {-8, 0, 0}}, {0.4f * T, {0, 0.1f * k, -0.4f * k}, {-3, 0, 0}},
+             {{0, {}, {}},
+              {0.1f * T, {0, 0.2f * k, -k}, {-8, 0, 0}},
+              {0.4f * T, {0, 0.1f * k, -0.4f * k}, {-3, 0, 0}},
               {T, {}, {}}});
     addRest(*clip, rig.bolt, T);
     addRest(*clip, rig.magazine, T);
@@ -233,10 +249,19 @@ std::shared_ptr<AnimationClip> ClipAuthoring::rifleBolt(const Rifle& rig, float 
     seconds = positive(seconds, "bolt length", 1.f);
     auto clip = makeClip("bolt", WrapMode::ClampForever, seconds);
     const float T = seconds, b = rig.boltTravel;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.15f * T, {0, -0.01f, 0}, {0, 0, 12}}, {0.8f * T, {0, -0.01f, 0}, {0, 0, 12}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.15f * T, {0, -0.01f, 0}, {0, 0, 12}},
+              {0.8f * T, {0, -0.01f, 0}, {0, 0, 12}},
+              {T, {}, {}}});
     addPoses(*clip, rig.bolt,
-             {{0, {}, {}}, {0.15f * T, {}, {0, 0, -60}}, {0.2f * T, {}, {0, 0, -60}}, {0.4f * T, {0, 0, -b}, {0, 0, -60}},
-              {0.6f * T, {0, 0, 0}, {0, 0, -60}}, {0.75f * T, {}, {}}, {T, {}, {}}});
+             {{0, {}, {}},
+              {0.15f * T, {}, {0, 0, -60}},
+              {0.2f * T, {}, {0, 0, -60}},
+              {0.4f * T, {0, 0, -b}, {0, 0, -60}},
+              {0.6f * T, {0, 0, 0}, {0, 0, -60}},
+              {0.75f * T, {}, {}},
+              {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
 }
@@ -245,10 +270,18 @@ std::shared_ptr<AnimationClip> ClipAuthoring::rifleReload(const Rifle& rig, floa
     seconds = positive(seconds, "reload length", 2.f);
     auto clip = makeClip("reload", WrapMode::ClampForever, seconds);
     const float T = seconds;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.15f * T, {0, -0.04f, 0}, {10, 0, -25}}, {0.8f * T, {0, -0.04f, 0}, {10, 0, -25}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.15f * T, {0, -0.04f, 0}, {10, 0, -25}},
+              {0.8f * T, {0, -0.04f, 0}, {10, 0, -25}},
+              {T, {}, {}}});
     addPoses(*clip, rig.magazine,
-             {{0, {}, {}}, {0.2f * T, {}, {}}, {0.35f * T, {0, -0.15f, 0}, {}}, {0.55f * T, {0, -0.15f, 0}, {}},
-              {0.7f * T, {}, {}}, {T, {}, {}}});
+             {{0, {}, {}},
+              {0.2f * T, {}, {}},
+              {0.35f * T, {0, -0.15f, 0}, {}},
+              {0.55f * T, {0, -0.15f, 0}, {}},
+              {0.7f * T, {}, {}},
+              {T, {}, {}}});
     addRest(*clip, rig.bolt, T);
     return clip;
 }
@@ -282,7 +315,8 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponFire(const Weapon& rig, floa
     seconds = positive(seconds, "fire length", 0.2f);
     auto clip = makeClip("fire", WrapMode::Once, seconds);
     const float T = seconds, k = rig.kick;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.15f * T, {0, 0.1f * k, -k}, {-rig.kickPitch, 0, 0}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}}, {0.15f * T, {0, 0.1f * k, -k}, {-rig.kickPitch, 0, 0}}, {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
 }
@@ -291,10 +325,18 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponReload(const Weapon& rig, fl
     seconds = positive(seconds, "reload length", 1.6f);
     auto clip = makeClip("reload", WrapMode::Once, seconds);
     const float T = seconds;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.15f * T, {0.02f, -0.06f, 0}, {15, 0, -30}}, {0.85f * T, {0.02f, -0.06f, 0}, {15, 0, -30}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.15f * T, {0.02f, -0.06f, 0}, {15, 0, -30}},
+              {0.85f * T, {0.02f, -0.06f, 0}, {15, 0, -30}},
+              {T, {}, {}}});
     addPoses(*clip, rig.magazine,
-             {{0, {}, {}}, {0.22f * T, {}, {}}, {0.38f * T, {0, -0.2f, 0}, {}}, {0.56f * T, {0, -0.2f, 0}, {}},
-              {0.72f * T, {}, {}}, {T, {}, {}}});
+             {{0, {}, {}},
+              {0.22f * T, {}, {}},
+              {0.38f * T, {0, -0.2f, 0}, {}},
+              {0.56f * T, {0, -0.2f, 0}, {}},
+              {0.72f * T, {}, {}},
+              {T, {}, {}}});
     return clip;
 }
 
@@ -303,7 +345,9 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponFidget(const Weapon& rig, fl
     auto clip = makeClip("fidget", WrapMode::Once, seconds);
     const float T = seconds;
     addPoses(*clip, rig.root,
-             {{0, {}, {}}, {0.25f * T, {0.03f, 0.02f, 0}, {-5, 25, -20}}, {0.65f * T, {0.03f, 0.025f, 0}, {-8, 18, -28}},
+             {{0, {}, {}},
+              {0.25f * T, {0.03f, 0.02f, 0}, {-5, 25, -20}},
+              {0.65f * T, {0.03f, 0.025f, 0}, {-8, 18, -28}},
               {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
@@ -313,7 +357,11 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponCycle(const Weapon& rig, flo
     seconds = positive(seconds, "cycle length", 0.6f);
     auto clip = makeClip("cycle", WrapMode::Once, seconds);
     const float T = seconds;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.35f * T, {0, -0.01f, -0.03f}, {4, 0, 8}}, {0.6f * T, {0, -0.01f, 0.01f}, {2, 0, 6}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.35f * T, {0, -0.01f, -0.03f}, {4, 0, 8}},
+              {0.6f * T, {0, -0.01f, 0.01f}, {2, 0, 6}},
+              {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
 }
@@ -322,7 +370,11 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponMelee(const Weapon& rig, flo
     seconds = positive(seconds, "melee length", 0.5f);
     auto clip = makeClip("melee", WrapMode::Once, seconds);
     const float T = seconds;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.25f * T, {0.05f, 0.02f, -0.05f}, {-10, -25, 15}}, {0.45f * T, {-0.04f, -0.02f, 0.12f}, {10, 20, -10}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.25f * T, {0.05f, 0.02f, -0.05f}, {-10, -25, 15}},
+              {0.45f * T, {-0.04f, -0.02f, 0.12f}, {10, 20, -10}},
+              {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
 }
@@ -331,7 +383,11 @@ std::shared_ptr<AnimationClip> ClipAuthoring::weaponThrow(const Weapon& rig, flo
     seconds = positive(seconds, "throw length", 0.8f);
     auto clip = makeClip("throw", WrapMode::Once, seconds);
     const float T = seconds;
-    addPoses(*clip, rig.root, {{0, {}, {}}, {0.3f * T, {0, -rig.lowered, 0}, {30, 0, 0}}, {0.7f * T, {0, -rig.lowered, 0}, {30, 0, 0}}, {T, {}, {}}});
+    addPoses(*clip, rig.root,
+             {{0, {}, {}},
+              {0.3f * T, {0, -rig.lowered, 0}, {30, 0, 0}},
+              {0.7f * T, {0, -rig.lowered, 0}, {30, 0, 0}},
+              {T, {}, {}}});
     addRest(*clip, rig.magazine, T);
     return clip;
 }

@@ -20,8 +20,9 @@ struct RigJoint {
 /// Clips authored in code: creature cycles, weapon motions and panel slides. Every clip of a family keys the
 /// same joints, so cross-fading between them never leaves a joint stranded mid-pose.
 class ClipAuthoring {
-public:
-    /// A pose relative to a joint's rest pose: a local offset and Euler degrees applied after the rest rotation.
+  public:
+    /// A pose relative to a joint's rest pose: a local offset and Euler degrees applied after the rest
+    /// rotation.
     struct PoseKey {
         float time;
         Vec3 offset{0};
@@ -44,11 +45,12 @@ public:
     };
     struct Quadruped {
         RigJoint root, body, head, tail;
-        RigJoint legs[4];  // FL, FR, BL, BR
-        RigJoint knees[4]; // optional
+        RigJoint legs[4];    // FL, FR, BL, BR
+        RigJoint knees[4];   // optional
         float height = 0.5f; // body height above the root, which stands on the ground
     };
-    /// Reads a model's joints and rest poses. Body, head and the four legs are required; tail and knees aren't.
+    /// Reads a model's joints and rest poses. Body, head and the four legs are required; tail and knees
+    /// aren't.
     static Quadruped quadruped(const Object& model, const QuadrupedNames& names);
     static Quadruped quadruped(const Object& model);
     /// Walk cycle: diagonal leg pairs swing together, the body bobs twice per cycle. Loops.
@@ -81,9 +83,9 @@ public:
     // ---- First-person weapon kit (root = the weapon model in front of the camera) ----
     struct Weapon {
         RigJoint root, magazine;
-        float kick = 0.04f;      // metres back per shot
-        float kickPitch = 6.f;   // degrees up per shot
-        float lowered = 0.25f;   // metres below rest when put away
+        float kick = 0.04f;    // metres back per shot
+        float kickPitch = 6.f; // degrees up per shot
+        float lowered = 0.25f; // metres below rest when put away
     };
     /// Reads the weapon's joints; the magazine is optional.
     static Weapon weapon(const Object& model, std::string magazine = "Magazine");

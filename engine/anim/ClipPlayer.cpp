@@ -52,8 +52,8 @@ bool ClipPlayer::play(std::string_view name, PlayMode mode) {
     AnimationState* s = state(name);
     if (!s) return false;
     for (auto& o : states_)
-        if (o.get() != s && o->enabled_ && (mode == PlayMode::StopAll || o->layer_ == s->layer_)) stopState(*o);
-    if (!s->enabled_) s->order_ = ++startCounter_;
+        if (o.get() != s && o->enabled_ && (mode == PlayMode::StopAll || o->layer_ == s->layer_))
+            stopState(*o);
     s->enabled_ = true;
     s->weight_ = s->targetWeight_ = 1.f;
     s->fadeRate_ = 0.f;
@@ -68,7 +68,6 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeLength, PlayMode mod
     if (!s->enabled_) {
         s->enabled_ = true;
         s->weight_ = 0.f;
-        s->order_ = ++startCounter_;
     }
     s->targetWeight_ = 1.f;
     s->fadeRate_ = (1.f - s->weight_) / fadeLength;
@@ -94,7 +93,6 @@ bool ClipPlayer::blend(std::string_view name, float targetWeight, float fadeLeng
     if (!s->enabled_) {
         s->enabled_ = true;
         s->weight_ = 0.f;
-        s->order_ = ++startCounter_;
     }
     s->targetWeight_ = targetWeight;
     s->stopAtZero_ = false;
@@ -108,7 +106,8 @@ bool ClipPlayer::blend(std::string_view name, float targetWeight, float fadeLeng
 }
 
 void ClipPlayer::stop() {
-    for (auto& s : states_) stopState(*s);
+    for (auto& s : states_)
+        stopState(*s);
 }
 
 void ClipPlayer::stop(std::string_view name) {
@@ -116,7 +115,8 @@ void ClipPlayer::stop(std::string_view name) {
 }
 
 void ClipPlayer::rewind() {
-    for (auto& s : states_) s->time_ = 0.f;
+    for (auto& s : states_)
+        s->time_ = 0.f;
 }
 
 void ClipPlayer::rewind(std::string_view name) {
@@ -134,13 +134,15 @@ bool ClipPlayer::isPlaying(std::string_view name) const {
     return s && s->enabled_;
 }
 
-void ClipPlayer::collectEvents(const AnimationState& s, float from, float to, std::vector<FiredEvent>& fired) const {
+void ClipPlayer::collectEvents(const AnimationState& s, float from, float to,
+                               std::vector<FiredEvent>& fired) const {
     const auto& events = s.clip().events();
     if (events.empty() || from == to) return;
     const float len = s.length();
     const bool forward = to > from;
     if (s.wrap_ == WrapMode::Loop && len > 0.f) {
-        // Every pass over an event time fires it once: half-open spans, so a frame boundary never fires twice.
+        // Every pass over an event time fires it once: half-open spans, so a frame boundary never fires
+        // twice.
         float lo = std::min(from, to), hi = std::max(from, to);
         long first = long(std::floor(lo / len)), last = long(std::floor(hi / len));
         if (last - first > kMaxLoopsPerUpdate) {
@@ -182,7 +184,8 @@ int ClipPlayer::bindingFor(const std::string& path) {
 void ClipPlayer::bind(AnimationState& s) {
     if (s.boundRevision_ == s.clip().revision() && s.trackBinding_.size() == s.clip().tracks().size()) return;
     s.trackBinding_.clear();
-    for (const auto& t : s.clip().tracks()) s.trackBinding_.push_back(bindingFor(t.path));
+    for (const auto& t : s.clip().tracks())
+        s.trackBinding_.push_back(bindingFor(t.path));
     s.boundRevision_ = s.clip().revision();
 }
 
@@ -225,7 +228,8 @@ void ClipPlayer::update(float dt, Transform* root, std::vector<FiredEvent>& fire
             ended.push_back(&s);
     }
     if (root) sample(*root);
-    for (AnimationState* s : ended) stopState(*s);
+    for (AnimationState* s : ended)
+        stopState(*s);
 }
 
 void ClipPlayer::sample(Transform& root) {
@@ -236,12 +240,14 @@ void ClipPlayer::sample(Transform& root) {
     // Higher layers take their weight first; lower layers share what is left.
     std::stable_sort(active_.begin(), active_.end(),
                      [](const AnimationState* a, const AnimationState* b) { return a->layer_ > b->layer_; });
-    for (AnimationState* s : active_) bind(*s);
+    for (AnimationState* s : active_)
+        bind(*s);
     accums_.assign(bindings_.size(), Accum{});
 
     for (size_t i = 0; i < active_.size();) {
         size_t j = i;
-        while (j < active_.size() && active_[j]->layer_ == active_[i]->layer_) ++j;
+        while (j < active_.size() && active_[j]->layer_ == active_[i]->layer_)
+            ++j;
         for (size_t k = i; k < j; ++k) {
             const AnimationState& s = *active_[k];
             const auto& tracks = s.clip().tracks();

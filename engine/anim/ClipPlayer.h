@@ -18,7 +18,7 @@ enum class PlayMode { StopSameLayer, StopAll };
 /// The clip states of one animated object: playing, fading, blending by layer and weight, and
 /// sampling onto the object's transforms. Shared by the Animation and Animator components.
 class ClipPlayer {
-public:
+  public:
     /// An event passed during an update, to be sent once the pose is written.
     struct FiredEvent {
         Name method;
@@ -57,7 +57,7 @@ public:
     /// Writes the current pose now without advancing time.
     void sample(Transform& root);
 
-private:
+  private:
     struct Binding {
         std::string path;
         Ref<Object> target;
@@ -81,7 +81,6 @@ private:
     std::vector<Binding> bindings_;
     std::vector<Accum> accums_;
     std::vector<AnimationState*> active_;
-    uint64_t startCounter_ = 0;
 };
 
 } // namespace eng

@@ -10,8 +10,8 @@ struct AudioClip;
 
 /// How one playing voice sounds this frame.
 struct VoiceParams {
-    float gain = 1.f;   // 0..1
-    float pitch = 1.f;  // > 0
+    float gain = 1.f;  // 0..1
+    float pitch = 1.f; // > 0
     bool loop = false;
     bool spatial = false; // placed at `position`; otherwise straight to the speakers
     Vec3 position{0};     // world position, engine frame
@@ -22,7 +22,7 @@ struct VoiceParams {
 /// Where voices are heard. The AudioSystem keeps every playhead itself, so game logic never depends on
 /// what a backend does; a backend only makes the sound (or, when silent, nothing).
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     /// Whether anything reaches the speakers.

@@ -25,17 +25,21 @@ bool validShape(const std::string& name, int channels, int rate) {
     return true;
 }
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 void put32(std::vector<uint8_t>& o, uint32_t v) {
-    for (int i = 0; i < 4; ++i) o.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(uint8_t(v >> (8 * i)));
 }
 void put16(std::vector<uint8_t>& o, uint16_t v) {
     o.push_back(uint8_t(v));
     o.push_back(uint8_t(v >> 8));
 }
 void putTag(std::vector<uint8_t>& o, const char* t) {
-    for (int i = 0; i < 4; ++i) o.push_back(uint8_t(t[i]));
+    for (int i = 0; i < 4; ++i)
+        o.push_back(uint8_t(t[i]));
 }
 
 constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
@@ -137,7 +141,8 @@ std::shared_ptr<AudioClip> AudioClip::parseWav(std::string name, const std::vect
     const size_t count = dataSize / bytesPer;
     if (tag == kPcm && bits == 16) {
         std::vector<int16_t> s(count);
-        for (size_t i = 0; i < count; ++i) s[i] = int16_t(le16(data + 2 * i));
+        for (size_t i = 0; i < count; ++i)
+            s[i] = int16_t(le16(data + 2 * i));
         return fromInt16(std::move(name), std::move(s), channels, int(rate));
     }
     std::vector<float> s(count);
@@ -190,7 +195,8 @@ std::vector<uint8_t> AudioClip::toWav() const {
     put16(o, 16);
     putTag(o, "data");
     put32(o, dataBytes);
-    for (int16_t s : pcm) put16(o, uint16_t(s));
+    for (int16_t s : pcm)
+        put16(o, uint16_t(s));
     return o;
 }
 

@@ -36,7 +36,8 @@ struct AudioClip {
     /// Reads a RIFF WAVE file: 8, 16, 24 or 32-bit PCM or 32-bit float, mono or stereo. Null, with a log
     /// line naming the problem, when it can't.
     [[nodiscard]] static std::shared_ptr<AudioClip> loadWav(const std::string& path);
-    [[nodiscard]] static std::shared_ptr<AudioClip> parseWav(std::string name, const std::vector<uint8_t>& bytes);
+    [[nodiscard]] static std::shared_ptr<AudioClip> parseWav(std::string name,
+                                                             const std::vector<uint8_t>& bytes);
     /// The clip as a 16-bit PCM WAVE file.
     std::vector<uint8_t> toWav() const;
     [[nodiscard]] bool saveWav(const std::string& path) const;

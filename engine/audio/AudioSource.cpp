@@ -144,7 +144,8 @@ void AudioSource::stop() {
     main_.time = 0.f;
     playing_ = false;
     paused_ = false;
-    for (auto& v : oneShots_) stopVoice(v);
+    for (auto& v : oneShots_)
+        stopVoice(v);
     oneShots_.clear();
 }
 
@@ -202,10 +203,12 @@ void AudioSource::advance(float dt, AudioBackend& backend) {
     if (main_.id) backend.update(main_.id, params(main_, loop_));
     for (auto& v : oneShots_)
         if (v.id) backend.update(v.id, params(v, false));
-    if (destroyWhenDone_ && !playing_ && oneShots_.empty() && !object().isDestroying()) scene().destroy(object());
+    if (destroyWhenDone_ && !playing_ && oneShots_.empty() && !object().isDestroying())
+        scene().destroy(object());
 }
 
-AudioSource* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume) {
+AudioSource* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
+                                          float volume) {
     if (!clip) {
         Log::warning("playClipAtPoint without a clip");
         return nullptr;

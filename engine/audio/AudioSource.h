@@ -16,7 +16,7 @@ struct VoiceParams;
 /// its length in slow motion unless the pitch is lowered; they behave the same with or without a
 /// sound device.
 class AudioSource : public Behaviour {
-public:
+  public:
     static constexpr float kMinPitch = 0.01f; // pitch never reaches 0 (the device needs it above 0)
     static constexpr float kMaxPitch = 3.f;
 
@@ -64,12 +64,13 @@ public:
 
     /// Plays a clip once at a world point through a temporary object, destroyed when the clip ends.
     /// Returns its source (so pitch can be set), or null without a clip.
-    static AudioSource* playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume = 1.f);
+    static AudioSource* playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
+                                        float volume = 1.f);
 
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class AudioSystem;
     struct Voice {
         uint32_t id = 0;

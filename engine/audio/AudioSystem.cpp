@@ -20,8 +20,9 @@ template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
     list.emplace_back(&item);
 }
 template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
+        list.end());
 }
 } // namespace
 
@@ -34,13 +35,16 @@ AudioSystem::AudioSystem(const Options& options) {
                    static_cast<OpenALBackend&>(*backend_).deviceName());
     } else {
         backend_ = std::make_unique<SilentBackend>();
-        Log::info(options.silent ? "Sound: silent backend" : "Sound: no device, playing on the silent backend");
+        Log::info(options.silent ? "Sound: silent backend"
+                                 : "Sound: no device, playing on the silent backend");
     }
 }
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::find() { return Engine::exists() ? Engine::get().findSystem<AudioSystem>() : nullptr; }
+AudioSystem* AudioSystem::find() {
+    return Engine::exists() ? Engine::get().findSystem<AudioSystem>() : nullptr;
+}
 
 AudioSystem& AudioSystem::ensure() {
     if (AudioSystem* s = find()) return *s;

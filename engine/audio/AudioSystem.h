@@ -16,7 +16,7 @@ class AudioSource;
 /// backend otherwise) and, in the sound phase of each frame, advances every source by the real frame
 /// time and places the listener.
 class AudioSystem : public System {
-public:
+  public:
     struct Options {
         bool silent = false; // never open a device (headless runs)
         std::string device;  // empty: the default device
@@ -46,7 +46,7 @@ public:
     AudioListener* activeListener() const;
     size_t sourceCount() const { return sources_.size(); }
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;

@@ -12,7 +12,8 @@
 namespace eng {
 
 namespace {
-// Enough for every sound the game overlaps; a device may offer more, but a runaway caller shouldn't take them all.
+// Enough for every sound the game overlaps; a device may offer more, but a runaway caller shouldn't take them
+// all.
 constexpr int kMaxSources = 64;
 constexpr int kPurgeEveryFrames = 300;
 } // namespace
@@ -134,10 +135,13 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open(const std::string& device) {
 
 OpenALBackend::~OpenALBackend() {
     Impl& m = *impl_;
-    for (auto& v : m.voices) m.release(v);
+    for (auto& v : m.voices)
+        m.release(v);
     m.voices.clear();
-    for (ALuint s : m.freeSources) alDeleteSources(1, &s);
-    for (auto& [clip, b] : m.buffers) alDeleteBuffers(1, &b.buffer);
+    for (ALuint s : m.freeSources)
+        alDeleteSources(1, &s);
+    for (auto& [clip, b] : m.buffers)
+        alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m.context);
     alcCloseDevice(m.device);

@@ -10,6 +10,8 @@ uint32_t SilentBackend::start(const std::shared_ptr<const AudioClip>& clip, cons
     return next_++;
 }
 
-void SilentBackend::stop(uint32_t voice) { voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end()); }
+void SilentBackend::stop(uint32_t voice) {
+    voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+}
 
 } // namespace eng

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <system_error>
@@ -101,7 +101,8 @@ Buf ring(Noise& n, std::initializer_list<Partial> partials, float scale, float l
 }
 
 // A tone with a few harmonics and a pluck envelope, for the music.
-Buf tone(float hz, float length, float attack, float decay, std::initializer_list<float> harmonics, float detune = 0.f) {
+Buf tone(float hz, float length, float attack, float decay, std::initializer_list<float> harmonics,
+         float detune = 0.f) {
     Buf b(size_t(Synth::samples(length)));
     std::vector<Synth::Phasor> osc;
     std::vector<float> gains;
@@ -119,7 +120,8 @@ Buf tone(float hz, float length, float attack, float decay, std::initializer_lis
     float env = 1.f;
     for (size_t i = 0; i < b.size(); ++i) {
         float v = 0.f;
-        for (size_t j = 0; j < osc.size(); ++j) v += osc[j].next() * gains[j];
+        for (size_t j = 0; j < osc.size(); ++j)
+            v += osc[j].next() * gains[j];
         if (int(i) < atk) {
             b[i] = v * float(i) / float(atk);
         } else {
@@ -148,8 +150,8 @@ Buf gunshot(Noise& n, const Shot& s) {
     OnePole body1 = OnePole::lowpass(s.bodyCut0), body2 = OnePole::lowpass(s.bodyCut0);
     OnePole tailLp = OnePole::lowpass(650.f);
     float ec = 1.f, eb = 1.f, et = 1.f, etail = 1.f, phase = 0.f;
-    const float kc = Synth::decayFactor(0.004f), kb = Synth::decayFactor(s.bodyTau), kt = Synth::decayFactor(s.thumpTau),
-                ktail = Synth::decayFactor(s.tailTau);
+    const float kc = Synth::decayFactor(0.004f), kb = Synth::decayFactor(s.bodyTau),
+                kt = Synth::decayFactor(s.thumpTau), ktail = Synth::decayFactor(s.tailTau);
     const int attack = Synth::samples(0.0008f);
     float drop = 1.f; // the thump starts high and falls to its pitch
     const float thumpStep = s.thumpHz * kInvR;
@@ -178,9 +180,11 @@ Buf gunshot(Noise& n, const Shot& s) {
         if (delay <= 0.f) continue;
         OnePole lp = OnePole::lowpass(1200.f);
         const size_t d = size_t(Synth::samples(delay));
-        for (size_t i = d; i < b.size(); ++i) b[i] += lp.process(dry[i - d]) * gain;
+        for (size_t i = d; i < b.size(); ++i)
+            b[i] += lp.process(dry[i - d]) * gain;
     }
-    for (auto& v : b) v = Synth::softClip(v * s.drive);
+    for (auto& v : b)
+        v = Synth::softClip(v * s.drive);
     Synth::fadeEdges(b, 0.f, 0.03f);
     return b;
 }
@@ -198,9 +202,9 @@ struct Voice {
     float vibratoHz = 0.f, vibrato = 0.f; // depth as a fraction of the pitch
     float jitter = 0.f;                   // random pitch wander, fraction
     float tremoloHz = 0.f, tremolo = 0.f;
-    float roughHz = 0.f, rough = 0.f;     // random amplitude flutter: growl, rasp
-    float breath = 0.1f;                  // noise share of the source
-    float bright = 4000.f;                // source low-pass
+    float roughHz = 0.f, rough = 0.f; // random amplitude flutter: growl, rasp
+    float breath = 0.1f;              // noise share of the source
+    float bright = 4000.f;            // source low-pass
     std::vector<Formant> formants;
     float formantOpen = 0.f; // formants start this much lower and open up over a syllable (a moo)
     float attack = 0.03f, release = 0.1f;
@@ -233,7 +237,8 @@ Buf voice(Noise& n, const Voice& v) {
         return p;
     };
     OnePole wander = controlPole(6.f), flutter = controlPole(std::max(1.f, v.roughHz));
-    const float inAttack = sylLen / std::max(0.005f, v.attack), inRelease = sylLen / std::max(0.005f, v.release);
+    const float inAttack = sylLen / std::max(0.005f, v.attack),
+                inRelease = sylLen / std::max(0.005f, v.release);
     auto envAt = [&](float u) { return smooth(u * inAttack) * smooth((1.f - u) * inRelease); };
     float phase = 0.f, vib = 0.f, trem = 0.f, level = 0.f;
     for (int s = 0; s < syl; ++s) {
@@ -255,7 +260,8 @@ Buf voice(Noise& n, const Voice& v) {
             float target = envAt(u + float(kBlock) * du) * syllableGain;
             target *= 1.f - v.tremolo * (0.5f + 0.5f * Synth::sine(trem));
             trem += v.tremoloHz / kControlRate;
-            if (v.rough > 0.f) target *= 1.f - v.rough + v.rough * std::min(1.f, std::abs(flutter.process(n.next())) * 5.f);
+            if (v.rough > 0.f)
+                target *= 1.f - v.rough + v.rough * std::min(1.f, std::abs(flutter.process(n.next())) * 5.f);
             if (i0 == 0) level = envAt(0.f) * syllableGain;
             const size_t end = std::min(len, i0 + kBlock);
             const float dl = (target - level) / float(kBlock);
@@ -265,7 +271,8 @@ Buf voice(Noise& n, const Voice& v) {
                 float src = Synth::saw(phase, step) * (1.f - v.breath) + n.next() * v.breath;
                 src = bright.process(src);
                 float y = f.empty() ? src : 0.f;
-                for (size_t k = 0; k < f.size(); ++k) y += f[k].process(src) * v.formants[k].gain;
+                for (size_t k = 0; k < f.size(); ++k)
+                    y += f[k].process(src) * v.formants[k].gain;
                 out[i] += y * level;
                 level += dl;
             }
@@ -422,15 +429,17 @@ Buf footstep(Noise& n, Surface s) {
         grains(0.07f, 2200.f, 2.f, 0.15f);
         break;
     case Surface::Wood: {
-        Buf heel = ring(n, {{190, 1.f, 0.05f}, {480, 0.5f, 0.03f}, {950, 0.4f, 0.02f}}, 0.9f + 0.2f * var, 0.2f);
+        Buf heel =
+            ring(n, {{190, 1.f, 0.05f}, {480, 0.5f, 0.03f}, {950, 0.4f, 0.02f}}, 0.9f + 0.2f * var, 0.2f);
         Synth::mix(b, heel, 0.f, 1.f);
         Synth::mix(b, heel, toe, 0.45f);
         burst(0.f, 0.4f, 900.f, 0.02f);
         break;
     }
     case Surface::Metal: {
-        Buf clang = ring(n, {{430, 1.f, 0.14f}, {1120, 0.6f, 0.1f}, {1980, 0.4f, 0.07f}, {3100, 0.25f, 0.05f}},
-                         0.95f + 0.1f * var, 0.2f);
+        Buf clang =
+            ring(n, {{430, 1.f, 0.14f}, {1120, 0.6f, 0.1f}, {1980, 0.4f, 0.07f}, {3100, 0.25f, 0.05f}},
+                 0.95f + 0.1f * var, 0.2f);
         Synth::mix(b, clang, 0.f, 1.f);
         Synth::mix(b, clang, toe, 0.4f);
         break;
@@ -449,7 +458,8 @@ Buf impactBody(Noise& n) {
 
 Buf shellClink(Noise& n) {
     const float scale = 0.92f + 0.16f * n.uniform();
-    Buf hit = ring(n, {{3200, 1.f, 0.09f}, {5150, 0.7f, 0.06f}, {7600, 0.45f, 0.04f}, {9100, 0.3f, 0.03f}}, scale, 0.2f);
+    Buf hit = ring(n, {{3200, 1.f, 0.09f}, {5150, 0.7f, 0.06f}, {7600, 0.45f, 0.04f}, {9100, 0.3f, 0.03f}},
+                   scale, 0.2f);
     Buf b(size_t(Synth::samples(0.4f)));
     Synth::mix(b, hit, 0.f, 1.f);
     Synth::mix(b, hit, 0.085f + 0.02f * n.uniform(), 0.45f); // it bounces
@@ -495,7 +505,8 @@ Buf flamethrower(Noise& n, float seconds) {
     for (size_t i = 0; i < take.size(); ++i) {
         const float t = float(i) * kInvR;
         // Whole cycles per loop, so the slow swells line up at the seam.
-        float swell = 0.75f + 0.15f * Synth::sine(3.f * t / seconds) + 0.1f * Synth::sine(7.f * t / seconds + 0.3f);
+        float swell =
+            0.75f + 0.15f * Synth::sine(3.f * t / seconds) + 0.1f * Synth::sine(7.f * t / seconds + 0.3f);
         float f = 1.f + 0.5f * flicker.process(n.next()) * 4.f;
         const float w = n.next();
         take[i] = (lp.process(w) * 1.4f + roar.process(w) * 1.2f + hiss.process(w) * 0.12f) * swell * f;
@@ -515,7 +526,8 @@ Buf discCutter(Noise& n, float seconds) {
         whine = Synth::frac(whine + 2400.f / kR);
         whine2 = Synth::frac(whine2 + 3600.f / kR);
         float m = motorLp.process(Synth::saw(motor, 120.f / kR));
-        float w = (Synth::sine(whine) * 0.35f + Synth::sine(whine2) * 0.15f) * (0.8f + 0.2f * Synth::sine(30.f * t));
+        float w = (Synth::sine(whine) * 0.35f + Synth::sine(whine2) * 0.15f) *
+                  (0.8f + 0.2f * Synth::sine(30.f * t));
         float g = grind.process(n.next()) * (0.6f + 0.4f * std::abs(rattle.process(n.next())) * 8.f);
         take[i] = m * 0.5f + w + g * 0.5f;
     }
@@ -532,7 +544,8 @@ Buf coilHum(Noise& n, float seconds) {
         p60 = Synth::frac(p60 + 60.f / kR), p120 = Synth::frac(p120 + 120.f / kR);
         p180 = Synth::frac(p180 + 180.f / kR), p240 = Synth::frac(p240 + 240.f / kR);
         shimmer = Synth::frac(shimmer + 1500.f / kR);
-        float hum = Synth::sine(p60) * 0.5f + Synth::sine(p120) * 0.8f + Synth::sine(p180) * 0.3f + Synth::sine(p240) * 0.2f;
+        float hum = Synth::sine(p60) * 0.5f + Synth::sine(p120) * 0.8f + Synth::sine(p180) * 0.3f +
+                    Synth::sine(p240) * 0.2f;
         float buzz = buzzLp.process(Synth::sine(p120) > 0.f ? 1.f : -1.f) * 0.3f;
         float sh = Synth::sine(shimmer) * (0.5f + 0.5f * Synth::sine(6.f * t)) * 0.12f;
         take[i] = hum + buzz + sh + fizz.process(n.next()) * 0.06f;
@@ -543,7 +556,9 @@ Buf coilHum(Noise& n, float seconds) {
 // Four bars in A minor at 120 beats a minute, written into a ring so the loop is seamless. Built in
 // parts that are summed, so they can be made side by side.
 constexpr float kBar = 2.f, kBeat = 0.5f;
-constexpr float kChords[4][3] = {{220.f, 261.63f, 329.63f}, {174.61f, 220.f, 261.63f}, {261.63f, 329.63f, 392.f},
+constexpr float kChords[4][3] = {{220.f, 261.63f, 329.63f},
+                                 {174.61f, 220.f, 261.63f},
+                                 {261.63f, 329.63f, 392.f},
                                  {196.f, 246.94f, 293.66f}};
 constexpr float kRoots[4] = {110.f, 87.31f, 130.81f, 98.f};
 
@@ -585,8 +600,10 @@ Buf musicArp(Noise& n) { // plucked arpeggio an octave up, off-beat hats
     const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int c = 0; c < 4; ++c) {
         Buf notes[3];
-        for (int i = 0; i < 3; ++i) notes[i] = tone(kChords[c][i] * 2.f, 0.5f, 0.003f, 0.16f, {1.f, 0.35f});
-        for (int e = 0; e < 8; ++e) Synth::mix(b, notes[pattern[e]], float(c) * kBar + float(e) * 0.25f, 0.16f, true);
+        for (int i = 0; i < 3; ++i)
+            notes[i] = tone(kChords[c][i] * 2.f, 0.5f, 0.003f, 0.16f, {1.f, 0.35f});
+        for (int e = 0; e < 8; ++e)
+            Synth::mix(b, notes[pattern[e]], float(c) * kBar + float(e) * 0.25f, 0.16f, true);
     }
     for (int q = 0; q < 16; ++q) {
         Buf hat(size_t(Synth::samples(0.05f)));
@@ -604,15 +621,17 @@ Buf musicArp(Noise& n) { // plucked arpeggio an octave up, off-beat hats
 
 Buf join(std::initializer_list<std::pair<float, Buf>> parts, float length) {
     Buf b(size_t(Synth::samples(length)));
-    for (const auto& [at, part] : parts) Synth::mix(b, part, at, 1.f);
+    for (const auto& [at, part] : parts)
+        Synth::mix(b, part, at, 1.f);
     return b;
 }
 
 } // namespace
 
 const std::vector<std::string>& SoundBank::species() {
-    static const std::vector<std::string> s = {"deer", "deer_female", "ibex",   "elephant", "zebra",   "rabbit", "goat",
-                                               "pig",  "rhino",       "cattle", "komodo",   "buffalo", "goose"};
+    static const std::vector<std::string> s = {"deer",   "deer_female", "ibex", "elephant", "zebra",
+                                               "rabbit", "goat",        "pig",  "rhino",    "cattle",
+                                               "komodo", "buffalo",     "goose"};
     return s;
 }
 
@@ -640,7 +659,8 @@ struct Job {
 // adding a sound never changes the others.
 uint32_t seedFor(const std::string& name, size_t part, uint32_t seed) {
     uint32_t h = 2166136261u ^ seed;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     return (h ^ uint32_t(part + 1) * 2654435761u) | 1u;
 }
 
@@ -667,11 +687,16 @@ std::vector<Job> jobs() {
     for (int i = 0; i < 4; ++i)
         add("shot_rifle" + std::to_string(i + 1), 0.95f, [s = rifles[i]](Noise& n) { return gunshot(n, s); });
     const std::pair<const char*, Shot> kit[4] = {
-        {"shot_pistol", {0.6f, 3500, 1.0f, 7000, 600, 0.04f, 1.2f, 110, 0.05f, 0.5f, 0.2f, 0.08f, 0.09f, 0.f, 1.6f}},
-        {"shot_shotgun", {1.1f, 1800, 0.6f, 4500, 260, 0.11f, 2.0f, 55, 0.12f, 1.1f, 0.45f, 0.2f, 0.13f, 0.29f, 1.5f}},
-        {"shot_revolver", {0.8f, 3000, 1.0f, 6500, 450, 0.06f, 1.5f, 80, 0.08f, 0.9f, 0.3f, 0.12f, 0.1f, 0.f, 1.8f}},
-        {"shot_mg", {0.45f, 3200, 0.9f, 6500, 500, 0.045f, 1.5f, 90, 0.05f, 0.8f, 0.15f, 0.08f, 0.f, 0.f, 1.9f}}};
-    for (const auto& [name, shot] : kit) add(name, 0.92f, [s = shot](Noise& n) { return gunshot(n, s); });
+        {"shot_pistol",
+         {0.6f, 3500, 1.0f, 7000, 600, 0.04f, 1.2f, 110, 0.05f, 0.5f, 0.2f, 0.08f, 0.09f, 0.f, 1.6f}},
+        {"shot_shotgun",
+         {1.1f, 1800, 0.6f, 4500, 260, 0.11f, 2.0f, 55, 0.12f, 1.1f, 0.45f, 0.2f, 0.13f, 0.29f, 1.5f}},
+        {"shot_revolver",
+         {0.8f, 3000, 1.0f, 6500, 450, 0.06f, 1.5f, 80, 0.08f, 0.9f, 0.3f, 0.12f, 0.1f, 0.f, 1.8f}},
+        {"shot_mg",
+         {0.45f, 3200, 0.9f, 6500, 500, 0.045f, 1.5f, 90, 0.05f, 0.8f, 0.15f, 0.08f, 0.f, 0.f, 1.9f}}};
+    for (const auto& [name, shot] : kit)
+        add(name, 0.92f, [s = shot](Noise& n) { return gunshot(n, s); });
 
     // Animals and people.
     for (const auto& sp : SoundBank::species())
@@ -682,42 +707,52 @@ std::vector<Job> jobs() {
 
     // Mechanisms.
     add("bolt_start", 0.7f, [](Noise& n) {
-        return join({{0.f, click(n, 1800, 8, 0.02f)}, {0.07f, scrape(n, 0.2f, 3200, 2.f, 0.6f)},
+        return join({{0.f, click(n, 1800, 8, 0.02f)},
+                     {0.07f, scrape(n, 0.2f, 3200, 2.f, 0.6f)},
                      {0.28f, click(n, 2600, 10, 0.015f)}},
                     0.36f);
     });
     add("bolt_end", 0.75f, [](Noise& n) {
-        return join({{0.f, scrape(n, 0.15f, 2800, 2.f, 0.6f)}, {0.15f, click(n, 1200, 6, 0.03f)},
-                     {0.16f, click(n, 3000, 10, 0.02f)}, {0.22f, click(n, 4000, 12, 0.01f)}},
+        return join({{0.f, scrape(n, 0.15f, 2800, 2.f, 0.6f)},
+                     {0.15f, click(n, 1200, 6, 0.03f)},
+                     {0.16f, click(n, 3000, 10, 0.02f)},
+                     {0.22f, click(n, 4000, 12, 0.01f)}},
                     0.3f);
     });
     add("reload_start", 0.7f, [](Noise& n) {
-        return join({{0.f, click(n, 2200, 9, 0.02f)}, {0.03f, scrape(n, 0.18f, 1500, 1.5f, 0.5f)},
+        return join({{0.f, click(n, 2200, 9, 0.02f)},
+                     {0.03f, scrape(n, 0.18f, 1500, 1.5f, 0.5f)},
                      {0.23f, thud(n, 320, 0.03f)}},
                     0.38f);
     });
     add("reload_end", 0.75f, [](Noise& n) {
-        return join({{0.04f, thud(n, 420, 0.025f)}, {0.05f, click(n, 1500, 6, 0.03f)},
+        return join({{0.04f, thud(n, 420, 0.025f)},
+                     {0.05f, click(n, 1500, 6, 0.03f)},
                      {0.13f, click(n, 3500, 11, 0.015f)}},
                     0.3f);
     });
     add("empty_click", 0.6f, [](Noise& n) {
         return join({{0.f, click(n, 2500, 10, 0.008f)}, {0.004f, click(n, 4200, 12, 0.005f)}}, 0.08f);
     });
-    for (int i = 1; i <= 3; ++i) add("shell_clink" + std::to_string(i), 0.5f, shellClink);
+    for (int i = 1; i <= 3; ++i)
+        add("shell_clink" + std::to_string(i), 0.5f, shellClink);
     add("weapon_switch", 0.6f, [](Noise& n) {
-        return join({{0.f, scrape(n, 0.12f, 1000, 0.7f, 0.3f)}, {0.1f, click(n, 2000, 8, 0.015f)},
+        return join({{0.f, scrape(n, 0.12f, 1000, 0.7f, 0.3f)},
+                     {0.1f, click(n, 2000, 8, 0.015f)},
                      {0.13f, click(n, 2800, 10, 0.01f)}},
                     0.22f);
     });
     add("weapon_ready", 0.6f, [](Noise& n) {
-        return join({{0.f, scrape(n, 0.2f, 900, 0.7f, 0.3f)}, {0.18f, click(n, 1700, 7, 0.02f)},
+        return join({{0.f, scrape(n, 0.2f, 900, 0.7f, 0.3f)},
+                     {0.18f, click(n, 1700, 7, 0.02f)},
                      {0.24f, click(n, 3200, 10, 0.012f)}},
                     0.32f);
     });
     add("pump", 0.75f, [](Noise& n) {
-        return join({{0.f, scrape(n, 0.12f, 1300, 1.5f, 0.5f)}, {0.12f, click(n, 900, 5, 0.03f)},
-                     {0.2f, scrape(n, 0.1f, 1600, 1.5f, 0.5f)}, {0.3f, click(n, 1400, 6, 0.03f)}},
+        return join({{0.f, scrape(n, 0.12f, 1300, 1.5f, 0.5f)},
+                     {0.12f, click(n, 900, 5, 0.03f)},
+                     {0.2f, scrape(n, 0.1f, 1600, 1.5f, 0.5f)},
+                     {0.3f, click(n, 1400, 6, 0.03f)}},
                     0.4f);
     });
     Voice swish;
@@ -741,7 +776,8 @@ std::vector<Job> jobs() {
         for (int i = 1; i <= 4; ++i)
             add(name + std::to_string(i), surface == Surface::Metal ? 0.5f : 0.6f,
                 [sf = surface](Noise& n) { return footstep(n, sf); });
-    for (int i = 1; i <= 3; ++i) add("impact_body" + std::to_string(i), 0.8f, impactBody);
+    for (int i = 1; i <= 3; ++i)
+        add("impact_body" + std::to_string(i), 0.8f, impactBody);
     add("impact_ground", 0.7f, [](Noise& n) {
         return join({{0.f, thud(n, 600, 0.04f, 0.2f)}, {0.f, scrape(n, 0.15f, 2500, 1.f, 0.8f)}}, 0.25f);
     });
@@ -757,13 +793,15 @@ SoundBank::SoundBank(uint32_t seed, int threads) {
     auto worker = [&] {
         for (size_t i; (i = next.fetch_add(1)) < work.size();) {
             size_t part = 0;
-            for (size_t k = 0; k < i; ++k) part += work[k].name == work[i].name;
+            for (size_t k = 0; k < i; ++k)
+                part += work[k].name == work[i].name;
             Noise n(seedFor(work[i].name, part, seed));
             out[i] = work[i].make(n);
         }
     };
     // The pieces are independent: spread them over a few cores when there are some.
-    const unsigned cores = threads > 0 ? unsigned(threads) : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned cores =
+        threads > 0 ? unsigned(threads) : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
     const unsigned helpers = std::min(cores, 16u) - 1u;
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < helpers; ++t) {
@@ -774,7 +812,8 @@ SoundBank::SoundBank(uint32_t seed, int threads) {
         }
     }
     worker();
-    for (auto& t : pool) t.join();
+    for (auto& t : pool)
+        t.join();
 
     for (size_t i = 0; i < work.size(); ++i) {
         if (out[i].empty()) continue;
@@ -782,7 +821,8 @@ SoundBank::SoundBank(uint32_t seed, int threads) {
         for (size_t k = i + 1; k < work.size(); ++k)
             if (work[k].name == work[i].name) {
                 sum.resize(std::max(sum.size(), out[k].size()), 0.f);
-                for (size_t s = 0; s < out[k].size(); ++s) sum[s] += out[k][s];
+                for (size_t s = 0; s < out[k].size(); ++s)
+                    sum[s] += out[k][s];
                 out[k].clear();
             }
         add(work[i].name, std::move(sum), work[i].peak);
@@ -821,7 +861,8 @@ std::vector<std::shared_ptr<AudioClip>> SoundBank::variants(std::string_view bas
 
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, clip] : clips_) out.push_back(name);
+    for (const auto& [name, clip] : clips_)
+        out.push_back(name);
     return out;
 }
 

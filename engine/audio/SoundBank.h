@@ -20,7 +20,7 @@ struct AudioClip;
 /// "coilgun_hum", "weapon_switch", "weapon_ready", "pump", "melee_swing", "grenade_throw", "ui_click",
 /// "menu_music". The "_loop", "_hum" and "_music" sounds loop seamlessly.
 class SoundBank {
-public:
+  public:
     static constexpr int kSampleRate = 22050;
 
     /// Synthesises everything now; the same seed gives the same samples. `threads` 0 uses up to four cores.
@@ -38,7 +38,7 @@ public:
     /// The species that have a call: "call_" + name.
     static const std::vector<std::string>& species();
 
-private:
+  private:
     void add(std::string name, std::vector<float> samples, float peak);
     void alias(std::string name, std::string_view target);
 

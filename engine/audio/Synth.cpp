@@ -18,7 +18,8 @@ float clampHz(float hz) { return std::clamp(hz, 10.f, 0.45f * float(Synth::kRate
 } // namespace
 
 Synth::Phasor::Phasor(float hz, float startPhase) {
-    const double w = 2.0 * 3.141592653589793 * double(hz) / kRate, p = 2.0 * 3.141592653589793 * double(startPhase);
+    const double w = 2.0 * 3.141592653589793 * double(hz) / kRate,
+                 p = 2.0 * 3.141592653589793 * double(startPhase);
     c = float(std::cos(w)), s = float(std::sin(w));
     re = float(std::cos(p)), im = float(std::sin(p));
 }
@@ -58,20 +59,25 @@ float Synth::decayFactor(float tau) { return tau > 0.f ? std::exp(-1.f / (tau * 
 
 void Synth::normalize(std::vector<float>& s, float peak) {
     float m = 0.f;
-    for (float v : s) m = std::max(m, std::abs(v));
+    for (float v : s)
+        m = std::max(m, std::abs(v));
     if (m < 1e-9f) return;
     float k = peak / m;
-    for (float& v : s) v *= k;
+    for (float& v : s)
+        v *= k;
 }
 
 void Synth::fadeEdges(std::vector<float>& s, float inSeconds, float outSeconds) {
     const int n = int(s.size());
     const int fi = std::min(n, int(inSeconds * kRate)), fo = std::min(n, int(outSeconds * kRate));
-    for (int i = 0; i < fi; ++i) s[size_t(i)] *= float(i) / float(fi);
-    for (int i = 0; i < fo; ++i) s[size_t(n - 1 - i)] *= float(i) / float(fo);
+    for (int i = 0; i < fi; ++i)
+        s[size_t(i)] *= float(i) / float(fi);
+    for (int i = 0; i < fo; ++i)
+        s[size_t(n - 1 - i)] *= float(i) / float(fo);
 }
 
-void Synth::mix(std::vector<float>& dst, const std::vector<float>& src, float atSeconds, float gain, bool wrap) {
+void Synth::mix(std::vector<float>& dst, const std::vector<float>& src, float atSeconds, float gain,
+                bool wrap) {
     if (dst.empty()) return;
     const long n = long(dst.size());
     long at = long(std::lround(atSeconds * kRate));
@@ -91,7 +97,8 @@ void Synth::mix(std::vector<float>& dst, const std::vector<float>& src, float at
         const size_t run = std::min(src.size() - i, size_t(n - at));
         float* d = dst.data() + at;
         const float* s = src.data() + i;
-        for (size_t k = 0; k < run; ++k) d[k] += s[k] * gain;
+        for (size_t k = 0; k < run; ++k)
+            d[k] += s[k] * gain;
         i += run;
         at += long(run);
     }

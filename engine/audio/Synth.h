@@ -7,7 +7,7 @@ namespace eng {
 /// Small signal-processing building blocks for the synthesised sounds: table oscillators, noise,
 /// filters and buffer helpers. Everything runs at one sample rate and is deterministic for a seed.
 class Synth {
-public:
+  public:
     static constexpr int kRate = 22050; // plenty for effects; halves the work of 44.1 kHz
 
     /// The fractional part, 0..1, also for negative values.
@@ -24,7 +24,8 @@ public:
         else if (y < -1.57079633f)
             y = -3.14159265f - y;
         float y2 = y * y;
-        return y * (1.f + y2 * (-0.166666667f + y2 * (0.00833333333f + y2 * (-0.000198412698f + y2 * 2.75573192e-6f))));
+        return y * (1.f + y2 * (-0.166666667f +
+                                y2 * (0.00833333333f + y2 * (-0.000198412698f + y2 * 2.75573192e-6f))));
     }
     /// A band-limited sawtooth (PolyBLEP); phase in cycles, step = frequency / rate.
     static float saw(float phase, float step) {
@@ -69,7 +70,7 @@ public:
             return state;
         }
         float uniform() { return float(bits() >> 8) * (1.f / 16777216.f); } // 0..1
-        float next() { return uniform() * 2.f - 1.f; }                     // -1..1
+        float next() { return uniform() * 2.f - 1.f; }                      // -1..1
     };
 
     /// Two-pole filter (direct form I), coefficients after the audio cookbook.
@@ -81,9 +82,7 @@ public:
         /// Gain of 1 at the centre frequency.
         static Biquad bandpass(float hz, float q);
         /// New coefficients, keeping the state (for sweeps).
-        void retune(const Biquad& c) {
-            b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
-        }
+        void retune(const Biquad& c) { b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2; }
         float process(float x) {
             float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
             x2 = x1, x1 = x, y2 = y1, y1 = y;

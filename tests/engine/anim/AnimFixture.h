@@ -14,7 +14,7 @@
 #include <vector>
 
 class AnimFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     AnimFixture() {
@@ -24,14 +24,16 @@ protected:
 
     /// A clip moving "" along x from 0 to `length` metres over `length` seconds: x reads the clip time.
     static std::shared_ptr<eng::AnimationClip> ramp(const std::string& name, float length,
-                                                    eng::WrapMode wrap = eng::WrapMode::Once, const std::string& path = "") {
+                                                    eng::WrapMode wrap = eng::WrapMode::Once,
+                                                    const std::string& path = "") {
         auto c = std::make_shared<eng::AnimationClip>(name, wrap);
         c->addPositionKey(path, 0.f, eng::Vec3(0));
         c->addPositionKey(path, length, eng::Vec3(length, 0, 0));
         return c;
     }
     /// A clip holding "" at one position.
-    static std::shared_ptr<eng::AnimationClip> hold(const std::string& name, const eng::Vec3& at, float length = 1.f,
+    static std::shared_ptr<eng::AnimationClip> hold(const std::string& name, const eng::Vec3& at,
+                                                    float length = 1.f,
                                                     eng::WrapMode wrap = eng::WrapMode::Loop) {
         auto c = std::make_shared<eng::AnimationClip>(name, wrap);
         c->addPositionKey("", 0.f, at);
@@ -51,7 +53,7 @@ protected:
 
 /// Records the animation events it receives, with their arguments.
 class EventRecorder : public eng::Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     std::function<void(EventRecorder&)> onStep; // run inside "Step"
 
@@ -66,7 +68,9 @@ public:
     const eng::MethodTable& methods() const override {
         static const eng::MethodTable table = [] {
             eng::MethodTable t;
-            t.add("Step", &EventRecorder::step).add("Hit", &EventRecorder::hit).add("Label", &EventRecorder::label);
+            t.add("Step", &EventRecorder::step)
+                .add("Hit", &EventRecorder::hit)
+                .add("Label", &EventRecorder::label);
             return t;
         }();
         return table;

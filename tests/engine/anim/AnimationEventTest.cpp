@@ -28,7 +28,7 @@ TEST_P(EventPasses, EachEventFiresOncePerPassWhateverTheFrameLengthOrTimeScale) 
     a.play("walk");
     Time::setTimeScale(c.timeScale);
     engine.runFrames(c.frames, c.frameSeconds);
-    EXPECT_EQ(rec.count("Step"), 4) << c.label; // 0.25, 1.25, 2.25, 3.25
+    EXPECT_EQ(rec.count("Step"), 4) << c.label;  // 0.25, 1.25, 2.25, 3.25
     EXPECT_EQ(rec.count("Hit:7"), 3) << c.label; // 0.75, 1.75, 2.75
     ASSERT_GE(rec.calls.size(), 2u);
     EXPECT_EQ(rec.calls[0], "Step");

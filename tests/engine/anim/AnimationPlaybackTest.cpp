@@ -32,12 +32,13 @@ TEST_P(PlaybackEnds, EachWrapModeAtAndPastTheEnd) {
 }
 
 // A 1 s clip at 60 frames a second.
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PlaybackEnds,
-    ::testing::Values(EndCase{"once midway", WrapMode::Once, 30, 0.5f, true, 0.5f},
-                      EndCase{"once ended: last pose kept, rewound", WrapMode::Once, 61, 1.f, false, 0.f},
-                      EndCase{"loop second pass", WrapMode::Loop, 90, 0.5f, true, 1.5f},
-                      EndCase{"clamp holds the end and keeps counting", WrapMode::ClampForever, 90, 1.f, true, 1.5f}));
+INSTANTIATE_TEST_SUITE_P(Modes, PlaybackEnds,
+                         ::testing::Values(EndCase{"once midway", WrapMode::Once, 30, 0.5f, true, 0.5f},
+                                           EndCase{"once ended: last pose kept, rewound", WrapMode::Once, 61,
+                                                   1.f, false, 0.f},
+                                           EndCase{"loop second pass", WrapMode::Loop, 90, 0.5f, true, 1.5f},
+                                           EndCase{"clamp holds the end and keeps counting",
+                                                   WrapMode::ClampForever, 90, 1.f, true, 1.5f}));
 
 TEST_F(Playback, NormalizedTimePassesTheFiringCycleMarksOnTheRightFrames) {
     Animation& a = animated();

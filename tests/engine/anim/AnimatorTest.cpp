@@ -10,7 +10,7 @@ using Cond = Animator::Condition;
 namespace {
 
 class AnimatorTest : public AnimFixture {
-protected:
+  protected:
     Animator& animator(const std::string& name = "Panel") {
         Object& o = scene.createObject(name);
         return o.addComponent<Animator>();
@@ -32,7 +32,8 @@ TEST_F(AnimatorTest, DampedFloatFollowsACriticallyDampedApproach) {
     }
     // x(t) = 1 - (1 + wt) e^-wt with w = 2 / dampTime: at t = dampTime, 1 - 3 e^-2.
     EXPECT_NEAR(a.getFloat("Speed"), 1.f - 3.f * std::exp(-2.f), 0.02f);
-    for (int f = 0; f < 120; ++f) a.setFloat("Speed", 1.f, dampTime, kDt);
+    for (int f = 0; f < 120; ++f)
+        a.setFloat("Speed", 1.f, dampTime, kDt);
     EXPECT_NEAR(a.getFloat("Speed"), 1.f, 1e-3f);
 }
 
@@ -65,7 +66,7 @@ TEST_F(AnimatorTest, BadParameterUseIsLoggedOnceAndIgnored) {
 }
 
 class Locomotion : public AnimatorTest {
-protected:
+  protected:
     Locomotion() : a(animator("Animal")) {
         a.addBool("walking");
         a.addFloat("speed");

@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class Authoring : public AnimFixture {
-protected:
+  protected:
     // A jointed deer: the root stands on the ground, the body is 1 m up.
     Object& deer() {
         Object& root = scene.createObject("Deer");
@@ -28,11 +28,15 @@ protected:
         o.transform().setLocalPosition(at);
         return o;
     }
-    static Quat rot(const AnimationClip& c, const char* path, float t) { return c.track(path)->rotation.sample(t); }
-    static Vec3 pos(const AnimationClip& c, const char* path, float t) { return c.track(path)->position.sample(t); }
+    static Quat rot(const AnimationClip& c, const char* path, float t) {
+        return c.track(path)->rotation.sample(t);
+    }
+    static Vec3 pos(const AnimationClip& c, const char* path, float t) {
+        return c.track(path)->position.sample(t);
+    }
     static std::vector<std::string> quadrupedPaths() {
-        return {"", "Body", "Head", "Tail", "LegFL", "LegFR", "LegBL", "LegBR",
-                "LegFL/Knee", "LegFR/Knee", "LegBL/Knee", "LegBR/Knee"};
+        return {"",      "Body",  "Head",       "Tail",       "LegFL",      "LegFR",
+                "LegBL", "LegBR", "LegFL/Knee", "LegFR/Knee", "LegBL/Knee", "LegBR/Knee"};
     }
 };
 
@@ -52,8 +56,10 @@ TEST_F(Authoring, QuadrupedCyclesKeyEveryJointAndLoopSeamlessly) {
             const ClipTrack* t = clip->track(path);
             ASSERT_NE(t, nullptr) << label << " " << path;
             float L = clip->length();
-            EXPECT_LT(math::angle(t->rotation.sample(0.f), t->rotation.sample(L)), 0.01f) << label << " " << path;
-            EXPECT_LT(glm::length(t->position.sample(0.f) - t->position.sample(L)), 1e-5f) << label << " " << path;
+            EXPECT_LT(math::angle(t->rotation.sample(0.f), t->rotation.sample(L)), 0.01f)
+                << label << " " << path;
+            EXPECT_LT(glm::length(t->position.sample(0.f) - t->position.sample(L)), 1e-5f)
+                << label << " " << path;
         }
     }
 }
@@ -76,7 +82,8 @@ TEST_F(Authoring, DeathRollsOntoTheSideAroundTheBodyAndHolds) {
     Object& model = deer();
     model.transform().setLocalPosition(Vec3(5, 0, 2));
     auto death = ClipAuthoring::quadrupedDeath(ClipAuthoring::quadruped(model));
-    for (const auto& path : quadrupedPaths()) EXPECT_NE(death->track(path), nullptr) << path;
+    for (const auto& path : quadrupedPaths())
+        EXPECT_NE(death->track(path), nullptr) << path;
     Animation& a = model.addComponent<Animation>();
     a.addClip(death);
     a.play("death");
@@ -111,13 +118,14 @@ TEST_F(Authoring, RifleBoltSlidesBackInTimeForTheShellAndHoldsPastTheEnd) {
     EXPECT_LT(pos(*bolt, "Bolt", 0.35f).z, 0.1f - 0.5f * rig.boltTravel);  // the default shell moment
     EXPECT_NEAR(pos(*bolt, "Bolt", 1.f).z, 0.1f, 1e-5f);
     auto reload = ClipAuthoring::rifleReload(rig, 2.f);
-    EXPECT_LT(pos(*reload, "Magazine", 0.9f).y, -0.15f);                   // out
-    EXPECT_NEAR(pos(*reload, "Magazine", 1.6f).y, -0.05f, 1e-5f);          // seated by 80 %
+    EXPECT_LT(pos(*reload, "Magazine", 0.9f).y, -0.15f);          // out
+    EXPECT_NEAR(pos(*reload, "Magazine", 1.6f).y, -0.05f, 1e-5f); // seated by 80 %
     auto shoot = ClipAuthoring::rifleShoot(rig);
     EXPECT_NEAR(pos(*shoot, "", 0.04f).z, -rig.recoil, 1e-4f);
     auto idle = ClipAuthoring::rifleIdle(rig);
     for (auto* c : {bolt.get(), reload.get(), shoot.get(), idle.get()})
-        for (const char* path : {"", "Bolt", "Magazine"}) EXPECT_NE(c->track(path), nullptr) << c->name() << path;
+        for (const char* path : {"", "Bolt", "Magazine"})
+            EXPECT_NE(c->track(path), nullptr) << c->name() << path;
 
     Animation& a = rifle.addComponent<Animation>();
     a.addClip(bolt);
@@ -139,14 +147,11 @@ TEST_F(Authoring, WeaponMotionsStartAndEndWhereTheyShould) {
         std::shared_ptr<AnimationClip> clip;
         Vec3 start, end;
     };
-    std::vector<Case> cases = {{ClipAuthoring::weaponReady(rig), lowered, rest},
-                               {ClipAuthoring::weaponHide(rig), rest, lowered},
-                               {ClipAuthoring::weaponFire(rig), rest, rest},
-                               {ClipAuthoring::weaponReload(rig), rest, rest},
-                               {ClipAuthoring::weaponFidget(rig), rest, rest},
-                               {ClipAuthoring::weaponCycle(rig), rest, rest},
-                               {ClipAuthoring::weaponMelee(rig), rest, rest},
-                               {ClipAuthoring::weaponThrow(rig), rest, rest}};
+    std::vector<Case> cases = {
+        {ClipAuthoring::weaponReady(rig), lowered, rest}, {ClipAuthoring::weaponHide(rig), rest, lowered},
+        {ClipAuthoring::weaponFire(rig), rest, rest},     {ClipAuthoring::weaponReload(rig), rest, rest},
+        {ClipAuthoring::weaponFidget(rig), rest, rest},   {ClipAuthoring::weaponCycle(rig), rest, rest},
+        {ClipAuthoring::weaponMelee(rig), rest, rest},    {ClipAuthoring::weaponThrow(rig), rest, rest}};
     for (auto& c : cases) {
         const AnimationClip& clip = *c.clip;
         EXPECT_EQ(clip.wrapMode(), WrapMode::Once) << clip.name();

@@ -89,12 +89,13 @@ TEST_P(ClipWrap, PlaybackTimeMapsOntoTheClip) {
     EXPECT_NEAR(clip.wrapTime(GetParam().t, GetParam().mode), GetParam().expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ClipWrap,
-                         ::testing::Values(WrapCase{WrapMode::Loop, 0.5f, 0.5f}, WrapCase{WrapMode::Loop, 2.5f, 0.5f},
-                                           WrapCase{WrapMode::Loop, 4.f, 0.f}, WrapCase{WrapMode::Loop, -0.5f, 1.5f},
-                                           WrapCase{WrapMode::Once, 2.5f, 2.f}, WrapCase{WrapMode::Once, -1.f, 0.f},
-                                           WrapCase{WrapMode::ClampForever, 7.f, 2.f},
-                                           WrapCase{WrapMode::ClampForever, 1.25f, 1.25f}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ClipWrap,
+    ::testing::Values(WrapCase{WrapMode::Loop, 0.5f, 0.5f}, WrapCase{WrapMode::Loop, 2.5f, 0.5f},
+                      WrapCase{WrapMode::Loop, 4.f, 0.f}, WrapCase{WrapMode::Loop, -0.5f, 1.5f},
+                      WrapCase{WrapMode::Once, 2.5f, 2.f}, WrapCase{WrapMode::Once, -1.f, 0.f},
+                      WrapCase{WrapMode::ClampForever, 7.f, 2.f},
+                      WrapCase{WrapMode::ClampForever, 1.25f, 1.25f}));
 
 TEST(ClipKeys, ExplicitLengthOverridesTheKeys) {
     AnimationClip clip("l");

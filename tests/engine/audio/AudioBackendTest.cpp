@@ -13,7 +13,7 @@ std::unique_ptr<AudioBackend> make(Backend b) {
 }
 
 class Backends : public ::testing::TestWithParam<Backend> {
-protected:
+  protected:
     Backends() { Log::setEcho(false); }
 };
 
@@ -31,8 +31,8 @@ TEST_P(Backends, VoicesStartStopAndAreCounted) {
     EXPECT_NE(b, 0u);
     EXPECT_NE(a, b);
     EXPECT_EQ(backend->voiceCount(), 2);
-    p.gain = 4.f;   // beyond the device's limit: clamped, not an error
-    p.pitch = 0.f;  // never handed to the device as 0
+    p.gain = 4.f;  // beyond the device's limit: clamped, not an error
+    p.pitch = 0.f; // never handed to the device as 0
     backend->update(a, p);
     backend->setPaused(a, true);
     backend->setListener(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0), 2.f);
@@ -53,8 +53,10 @@ TEST(DeviceBackend, OneBufferServesEveryVoiceOfAClipAndStereoIsAccepted) {
     ASSERT_NE(backend, nullptr);
     EXPECT_FALSE(backend->deviceName().empty());
     std::shared_ptr<const AudioClip> mono = AudioClip::fromFloat("m", std::vector<float>(400, 0.2f), 1, 8000);
-    std::shared_ptr<const AudioClip> stereo = AudioClip::fromInt16("s", std::vector<int16_t>(800, 1000), 2, 8000);
-    for (int i = 0; i < 3; ++i) EXPECT_NE(backend->start(mono, VoiceParams{}, 0.f), 0u);
+    std::shared_ptr<const AudioClip> stereo =
+        AudioClip::fromInt16("s", std::vector<int16_t>(800, 1000), 2, 8000);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(backend->start(mono, VoiceParams{}, 0.f), 0u);
     EXPECT_NE(backend->start(stereo, VoiceParams{}, 0.f), 0u);
     EXPECT_EQ(backend->bufferCount(), 2);
     EXPECT_EQ(backend->voiceCount(), 4);
@@ -65,9 +67,11 @@ TEST(DeviceBackend, RunningOutOfVoicesIsReportedOnceAndPlaysOnUnheard) {
     Log::clear();
     auto backend = OpenALBackend::open();
     ASSERT_NE(backend, nullptr);
-    std::shared_ptr<const AudioClip> clip = AudioClip::fromFloat("busy", std::vector<float>(400, 0.2f), 1, 8000);
+    std::shared_ptr<const AudioClip> clip =
+        AudioClip::fromFloat("busy", std::vector<float>(400, 0.2f), 1, 8000);
     int started = 0;
-    for (int i = 0; i < 100; ++i) started += backend->start(clip, VoiceParams{}, 0.f) != 0;
+    for (int i = 0; i < 100; ++i)
+        started += backend->start(clip, VoiceParams{}, 0.f) != 0;
     EXPECT_LT(started, 100);
     EXPECT_GT(started, 16);
     EXPECT_EQ(Log::count("sound voices are busy"), 1);

@@ -8,7 +8,7 @@ using namespace eng;
 namespace {
 
 class Clips : public ::testing::Test {
-protected:
+  protected:
     Clips() {
         Log::setEcho(false);
         Log::clear();
@@ -18,10 +18,12 @@ protected:
                                     const std::vector<uint8_t>& data) {
         std::vector<uint8_t> o;
         auto tagBytes = [&](const char* t) {
-            for (int i = 0; i < 4; ++i) o.push_back(uint8_t(t[i]));
+            for (int i = 0; i < 4; ++i)
+                o.push_back(uint8_t(t[i]));
         };
         auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) o.push_back(uint8_t(v >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                o.push_back(uint8_t(v >> (8 * i)));
         };
         auto u16 = [&](uint16_t v) {
             o.push_back(uint8_t(v));
@@ -73,7 +75,8 @@ TEST_F(Clips, BadSamplesAreCleanedAndBadShapesRefused) {
 
 TEST_F(Clips, WaveFilesRoundTripThroughSixteenBits) {
     std::vector<float> s;
-    for (int i = 0; i < 200; ++i) s.push_back(std::sin(float(i) * 0.3f) * 0.8f);
+    for (int i = 0; i < 200; ++i)
+        s.push_back(std::sin(float(i) * 0.3f) * 0.8f);
     auto original = AudioClip::fromFloat("wave", s, 2, 11025);
     auto back = AudioClip::parseWav("wave", original->toWav());
     ASSERT_NE(back, nullptr);
@@ -82,7 +85,8 @@ TEST_F(Clips, WaveFilesRoundTripThroughSixteenBits) {
     EXPECT_EQ(back->format, AudioClip::Format::Int16);
     ASSERT_EQ(back->frames(), original->frames());
     for (int f = 0; f < back->frames(); ++f)
-        for (int ch = 0; ch < 2; ++ch) EXPECT_NEAR(back->sample(f, ch), original->sample(f, ch), 1.f / 16000.f);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_NEAR(back->sample(f, ch), original->sample(f, ch), 1.f / 16000.f);
 }
 
 TEST_F(Clips, SavedFilesLoadBackAndMissingFilesAreLogged) {

@@ -30,7 +30,7 @@ inline std::string backendLabel(const ::testing::TestParamInfo<Backend>& info) {
 }
 
 class AudioFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     AudioFixture() {
@@ -48,9 +48,11 @@ protected:
     }
 
     /// A mono sine clip of `seconds`.
-    static std::shared_ptr<eng::AudioClip> toneClip(float seconds, const std::string& name = "tone", int rate = 8000) {
+    static std::shared_ptr<eng::AudioClip> toneClip(float seconds, const std::string& name = "tone",
+                                                    int rate = 8000) {
         std::vector<float> s(size_t(seconds * float(rate)));
-        for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(float(i) * 0.2f);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = 0.5f * std::sin(float(i) * 0.2f);
         return eng::AudioClip::fromFloat(name, std::move(s), 1, rate);
     }
 

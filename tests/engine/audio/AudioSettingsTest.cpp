@@ -11,7 +11,7 @@ using Settings = AudioFixture;
 struct ClampCase {
     const char* label;
     float in;
-    float pitch; // expected pitch after setPitch(in) from 1
+    float pitch;  // expected pitch after setPitch(in) from 1
     float volume; // expected volume after setVolume(in) from 1
 };
 
@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Settings, AFlooredPitchIsReportedOncePerSourceAndNonFiniteValuesEveryTime) {
     useBackend(Backend::Silent);
     AudioSource& s = source("Rifle");
-    for (int i = 0; i < 5; ++i) s.setPitch(0.f); // e.g. following a frozen time scale
+    for (int i = 0; i < 5; ++i)
+        s.setPitch(0.f); // e.g. following a frozen time scale
     EXPECT_EQ(Log::count("pitch 0 raised"), 1);
     s.setVolume(NAN);
     s.setVolume(NAN);

@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class SourcePlayback : public AudioFixture, public ::testing::WithParamInterface<Backend> {
-protected:
+  protected:
     SourcePlayback() : sys(useBackend(GetParam())) {}
     AudioSystem& sys;
 };
@@ -20,8 +20,8 @@ struct LengthCase {
 };
 
 TEST_P(SourcePlayback, PlaysForItsLengthDividedByItsPitchWhateverTheTimeScale) {
-    const LengthCase cases[] = {{1.f, 1.f, 1.f, 60},   {1.f, 2.f, 1.f, 30},  {0.5f, 0.5f, 1.f, 60},
-                                {1.f, 1.f, 0.1f, 60},  {1.f, 1.f, 0.f, 60},  {0.25f, 3.f, 1.f, 5}};
+    const LengthCase cases[] = {{1.f, 1.f, 1.f, 60},  {1.f, 2.f, 1.f, 30}, {0.5f, 0.5f, 1.f, 60},
+                                {1.f, 1.f, 0.1f, 60}, {1.f, 1.f, 0.f, 60}, {0.25f, 3.f, 1.f, 5}};
     for (const LengthCase& c : cases) {
         AudioSource& s = source();
         s.setClip(toneClip(c.length));
@@ -32,7 +32,8 @@ TEST_P(SourcePlayback, PlaysForItsLengthDividedByItsPitchWhateverTheTimeScale) {
         EXPECT_TRUE(s.isPlaying()) << c.length << " s at pitch " << c.pitch << ", time scale " << c.timeScale;
         EXPECT_NEAR(s.time(), float(c.endFrame - 2) * kDt * c.pitch, 1e-3f);
         engine.runFrames(3, kDt);
-        EXPECT_FALSE(s.isPlaying()) << c.length << " s at pitch " << c.pitch << ", time scale " << c.timeScale;
+        EXPECT_FALSE(s.isPlaying()) << c.length << " s at pitch " << c.pitch << ", time scale "
+                                    << c.timeScale;
         EXPECT_EQ(s.time(), 0.f);
         scene.destroy(s.object());
         engine.runFrames(1, kDt);
@@ -191,6 +192,7 @@ TEST_P(SourcePlayback, AClipAtAPointPlaysThereAndCleansUpWhenItEnds) {
     EXPECT_EQ(AudioSource::playClipAtPoint(nullptr, Vec3(0)), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SourcePlayback, ::testing::Values(Backend::Silent, Backend::Device), backendLabel);
+INSTANTIATE_TEST_SUITE_P(Backends, SourcePlayback, ::testing::Values(Backend::Silent, Backend::Device),
+                         backendLabel);
 
 } // namespace

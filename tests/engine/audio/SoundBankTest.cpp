@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class Bank : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { bank = std::make_unique<SoundBank>(7); }
     static void TearDownTestSuite() { bank.reset(); }
     Bank() {
@@ -20,25 +20,30 @@ protected:
     static float rms(const AudioClip& c, float from, float to) {
         int a = int(from * float(c.sampleRate)), b = std::min(c.frames(), int(to * float(c.sampleRate)));
         double sum = 0;
-        for (int i = a; i < b; ++i) sum += double(c.sample(i)) * c.sample(i);
+        for (int i = a; i < b; ++i)
+            sum += double(c.sample(i)) * c.sample(i);
         return b > a ? float(std::sqrt(sum / (b - a))) : 0.f;
     }
     // Zero crossings per second over the loudest part: a rough pitch and brightness reading.
     static float crossings(const AudioClip& c) {
         int n = 0;
-        for (int i = 1; i < c.frames(); ++i) n += (c.sample(i - 1) < 0.f) != (c.sample(i) < 0.f);
+        for (int i = 1; i < c.frames(); ++i)
+            n += (c.sample(i - 1) < 0.f) != (c.sample(i) < 0.f);
         return float(n) / c.length();
     }
     static inline std::unique_ptr<SoundBank> bank;
 };
 
 std::vector<std::string> wanted() {
-    std::vector<std::string> names = {"bolt_start", "bolt_end", "reload_start", "reload_end", "empty_click",
-                                      "shell_clink", "step_normal", "step_dirt", "step_wood", "step_metal",
-                                      "growl", "player_hurt", "explosion", "flamethrower_loop", "disc_cutter_loop",
-                                      "coilgun_hum", "weapon_switch", "ui_click", "menu_music"};
-    for (int i = 1; i <= 4; ++i) names.push_back("shot_rifle" + std::to_string(i));
-    for (const auto& s : SoundBank::species()) names.push_back("call_" + s);
+    std::vector<std::string> names = {
+        "bolt_start",  "bolt_end",      "reload_start", "reload_end",        "empty_click",
+        "shell_clink", "step_normal",   "step_dirt",    "step_wood",         "step_metal",
+        "growl",       "player_hurt",   "explosion",    "flamethrower_loop", "disc_cutter_loop",
+        "coilgun_hum", "weapon_switch", "ui_click",     "menu_music"};
+    for (int i = 1; i <= 4; ++i)
+        names.push_back("shot_rifle" + std::to_string(i));
+    for (const auto& s : SoundBank::species())
+        names.push_back("call_" + s);
     return names;
 }
 
@@ -74,7 +79,8 @@ TEST_F(Bank, LoopsJoinWithoutAJump) {
         ASSERT_NE(c, nullptr);
         // The step across the seam is no bigger than the steps inside the sound.
         float typical = 0.f;
-        for (int i = 1; i < c->frames(); ++i) typical = std::max(typical, std::abs(c->sample(i) - c->sample(i - 1)));
+        for (int i = 1; i < c->frames(); ++i)
+            typical = std::max(typical, std::abs(c->sample(i) - c->sample(i - 1)));
         float seam = std::abs(c->sample(0) - c->sample(c->frames() - 1));
         EXPECT_LE(seam, typical) << name;
         EXPECT_GT(rms(*c, 0.f, c->length()), 0.05f) << name; // sustained, not a blip
@@ -88,7 +94,8 @@ TEST_F(Bank, ShotsHitHardAndRingOut) {
         EXPECT_GT(attack, 4.f * tail) << i;
         EXPECT_GT(tail, 0.f) << i; // the echo carries on
     }
-    EXPECT_NE(bank->get("shot_rifle1")->floats, bank->get("shot_rifle2")->floats); // each rifle sounds its own
+    EXPECT_NE(bank->get("shot_rifle1")->floats,
+              bank->get("shot_rifle2")->floats); // each rifle sounds its own
 }
 
 TEST_F(Bank, CallsDifferInPitchTheWayTheAnimalsDo) {
@@ -103,12 +110,14 @@ TEST_F(Bank, FootstepsAndClinksComeInDistinctTakes) {
     for (const char* base : {"step_normal", "step_dirt", "step_wood", "step_metal", "shell_clink"}) {
         auto takes = bank->variants(base);
         EXPECT_GE(takes.size(), 3u) << base;
-        for (size_t i = 1; i < takes.size(); ++i) EXPECT_NE(takes[i]->floats, takes[0]->floats) << base;
+        for (size_t i = 1; i < takes.size(); ++i)
+            EXPECT_NE(takes[i]->floats, takes[0]->floats) << base;
         EXPECT_EQ(bank->get(base), takes.front()) << base;
     }
     // Metal rings on; dirt is a short crunch.
     auto metal = bank->get("step_metal"), dirt = bank->get("step_dirt");
-    EXPECT_GT(rms(*metal, 0.1f, 0.2f) / rms(*metal, 0.f, 0.1f), rms(*dirt, 0.1f, 0.2f) / rms(*dirt, 0.f, 0.1f));
+    EXPECT_GT(rms(*metal, 0.1f, 0.2f) / rms(*metal, 0.f, 0.1f),
+              rms(*dirt, 0.1f, 0.2f) / rms(*dirt, 0.f, 0.1f));
 }
 
 TEST_F(Bank, TheSameSeedGivesTheSameSoundsAndUnknownNamesAreLogged) {
