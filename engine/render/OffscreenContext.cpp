@@ -29,25 +29,18 @@ bool OffscreenContext::initEgl() {
     EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) return false;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        eglTerminate(d);
-        return false;
-    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
     const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(d, configAttribs, &config, 1, &count);
     const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext ctx = eglCreateContext(d, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttribs);
-    if (ctx == EGL_NO_CONTEXT) {
-        eglTerminate(d);
-        return false;
-    }
+    if (ctx == EGL_NO_CONTEXT) return false;
     display_ = d;
     context_ = ctx;
     if (!makeCurrent()) {
         eglDestroyContext(d, ctx);
-        eglTerminate(d);
         display_ = context_ = nullptr;
         return false;
     }
@@ -78,7 +71,9 @@ OffscreenContext::~OffscreenContext() {
     if (context_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+        // The display stays initialised for the process: terminating unloads the driver, and the next
+        // context (tests make many) would load it again.
+        eglReleaseThread();
     }
     if (sdlContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
     if (sdlWindow_) SDL_DestroyWindow(sdlWindow_);
