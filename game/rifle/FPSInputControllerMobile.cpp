@@ -1,5 +1,6 @@
 #include "game/rifle/FPSInputControllerMobile.h"
 
+#include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/GunHanddle.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/LensDistortion.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +32,7 @@
 #include "game/rifle/Footsteps.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
+#include "game/rifle/MouseLock.h"
 #include "game/wildlife/DeerMovement.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,7 @@ protected:
         eng::Screen::setSize(1280, 720);
         eng::Random::seed(20240611);
         Spawned::clear();
+        eng::Draw2D::clear(); // the 2D list is process-wide; earlier tests may have left quads
         registerTemplates();
     }
     ~RifleFixture() override {
