@@ -178,7 +178,6 @@ struct Renderer::Gl {
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples);
     Target& drawTarget() { return msaa.fbo ? msaa : frame; }
-    Stats* stats = nullptr;
 };
 
 bool Renderer::Gl::build() {

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/MathUtil.h"
-#include "engine/core/Name.h"
 
 #include <cstdint>
 #include <string>
