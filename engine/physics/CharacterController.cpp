@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -24,33 +26,152 @@ constexpr float kTiny = 1e-5f;
 bool ownPart(const Collider* c, const Transform& self) { return c && c->transform().isChildOf(self); }
 
 // Closest solid thing in the capsule's way: skips itself, its own children, triggers and filtered layers.
+// Triangle meshes and terrain are only collected here and swept by hand afterwards (see TriangleSweep).
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
     const Transform* selfTransform;
     btVector3 dir;
     Collider* collider = nullptr;
+    mutable std::vector<const btCollisionObject*> concave;
     SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* s, const Transform* st)
         : ClosestConvexResultCallback(from, to), self(s), selfTransform(st), dir((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || !o->hasContactResponse()) return false;
-        return ConvexResultCallback::needsCollision(p);
+        if (o == self || !o->hasContactResponse() || !ConvexResultCallback::needsCollision(p)) return false;
+        if (o->getCollisionShape()->isConcave()) {
+            concave.push_back(o);
+            return false;
+        }
+        return true;
+    }
+    bool take(const btCollisionObject* o, int child, btVector3 n, const btVector3& point, btScalar fraction) {
+        if (n.length2() < 1e-12f) return false;
+        n.normalize();
+        if (n.dot(dir) > 0) n = -n; // the surface faces the capsule
+        Collider* c = PhysicsWorld::colliderOf(o, child);
+        if (ownPart(c, *selfTransform)) return false;
+        m_closestHitFraction = fraction;
+        m_hitCollisionObject = o;
+        m_hitNormalWorld = n;
+        m_hitPointWorld = point;
+        collider = c;
+        return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
         btVector3 n = inWorld ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() < 1e-12f) return m_closestHitFraction;
-        n.normalize();
-        if (n.dot(dir) > 0) n = -n; // the surface faces the capsule
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::colliderOf(r.m_hitCollisionObject, child);
-        if (ownPart(c, *selfTransform)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_hitCollisionObject = r.m_hitCollisionObject;
-        m_hitNormalWorld = n;
-        m_hitPointWorld = r.m_hitPointLocal;
-        collider = c;
-        return r.m_hitFraction;
+        return take(r.m_hitCollisionObject, child, n, r.m_hitPointLocal, r.m_hitFraction) ? r.m_hitFraction
+                                                                                         : m_closestHitFraction;
+    }
+};
+
+// Closest point on triangle abc to p (after Ericson, Real-Time Collision Detection, 5.1.5).
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    const btVector3 ab = b - a, ac = c - a, ap = p - a;
+    const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const btVector3 bp = p - b;
+    const btScalar d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const btScalar vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const btVector3 cp = p - c;
+    const btScalar d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const btScalar vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const btScalar va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const btScalar denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+// Squared distance between segments p1q1 and p2q2 (after Ericson, 5.1.9).
+btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= 1e-12f && e <= 1e-12f) return r.length2();
+    if (a <= 1e-12f) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= 1e-12f) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), den = a * e - b * b;
+            s = den > 1e-12f ? btClamped((b * f - c * e) / den, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// Squared distance between segment pq and triangle t, with n the triangle's unit normal.
+btScalar segmentTriangleDistance2(const btVector3& p, const btVector3& q, const btVector3* t, const btVector3& n) {
+    const btScalar dp = n.dot(p - t[0]), dq = n.dot(q - t[0]);
+    if ((dp <= 0) != (dq <= 0)) { // crosses the plane: inside the triangle means touching
+        const btVector3 x = p + (q - p) * (dp / (dp - dq));
+        if ((closestOnTriangle(x, t[0], t[1], t[2]) - x).length2() < 1e-12f) return 0;
+    }
+    btScalar best = (closestOnTriangle(p, t[0], t[1], t[2]) - p).length2();
+    best = std::min(best, (closestOnTriangle(q, t[0], t[1], t[2]) - q).length2());
+    for (int i = 0; i < 3; ++i) best = std::min(best, segmentDistance2(p, q, t[i], t[(i + 1) % 3]));
+    return best;
+}
+
+// Sweeps the capsule against the triangles of one mesh or terrain. Before the exact cast, two cheap tests
+// skip a triangle: the capsule stays clear of its plane for the whole sweep (the ground under a walk), or
+// of the triangle itself by more than the sweep could close (the ground around it).
+struct TriangleSweep : btTriangleConvexcastCallback {
+    SweepCallback& out;
+    const btCollisionObject* object;
+    btVector3 ends[4]; // the capsule's segment ends at the start and the end of the sweep, object-local
+    btVector3 midTop, midBottom; // the segment half way through the sweep
+    btScalar clearance, reach2;
+    TriangleSweep(SweepCallback& o, const btCollisionObject* obj, const btConvexShape* shape, const btTransform& from,
+                  const btTransform& to, btScalar halfSegment, btScalar radius)
+        : btTriangleConvexcastCallback(shape, from, to, obj->getWorldTransform(), obj->getCollisionShape()->getMargin()),
+          out(o), object(obj), clearance(radius + obj->getCollisionShape()->getMargin() + 0.005f) {
+        const btTransform inv = obj->getWorldTransform().inverse();
+        const btVector3 up(0, halfSegment, 0);
+        ends[0] = inv * (from.getOrigin() + up);
+        ends[1] = inv * (from.getOrigin() - up);
+        ends[2] = inv * (to.getOrigin() + up);
+        ends[3] = inv * (to.getOrigin() - up);
+        midTop = (ends[0] + ends[2]) * 0.5f;
+        midBottom = (ends[1] + ends[3]) * 0.5f;
+        const btScalar reach = clearance + (to.getOrigin() - from.getOrigin()).length() * 0.5f;
+        reach2 = reach * reach;
+        m_hitFraction = o.m_closestHitFraction;
+    }
+    void processTriangle(btVector3* t, int part, int index) override {
+        btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+        const btScalar len = n.length();
+        if (len < 1e-9f) return;
+        n /= len;
+        bool above = true, below = true;
+        for (const btVector3& e : ends) {
+            const btScalar d = n.dot(e - t[0]);
+            above = above && d > clearance;
+            below = below && d < -clearance;
+        }
+        if (above || below) return;
+        if (segmentTriangleDistance2(midTop, midBottom, t, n) > reach2) return;
+        btTriangleConvexcastCallback::processTriangle(t, part, index);
+    }
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int, int) override {
+        // The cast ran in world space, so these are world values despite Bullet's names.
+        if (fraction < out.m_closestHitFraction && out.take(object, -1, normal, point, fraction)) m_hitFraction = fraction;
+        return m_hitFraction;
     }
 };
 
@@ -203,7 +324,22 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
     cb.m_collisionFilterGroup = int(1u << layer);
     cb.m_collisionFilterMask = int(Physics::collisionMask(layer));
     const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
-    world()->bullet().convexSweepTest(static_cast<const btConvexShape*>(shape_.get()), ta, tb, cb);
+    auto* capsule = static_cast<const btConvexShape*>(shape_.get());
+    world()->bullet().convexSweepTest(capsule, ta, tb, cb);
+    if (!cb.concave.empty()) {
+        btVector3 lo0, hi0, lo1, hi1;
+        capsule->getAabb(ta, lo0, hi0);
+        capsule->getAabb(tb, lo1, hi1);
+        lo0.setMin(lo1);
+        hi0.setMax(hi1);
+        const btScalar half = scaledHeight() * 0.5f - scaledRadius();
+        for (const btCollisionObject* o : cb.concave) {
+            TriangleSweep tri(cb, o, capsule, ta, tb, half, scaledRadius());
+            btVector3 lo, hi;
+            btTransformAabb(lo0, hi0, 0.f, o->getWorldTransform().inverse(), lo, hi);
+            static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&tri, lo, hi);
+        }
+    }
     if (!cb.hasHit()) return s;
     s.hit = true;
     s.distance = float(cb.m_closestHitFraction) * glm::length(to - from);
