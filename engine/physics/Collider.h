@@ -80,6 +80,8 @@ private:
     uint32_t syncedVersion_ = 0;
     Vec3 syncedScale_{1};
     int syncedLayer_ = -1;
+    const Transform* syncedParent_ = nullptr; // where it sat in the hierarchy when it last chose its body
+    const Transform* syncedRoot_ = nullptr;
     int worldIndex_ = -1;
 };
 

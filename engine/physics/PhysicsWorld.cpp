@@ -155,6 +155,19 @@ struct WakeBodies : btBroadphaseAabbCallback {
 
 Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+const Transform* rootOf(const Transform& t) {
+    const Transform* r = &t;
+    while (r->parent()) r = r->parent();
+    return r;
+}
+
+// Game code can leave a transform at NaN or infinity; Bullet must never see it.
+bool finitePose(const Transform& t, const char* what) {
+    if (math::isFinite(t.position()) && math::isFinite(t.rotation()) && math::isFinite(t.lossyScale())) return true;
+    Log::errorf("Physics: the {} on '{}' has a non-finite pose; it keeps its last one", what, t.object().name());
+    return false;
+}
+
 bool nearlyEqual(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-7f;
@@ -326,6 +339,8 @@ void PhysicsWorld::attach(Collider& c) {
     if (!c.shape_) buildShape(c);
     c.syncedVersion_ = c.transform().version();
     c.syncedLayer_ = c.object().layer();
+    c.syncedParent_ = c.transform().parent();
+    c.syncedRoot_ = rootOf(c.transform());
     if (!c.shape_) return;
     if (rb && !c.trigger_ && !c.concave()) {
         c.inCompound_ = true;
@@ -357,7 +372,7 @@ void PhysicsWorld::addStandalone(Collider& c) {
         o->forceActivationState(ISLAND_SLEEPING);
     o->setFriction(c.friction_);
     o->setRestitution(c.bounciness_);
-    o->setWorldTransform(colliderPose(c));
+    o->setWorldTransform(finitePose(c.transform(), "collider") ? colliderPose(c) : btTransform::getIdentity());
     world_->addCollisionObject(o.get(), groupOf(c.syncedLayer_), maskOf(c.syncedLayer_));
     c.standalone_ = std::move(o);
     if (!moving && !c.trigger_) wakeAround(*c.standalone_);
@@ -408,14 +423,17 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     while (cp.getNumChildShapes() > 0) cp.removeChildShapeByIndex(cp.getNumChildShapes() - 1);
 
     const Transform& t = rb.transform();
-    const Vec3 pos = t.position();
-    const Quat rot = t.rotation();
+    const bool finite = finitePose(t, "rigid body");
+    const Vec3 pos = finite ? t.position() : Vec3(0);
+    const Quat rot = finite ? t.rotation() : math::identity();
     const Quat inv = glm::inverse(rot);
     // Volume-weighted middle of the colliders, in the body's unscaled frame.
     Vec3 sum(0);
     float weight = 0;
-    for (Collider* c : rb.colliders_) {
-        if (!c->inCompound_) continue;
+    std::vector<Collider*> parts;
+    for (Collider* c : rb.colliders_)
+        if (c->inCompound_ && finitePose(c->transform(), "collider")) parts.push_back(c);
+    for (Collider* c : parts) {
         btVector3 lo, hi;
         c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 d = hi - lo;
@@ -426,8 +444,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     rb.autoCom_ = weight > 0 ? sum / weight : Vec3(0);
     const btTransform frame = bt::pose(pos + rot * rb.comLocal(), rot);
     const btTransform toLocal = frame.inverse();
-    for (Collider* c : rb.colliders_) {
-        if (!c->inCompound_) continue;
+    for (Collider* c : parts) {
         cp.addChildShape(toLocal * colliderPose(*c), c->shape_.get());
         c->syncedVersion_ = c->transform().version();
     }
@@ -473,6 +490,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
 void PhysicsWorld::syncBody(Rigidbody& rb) {
     const Transform& t = rb.transform();
     rb.syncedVersion_ = t.version();
+    if (!finitePose(t, "rigid body")) return;
     const Quat rot = t.rotation();
     const btTransform frame = bt::pose(t.position() + rot * rb.comLocal(), rot);
     btRigidBody& body = *rb.body_;
@@ -491,6 +509,17 @@ void PhysicsWorld::syncBody(Rigidbody& rb) {
 void PhysicsWorld::syncCollider(Collider& c) {
     const Transform& t = c.transform();
     c.syncedVersion_ = t.version();
+    if (!finitePose(t, "collider")) return;
+    // Moved to another place in the hierarchy: it may belong to another body now.
+    if (t.parent() != c.syncedParent_ || rootOf(t) != c.syncedRoot_) {
+        c.syncedParent_ = t.parent();
+        c.syncedRoot_ = rootOf(t);
+        if (c.joinsRigidbody() && findBody(c) != c.body_) {
+            detach(c);
+            attach(c);
+            return;
+        }
+    }
     if (absScale(t) != c.syncedScale_) { // a new scale needs a new shape
         detach(c);
         c.shape_.reset();
@@ -617,6 +646,7 @@ void PhysicsWorld::writeBack() {
         if (!body.isActive()) continue;
         const btTransform& f = body.getWorldTransform();
         const Quat rot = glm::normalize(bt::rotation(f));
+        if (!math::isFinite(bt::position(f)) || !math::isFinite(rot)) continue;
         Transform& t = rb->transform();
         t.setPositionAndRotation(bt::position(f) - rot * rb->comLocal(), rot);
         rb->syncedVersion_ = t.version();

@@ -193,3 +193,48 @@ TEST_F(PhysicsTest, HooksMayChangeCollidersDuringDelivery) {
     step(20);
     EXPECT_LT(b.transform().position().y, 0.f); // nothing under it any more
 }
+
+// A collider moved under a rigid body at run time joins it, and leaves it when moved out again.
+TEST_F(PhysicsTest, ReparentedCollidersChangeBody) {
+    Object& deer = scene->createObject("Deer");
+    deer.transform().setPosition(Vec3(0, 5, 0));
+    auto& rb = deer.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    Object& antler = box("Antler", Vec3(3, 5, 0), Vec3(0.5f));
+    auto* c = antler.getComponent<BoxCollider>();
+    step();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    antler.transform().setParent(&deer.transform());
+    step();
+    EXPECT_EQ(c->attachedRigidbody(), &rb);
+    EXPECT_EQ(rb.colliders().size(), 1u);
+    rb.setVelocity(Vec3(0, 0, 1));
+    step(10);
+    EXPECT_NEAR(antler.transform().position().z, 0.2f, 1e-3f); // it moves with the body
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(antler.transform().position() + Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.rigidbody, &rb);
+    antler.transform().setParent(nullptr);
+    step();
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(rb.colliders().empty());
+}
+
+// Game code trying to put a transform at NaN: a log line, and the physics carries on with the last good pose.
+TEST_F(PhysicsTest, NonFiniteTransformsNeverReachBullet) {
+    ground();
+    Object& wall = box("Wall", Vec3(0, 1, 5));
+    Object& crate = box("Crate", Vec3(0, 0.5f, 0), Vec3(1), true);
+    step(3);
+    wall.transform().setPosition(Vec3(NAN, 0, 0));
+    crate.transform().setPosition(Vec3(0, INFINITY, 0));
+    step(3);
+    EXPECT_GE(Log::count("non-finite"), 2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(0, 1, 0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->object().name(), "Wall"); // still where it was
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // The crate's body kept its pose and wrote it back, so the transform is finite again.
+    EXPECT_TRUE(math::isFinite(crate.transform().position()));
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
