@@ -27,6 +27,11 @@ using eng::Vec3;
 namespace math = eng::math;
 
 namespace {
+// Interned once: the probe schedules one call every physics step.
+const eng::Name& heatShotOffName() {
+    static const eng::Name n("HeatShotOff");
+    return n;
+}
 DeerMovement* animalMover(eng::Object& o) { return o.transform().root().object().getComponent<DeerMovement>(); }
 } // namespace
 
@@ -76,7 +81,7 @@ void Gun::onPhysicsStep() {
         Animal = hitObject;
         cambool = true;
         TutorialHandler::deerInfront = true;
-        schedule("HeatShotOff", 1.f);
+        schedule(heatShotOffName(), 1.f);
     } else {
         if (!isSlowMoTrue) Animal = nullptr;
         TutorialHandler::deerInfront = false;

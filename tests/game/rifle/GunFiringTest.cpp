@@ -274,3 +274,34 @@ TEST_F(GunFiringTest, SetActiveSwitchesTheObjectAndClearsTheZoom) {
 }
 
 } // namespace
+
+namespace {
+
+class GunFiringEdgeTest : public RifleFixture {};
+
+TEST_F(GunFiringEdgeTest, ARifleWithoutABoltClipWorksTheBoltAtOnceRatherThanJamming) {
+    Rig r = buildRig();
+    r.anim->removeClip("Bolt");
+    settle();
+    ScriptedInput::pressButton("Fire1");
+    step(int(0.8f / kDt) + 4);
+    EXPECT_EQ(r.gun->gunState, Gun::kReady);
+    EXPECT_EQ(r.gun->AmmoIn, 1);
+    EXPECT_EQ(r.gun->Clip, 29);
+    EXPECT_EQ(Spawned::shells.size(), 1u);
+    EXPECT_EQ(eng::Log::count("has no 'Bolt' clip"), 1);
+}
+
+TEST_F(GunFiringEdgeTest, WithoutTheViewCameraTheRifleLogsOnceAndSpawnsNothing) {
+    Rig r = buildRig({.input = false});
+    r.holder->FPScamera = nullptr;
+    r.gun->NormalCamera = nullptr;
+    settle();
+    r.gun->Shoot();
+    step(3);
+    EXPECT_TRUE(Spawned::bullets.empty());
+    EXPECT_EQ(r.gun->AmmoIn, 0); // the shot itself still happened
+    EXPECT_TRUE(eng::Log::contains("has no NormalCamera"));
+}
+
+} // namespace

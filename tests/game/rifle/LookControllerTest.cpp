@@ -296,3 +296,36 @@ TEST_F(LookControllerTest, ShiftBoostsTheMotorAndTheBoostDecaysAfterwards) {
 }
 
 } // namespace
+
+namespace {
+
+class LookControllerEdgeTest : public RifleFixture {};
+
+TEST_F(LookControllerEdgeTest, ASeparateTurnedObjectKeepsItsOwnRestRotation) {
+    // The rig is placed at a spawn point facing +X; the head below it starts level with it. Turning the head
+    // from the rig's rotation would face it the other way.
+    Rig r = buildRig({.input = false});
+    eng::Object& head = scene.createObject("Head", r.root);
+    r.root->transform().setRotation(eng::math::euler(0, 90.f, 0));
+    r.look->FPSmain = &head;
+    step(3);
+    EXPECT_NEAR(head.transform().forward().x, 1.f, 1e-4f);
+    EXPECT_NEAR(eng::math::angle(head.transform().localRotation(), eng::math::identity()), 0.f, 1e-3f);
+}
+
+TEST_F(LookControllerEdgeTest, BadSmoothingAndLookInputAreRefused) {
+    Rig r = buildRig({.input = false});
+    r.look->delayMouse = 0.f;
+    step();
+    r.look->Aim({std::nanf(""), 1.f});
+    step();
+    EXPECT_FLOAT_EQ(r.look->rotationXtemp, 0.f); // a broken look input is dropped whole
+    EXPECT_FLOAT_EQ(r.look->rotationYtemp, 0.f);
+    r.look->Aim({0.f, 1.f});
+    step();
+    EXPECT_FLOAT_EQ(r.look->rotationYtemp, 15.f);
+    EXPECT_FLOAT_EQ(r.look->rotationY, 15.f); // smoothing of 1: straight to the target
+    EXPECT_TRUE(eng::Log::contains("delayMouse 0 is not above 0"));
+}
+
+} // namespace
