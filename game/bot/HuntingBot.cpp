@@ -24,7 +24,7 @@ using eng::Vec3;
 namespace math = eng::math;
 
 constexpr int kFinger = 9;
-constexpr float kBulletSpeed = 320.f; // what the bot expects of a shot when leading a moving animal
+constexpr float kBulletSpeed = 790.f; // what the bot expects of a shot when leading a moving animal
 
 float yawOf(const Vec3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
 float pitchOf(const Vec3& d) { return std::asin(math::clamp(math::normalized(d).y, -1.f, 1.f)) * math::kRad2Deg; }

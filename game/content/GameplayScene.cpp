@@ -6,16 +6,32 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UIImage.h"
 #include "game/rifle/RadarMap.h"
 #include <array>
+#include <functional>
 #include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
+#include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
+#include "game/content/Panels.h"
+#include "game/content/Pictures.h"
+#include "game/content/Species.h"
 #include "game/content/OverviewCamera.h"
 #include "game/content/RifleRig.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
+#include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
+#include "game/level/NewWeaponUnlocked.h"
+#include "game/level/PointsManager.h"
+#include "game/level/SceneFadeInOut.h"
+#include "game/wildlife/DeerSpawning.h"
+#include "game/wildlife/Ovik_Environment.h"
+#include "game/wildlife/Ovik_SniperManager.h"
+#include "game/wildlife/WaypointGroup.h"
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
 
@@ -39,6 +55,61 @@ void buildWaypoints(Scene& s, Object& group, const tuning::LevelTuning& l, int l
     }
 }
 
+// The level's animals appear at its spawners when the level object is switched on.
+void buildSpawners(Scene& s, Object& level, const tuning::LevelTuning& l, int levelIndex) {
+    int k = 0;
+    for (const auto& herd : tuning::kHerds[size_t(levelIndex)])
+        for (int i = 0; i < herd.count; ++i, ++k) {
+            float a = float(k) * 137.5f + float(levelIndex) * 20.f; // golden-angle spread
+            float r = l.herdRadius * 0.5f * std::sqrt((float(k) + 0.5f) / 16.f) + 3.f;
+            Vec2 p = l.herdCentreXZ + Vec2(std::cos(a * math::kDeg2Rad), std::sin(a * math::kDeg2Rad)) * r;
+            Object& sp = s.createObject("Spawner" + std::to_string(k + 1), &level);
+            sp.transform().setPosition(world::onGround(p.x, p.y, 0.05f));
+            sp.transform().setRotation(math::euler(0, a, 0));
+            auto& spawner = sp.addComponent<DeerSpawning>();
+            spawner.deerInstance = std::string(herd.species);
+            spawner.animalSpawner = &level;
+        }
+}
+
+// Scoring: pop-ups on the in-play canvas and the 36 pictures.
+void buildScoring(Scene& s, Object& playCanvas) {
+    hud::Popups pops = hud::buildPopups(s, playCanvas);
+    Object& o = s.createObject("PointsManager");
+    auto& pm = o.addComponent<PointsManager>();
+    pm.HeadShoot = pops.head;
+    pm.BodyShoot = pops.body;
+    pm.LegShoot = pops.leg;
+    pm.HeadShootPoint = tuning::kHeadPoints;
+    pm.BodyShootPoint = tuning::kBodyPoints;
+    pm.LegShootPoint = tuning::kLegPoints;
+    using Z = pictures::Zone;
+    struct Slot {
+        const char* species;
+        PointsManager::Picture *head, *body, *leg;
+    };
+    const Slot slots[] = {
+        {"Dear", &pm.DeerHead, &pm.DeerBody, &pm.DeerLeg},
+        {"Deer_Female_prefab", &pm.FemaleDeerhead, &pm.FemaleDeerBody, &pm.FemaleDeerLeg},
+        {"Ibex_prefab", &pm.IbexHead, &pm.IbexBody, &pm.IbexLeg},
+        {"African_elephant", &pm.ElephantHead, &pm.ElephantBody, &pm.ElephantLeg},
+        {"Zebra", &pm.ZebraHead, &pm.ZebraBody, &pm.ZebraLeg},
+        {"Wild_rabbit_prefab", &pm.RabbitHead, &pm.RabbitBody, &pm.RabbitLeg},
+        {"goat_prefab", &pm.GoatHead, &pm.GoatBody, &pm.GoatLeg},
+        {"Iron_age_pig_prefab", &pm.PigHead, &pm.PigBody, &pm.PigLeg},
+        {"Rhinoceros", &pm.RhinosaurasHead, &pm.RhinosaurasBody, &pm.RhinosaurasLeg},
+        {"Cattle_prefab", &pm.CattleHead, &pm.CattleBody, &pm.CattleLeg},
+        {"Comodo_dragon", &pm.ComodoHead, &pm.ComodoBody, &pm.ComodoLeg},
+        {"Cape_buffalo", &pm.BuffaloHead, &pm.BuffaloBody, &pm.BuffaloLeg},
+    };
+    for (const Slot& slot : slots)
+        if (const species::Species* sp = species::find(slot.species)) {
+            *slot.head = pictures::zonePicture(*sp, Z::Head);
+            *slot.body = pictures::zonePicture(*sp, Z::Body);
+            *slot.leg = pictures::zonePicture(*sp, Z::Leg);
+        }
+}
+
 void buildGameplay(Scene& s) {
     world::buildSky(s);
     world::buildTerrain(s);
@@ -56,7 +127,9 @@ void buildGameplay(Scene& s) {
         levelRefs.emplace_back(&lv);
         Object& g = s.createObject("WaypointGroup" + std::to_string(i + 1), &waypoints);
         buildWaypoints(s, g, l, i);
+        g.addComponent<WaypointGroup>();
         g.setActive(false);
+        buildSpawners(s, lv, l, i);
         Object& sp = s.createObject("SpawnPoint" + std::to_string(i + 1), &spawns);
         sp.transform().setPosition(world::onGround(l.spawnXZ.x, l.spawnXZ.y, 0.05f));
         sp.transform().setRotation(math::euler(0, l.spawnYaw, 0));
@@ -70,7 +143,13 @@ void buildGameplay(Scene& s) {
     cam.setFieldOfView(tuning::kCameraFov);
     overview.addComponent<OverviewCamera>();
 
+    Object& wind = s.createObject("SniperManager");
+    wind.addComponent<Ovik_Environment>().WindSpeed = tuning::kWind;
+    wind.addComponent<Ovik_SniperManager>();
+
     hud::Hud h = hud::build(s);
+    buildScoring(s, *h.gameplayCanvas);
+    hud::Panels panels = hud::buildPanels(s);
     // The radar shows with the rest of the in-play overlay.
     h.dimg->addComponent<RadarMap>();
     Object& touch = eng::buildTouchControls(s);
@@ -102,6 +181,58 @@ void buildGameplay(Scene& s) {
     gm.remainingDeers = h.remainingDeers;
     gm.Environments = &environments;
     gm.wayPointsGroupSlection = &waypoints;
+    gm.pausescreentext = panels.pauseText;
+    gm.gameovertext = panels.gameOverText;
+    gm.gamecompletetext = panels.completeText;
+
+    // The outcome screen. The chosen rifle is read here the way the level setup reads it, for its camera.
+    int chosen = eng::PreferenceStore::getInt("Sniper", 0);
+    Object* rig = rifles[size_t(chosen >= 1 && chosen <= 4 ? chosen - 1 : 0)];
+    Object& guiObj = s.createObject("GUIManager");
+    auto& gui = guiObj.addComponent<GUIManager>();
+    gui.ObjectsWhichYouWantToDisable = {eng::Ref<Object>(&touch), h.dimg};
+    if (auto* cross = h.crosshair.get()) gui.ObjectsWhichYouWantToDisable.emplace_back(&cross->object());
+    gui.fpsCam = rig->transform().child(2)->child(0)->object().getComponent<eng::Camera>();
+    gui.zoomSlider = h.zoomSlider;
+    gui.InstructionsPanel = panels.instructions;
+    gui.PauseMenuPanel = panels.pause;
+    gui.gameOverPanel = panels.gameOver;
+    gui.levelCompletePanel = panels.levelComplete;
+    gui.pausebut = h.pauseButton;
+    gui.Crosshair = h.crosshair;
+    gui.Notification = h.notificationCanvas->getComponent<eng::Canvas>();
+    gui.GamePlay = h.gameplayCanvas->getComponent<eng::Canvas>();
+    gui.sNewWeaponUnlocked = panels.notice;
+    gui.sSceneFadeInOut = h.fade->getComponent<SceneFadeInOut>();
+    panels.notice->object().setActive(false);
+
+    eng::Ref<GUIManager> guiRef(&gui);
+    auto on = [](eng::Ref<eng::Button> b, std::function<void(GUIManager&)> f, eng::Ref<GUIManager> g) {
+        if (auto* btn = b.get()) btn->onClick.add([g, f] {
+            if (auto* x = g.get()) f(*x);
+        });
+    };
+    on(h.pauseButton->getComponent<eng::Button>(), [](GUIManager& g) { g.PauseMenu(); }, guiRef);
+    on(panels.resume, [](GUIManager& g) { g.Resume(); }, guiRef);
+    for (auto b : {panels.pauseReplay, panels.overReplay, panels.completeReplay})
+        on(b, [](GUIManager& g) { g.Replay(); }, guiRef);
+    for (auto b : {panels.pauseHome, panels.overHome, panels.completeHome})
+        on(b, [](GUIManager& g) { g.Home(); }, guiRef);
+    on(panels.completeNext, [](GUIManager& g) { g.NextLevel(); }, guiRef);
+    eng::Ref<eng::Object> help = panels.instructions;
+    on(panels.instructionsClose, [help](GUIManager& g) { g.closePanel(help.get()); }, guiRef);
+    eng::Ref<NewWeaponUnlocked> notice = panels.notice;
+    if (auto* ok = panels.noticeOk.get())
+        ok->onClick.add([notice] {
+            if (auto* n = notice.get()) n->BtnHome();
+        });
+    if (auto* slider = h.zoomSlider.get()) {
+        eng::Ref<eng::Slider> sl(slider);
+        slider->onValueChanged.add([guiRef, sl](float) {
+            if (auto* g = guiRef.get())
+                if (auto* x = sl.get()) g->ChangeZoom(*x);
+        });
+    }
     if (auto* timer = h.countdown->getComponentInChildren<Timer>(true)) timer->clockAnim = h.clockAnim;
 
     if (HuntingBot::mode != HuntingBot::Mode::Off) s.createObject("HuntingBot").addComponent<HuntingBot>();
@@ -120,6 +251,7 @@ void buildGameplay(Scene& s) {
 
 void registerGameplayScene() {
     rigs::registerTemplates();
+    animals::registerTemplates();
     eng::SceneRegistry::add(kGameplaySceneIndex, kGameplaySceneName, buildGameplay);
 }
 

@@ -1,5 +1,7 @@
 #include "game/content/Hud.h"
 
+#include "game/content/HudKit.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipAuthoring.h"
 #include "engine/core/Engine.h"
@@ -17,60 +19,13 @@
 #include "game/level/Timer.h"
 
 namespace game::hud {
-namespace {
 
 using eng::Object;
 using eng::Scene;
 using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
-
-const Vec4 kPanel{0.07f, 0.09f, 0.08f, 0.82f};
-const Vec4 kAccent{0.93f, 0.73f, 0.28f, 1.f};
-const Vec4 kInk{0.96f, 0.95f, 0.90f, 1.f};
-
-Object& canvas(Scene& s, const char* name, int sortOrder) {
-    Object& o = s.createObject(name);
-    auto& c = o.addComponent<eng::Canvas>();
-    c.sortOrder = sortOrder;
-    o.addComponent<eng::GraphicRaycaster>();
-    return o;
-}
-
-Object& element(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Object& o = s.createObject(name, &parent);
-    o.addComponent<eng::RectTransform>().place(anchor, pos, size);
-    return o;
-}
-
-eng::UIImage& image(Object& o, const Vec4& color, bool raycast = false) {
-    auto& img = o.addComponent<eng::UIImage>();
-    img.color = color;
-    img.raycastTarget = raycast;
-    return img;
-}
-
-eng::Text& text(Object& o, const std::string& t, float size, eng::TextAlign align, const Vec4& color = kInk) {
-    auto& tx = o.addComponent<eng::Text>();
-    tx.text = t;
-    tx.fontSize = size;
-    tx.alignment = align;
-    tx.color = color;
-    tx.raycastTarget = false;
-    return tx;
-}
-
-Object& button(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& label,
-               const Vec4& fill) {
-    Object& b = element(s, parent, name, anchor, pos, size);
-    image(b, fill, true);
-    b.addComponent<eng::Button>();
-    Object& l = element(s, b, "Label", Vec2(0.5f), Vec2(0), size);
-    text(l, label, size.y * 0.45f, eng::TextAlign::MiddleCenter);
-    return b;
-}
-
-} // namespace
+using namespace kit;
 
 Hud build(Scene& s) {
     Hud h;

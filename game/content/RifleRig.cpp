@@ -16,7 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/content/BulletLaunch.h"
+#include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
 #include "game/content/PropMeshes.h"
 #include "game/content/Tuning.h"
@@ -28,6 +28,7 @@
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
 #include "game/rifle/ShellDrop.h"
+#include "game/wildlife/Ovik_Bullet.h"
 
 namespace game::rigs {
 namespace {
@@ -42,6 +43,7 @@ constexpr int kViewModelLayer = 8;  // the rifle in the player's hands, drawn by
 constexpr int kPlayerLayer = 29;
 constexpr int kAnimalBodyLayer = 11;
 constexpr int kStartleLayer = 26;
+constexpr float kMuzzleVelocity = 790.f; // m/s
 
 uint32_t allBut(std::initializer_list<int> layers) {
     uint32_t m = 0xFFFFFFFFu;
@@ -73,8 +75,9 @@ void registerBullet(int k) {
         root.addComponent<eng::MeshRenderer>(props::bulletMesh(), lit());
         auto& body = root.addComponent<eng::Rigidbody>();
         body.setMass(0.01f);
-        body.setUseGravity(false);
-        root.addComponent<BulletLaunch>().speed = 320.f;
+        auto& bullet = root.addComponent<Ovik_Bullet>();
+        bullet.Damage = animals::kBulletDamage;
+        bullet.MuzzleVelocity = kMuzzleVelocity;
     });
 }
 

@@ -34,6 +34,34 @@ inline const std::array<LevelTuning, 12> kLevels = {{
     {480.f, {0, 0}, 0.f, {0, 80}, 60.f, 16},
 }};
 
+struct Herd {
+    std::string_view species; // template name
+    int count;
+};
+
+// Who lives in each level. Levels 1 to 6 follow their objectives; 7 to 12 grow into mixed herds.
+inline const std::array<std::vector<Herd>, 12> kHerds = {{
+    {{"Dear", 1}},
+    {{"Dear", 1}, {"Deer_Female_prefab", 1}},
+    {{"Dear", 2}, {"Deer_Female_prefab", 1}},
+    {{"Dear", 2}, {"Deer_Female_prefab", 2}},
+    {{"Cape_buffalo", 5}},
+    {{"Rhinoceros", 6}},
+    {{"Zebra", 2}, {"goat_prefab", 2}, {"Ibex_prefab", 1}, {"Wild_rabbit_prefab", 1}, {"Dear", 1}},
+    {{"Cattle_prefab", 2}, {"Iron_age_pig_prefab", 2}, {"Deer_Female_prefab", 2}, {"Swan_goose_prefab", 2}},
+    {{"Comodo_dragon", 2}, {"African_elephant", 2}, {"Iron_age_pig_prefab", 2}, {"Wild_rabbit_prefab", 1},
+     {"Swan_goose_prefab", 2}},
+    {{"Zebra", 3}, {"Cape_buffalo", 2}, {"Rhinoceros", 1}, {"Ibex_prefab", 2}, {"goat_prefab", 2}},
+    {{"African_elephant", 2}, {"Zebra", 2}, {"Dear", 2}, {"Deer_Female_prefab", 2}, {"Cattle_prefab", 2},
+     {"Wild_rabbit_prefab", 1}},
+    {{"Dear", 2}, {"Deer_Female_prefab", 2}, {"Zebra", 2}, {"Rhinoceros", 2}, {"Cape_buffalo", 2},
+     {"Iron_age_pig_prefab", 2}, {"Comodo_dragon", 1}, {"Swan_goose_prefab", 1}},
+}};
+
+// Points per zone, and the wind that drifts every bullet (metres per second squared).
+inline constexpr int kHeadPoints = 100, kBodyPoints = 50, kLegPoints = 25;
+inline const eng::Vec3 kWind{0.15f, 0.f, 0.05f};
+
 struct RifleTuning {
     std::string_view name;
     std::vector<float> zoomFov; // field of view of each zoom step, degrees

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace game::animals {
+
+/// Registers every species' template ("Dear", "Zebra", … spawned as "<name>(Clone)"), its three dead bodies
+/// ("<name>_Dead0".."_Dead2", tagged "DeerRagdoll"; index 2 is the head-shot body) and the hit labels.
+void registerTemplates();
+
+std::string deadBodyTemplate(const std::string& species, int index);
+
+inline constexpr int kBulletDamage = 100; // one bullet that reaches an animal's handler kills it
+
+} // namespace game::animals

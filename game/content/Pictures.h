@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+namespace eng {
+class Texture;
+}
+namespace game::species {
+struct Species;
+}
+
+namespace game::pictures {
+
+enum class Zone { Head, Body, Leg };
+
+/// The scoring pop-up's picture of one body part of a species, drawn from its colours and features.
+std::shared_ptr<eng::Texture> zonePicture(const species::Species& sp, Zone zone);
+
+} // namespace game::pictures
