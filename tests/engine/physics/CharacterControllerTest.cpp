@@ -71,6 +71,31 @@ TEST_F(PhysicsTest, ControllerClimbsOnlyWalkableSlopes) {
     }
 }
 
+// The same controller, held at the foot of a 60 degree ramp, walks up it once its limit is raised.
+TEST_F(PhysicsTest, RaisingTheSlopeLimitLetsTheControllerClimb) {
+    ground();
+    ramp(*scene, 60.f);
+    Walker* w = nullptr;
+    CharacterController& cc = player(*scene, Vec3(0, 0, -2), &w);
+    w->velocity = Vec3(0, 0, 3);
+    step(60);
+    const float held = cc.transform().position().z;
+    EXPECT_LT(held, 0.f);
+    EXPECT_LT(cc.transform().position().y, 1.1f);
+    cc.setSlopeLimit(65.f);
+    step(60);
+    EXPECT_GT(cc.transform().position().z, held + 2.f);
+    EXPECT_GT(cc.transform().position().y, 4.f);
+    EXPECT_TRUE(cc.isGrounded());
+    // Lowered again on the slope: it can't stand there and slides back down.
+    cc.setSlopeLimit(45.f);
+    w->velocity = Vec3(0);
+    const float high = cc.transform().position().y;
+    step(30);
+    EXPECT_LT(cc.transform().position().y, high - 0.5f);
+    EXPECT_FALSE(cc.isGrounded());
+}
+
 TEST_F(PhysicsTest, ControllerStepsUpWhatItsStepOffsetAllows) {
     struct Case {
         float step, offset;

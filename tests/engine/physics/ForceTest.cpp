@@ -247,3 +247,27 @@ TEST_F(PhysicsTest, NonFiniteValuesNeverReachBullet) {
     EXPECT_TRUE(math::isFinite(rb.transform().position()));
     EXPECT_EQ(Physics::gravity(), Vec3(0, -9.81f, 0));
 }
+
+// A body asleep on a static platform wakes and falls when game code moves the platform away.
+TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheirSupportMoves) {
+    Object& platform = box("Platform", Vec3(0, 2, 0), Vec3(2, 0.2f, 2));
+    Object& crate = box("Crate", Vec3(0, 2.6f, 0), Vec3(1), true);
+    auto* rb = crate.getComponent<Rigidbody>();
+    step(250);
+    ASSERT_TRUE(rb->isSleeping());
+    const float rest = crate.transform().position().y;
+    EXPECT_NEAR(rest, 2.6f, 0.02f);
+    platform.transform().setPosition(Vec3(10, 2, 0));
+    step(30);
+    EXPECT_FALSE(rb->isSleeping());
+    EXPECT_LT(crate.transform().position().y, rest - 1.f);
+    // And one asleep on a platform that is switched off.
+    platform.transform().setPosition(Vec3(0, 2, 0));
+    crate.transform().setPosition(Vec3(0, 2.6f, 0));
+    rb->setVelocity(Vec3(0));
+    step(250);
+    ASSERT_TRUE(rb->isSleeping());
+    platform.setActive(false);
+    step(30);
+    EXPECT_LT(crate.transform().position().y, rest - 1.f);
+}
