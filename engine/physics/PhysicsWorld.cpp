@@ -175,8 +175,8 @@ bool nearlyEqual(const btTransform& a, const btTransform& b) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(&scene), config_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorld::PhysicsWorld(Scene&)
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -35,6 +35,7 @@ public:
     void physicsStep(float dt) override;
     void physicsEvents() override;
 
+    /// This world's gravity; new worlds start from Physics::gravity().
     Vec3 gravity() const;
     /// Non-finite values are refused with a log line.
     void setGravity(const Vec3& g);
@@ -52,6 +53,7 @@ public:
     void syncTransforms();
     /// Number of steps taken so far.
     long stepCount() const { return steps_; }
+    /// Colliders and rigid bodies currently in the world.
     size_t colliderCount() const { return colliders_.size(); }
     size_t rigidbodyCount() const { return bodies_.size(); }
 
@@ -69,6 +71,7 @@ public:
     void rigidbodyChanged(Rigidbody& rb);    // mass, kinematic flag or centre of mass changed
     /// Marks a transform write of the physics itself, so it isn't taken for a game-code move.
     void ownWrite(bool clean);
+    /// Whether nothing moved since the last sync; pass the answer to ownWrite after writing.
     bool cleanBeforeOwnWrite() const;
     /// The collider behind a Bullet object (and compound child index), or null.
     static Collider* colliderOf(const btCollisionObject* o, int childIndex);
@@ -76,10 +79,11 @@ public:
     static btTransform colliderPose(const Collider& c);
     /// A body's linear velocity at the start of the last step (contacts report it).
     static Vec3 velocityBeforeStep(const Rigidbody& rb);
+    /// A ray against one collider only.
     bool raycastCollider(const Collider& c, const Vec3& origin, const Vec3& direction, float maxDistance,
                          RaycastHit& hit);
 
-    /// Every contact pair of rigid bodies and colliders is diffed per step here.
+    /// The contact pairs of the last step and the events waiting for delivery.
     ContactTracker& contacts() { return *contacts_; }
 
 private:
@@ -99,7 +103,6 @@ private:
     void fillHit(RaycastHit& out, const Collider* c, const Vec3& point, const Vec3& normal, float distance) const;
     bool refuse(const char* what, const Vec3& origin, const Vec3& direction, float maxDistance) const;
 
-    Scene* scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

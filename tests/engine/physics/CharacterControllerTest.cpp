@@ -261,6 +261,8 @@ TEST_F(PhysicsTest, RaysAndTriggersSeeTheController) {
     ASSERT_TRUE(Physics::raycast(Vec3(-5, 1, 0), Vec3(1, 0, 0), hit));
     EXPECT_EQ(hit.collider, &cc);
     EXPECT_NEAR(hit.point.x, -0.5f, 5e-3f); // rays meet capsules by iteration, to a few millimetres
+    // A ray from inside (a first-person camera sits in its player's capsule) doesn't hit the capsule.
+    EXPECT_FALSE(Physics::raycast(cc.capsuleCenter() + Vec3(0, 0.6f, 0), Vec3(1, 0, 0), 10.f));
     // Walk through the zone and out the other side.
     w->velocity = Vec3(0, 0, 4);
     step(100);
