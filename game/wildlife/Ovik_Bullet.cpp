@@ -204,8 +204,11 @@ bool Ovik_Bullet::HitTest(bool start) {
         direction = math::normalized(initialDirection);
         length = std::max(FirstRaylength, kMinRayLength);
     } else {
-        eng::Rigidbody* rb = rigidbody.get();
-        direction = rb ? math::normalized(rb->velocity()) : Vec3(0);
+        // Along the stretch actually flown since the last step: homing may have just turned the velocity round
+        // (a target passed), and a ray along the new velocity would test the wrong side of the bullet.
+        direction = math::normalized(transform().position() - latestPosition);
+        if (direction == Vec3(0))
+            if (eng::Rigidbody* rb = rigidbody.get()) direction = math::normalized(rb->velocity());
         length = std::max(runningmMagnitude, kMinRayLength);
         origin = transform().position() - direction * length;
     }
