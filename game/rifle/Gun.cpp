@@ -108,7 +108,7 @@ void Gun::Shoot() {
         for (int i = 0; i < BulletNum; ++i) {
             if (ordinaryBulletAllowed()) fireOrdinaryBullet();
             fireMuzzleFlash();
-            if (specialShotAllowed()) fireSpecialShot();
+            if (finalShotAllowed()) fireFinalShot();
         }
         boltout = false;
         if (auto* anim = getComponent<eng::Animation>()) {
@@ -138,7 +138,7 @@ bool Gun::ordinaryBulletAllowed() const {
     return ShootGun || (!isSlowMo && (GameManager::deers > 1 || !cambool));
 }
 
-bool Gun::specialShotAllowed() const { return GameManager::deers == 1 && Animal && !ShootGun; }
+bool Gun::finalShotAllowed() const { return GameManager::deers == 1 && Animal && !ShootGun; }
 
 Vec3 Gun::bulletOrigin() const {
     // The screen centre at depth 0: the camera's own position.
@@ -175,7 +175,7 @@ void Gun::fireMuzzleFlash() {
         scene().destroy(*flash, 3.f);
 }
 
-void Gun::fireSpecialShot() {
+void Gun::fireFinalShot() {
     if (eng::Object* vfx = MuzzleVfx.get()) vfx->setActive(true);
     if (eng::Object* action = actioncamera.get()) action->setActive(false);
     if (cambool) {

@@ -29,7 +29,7 @@ public:
     static constexpr int kReady = 0, kCooldown = 1, kBolt = 2, kReloadStart = 3, kReloading = 4;
 
     bool isSlowMo = false;
-    bool finishSlowMo = false;         // no ordinary bullets from the special shot until stopSlowMotion
+    bool finishSlowMo = false;         // no ordinary bullets from the final shot until stopSlowMotion
     std::string bulletslow;            // template of the slow-motion bullet
     bool Active = true;
     std::string Bullets;               // template of the ordinary bullet
@@ -70,7 +70,7 @@ public:
     eng::Ref<eng::Object> MuzzleVfx;
     eng::Ref<eng::CanvasGroup> gameplayGUI;
     uint32_t Ignore = ~(1u << 2);      // layers the crosshair probe hits (all but ignore-raycast by default)
-    bool ShootGun = false;             // never fire the special shot
+    bool ShootGun = false;             // never fire the final shot
     eng::Ref<eng::Object> ZoomButton;
     eng::Ref<eng::Object> BulletSpawnPoint;
     eng::Ref<eng::UIImage> Crosshair;
@@ -104,7 +104,7 @@ public:
     void ZoomDelta(int plus);
     /// Adds to the aim offset.
     void OffsetAdjust(const eng::Vec2& adj);
-    /// Ends the special shot's hold on shooting and slow motion.
+    /// Ends the final shot's hold on shooting and slow motion.
     void stopSlowMotion();
     /// Clears the tutorial's animal-in-sights flag.
     void HeatShotOff();
@@ -117,10 +117,10 @@ public:
 
 private:
     bool ordinaryBulletAllowed() const;
-    bool specialShotAllowed() const;
+    bool finalShotAllowed() const;
     void fireOrdinaryBullet();
     void fireMuzzleFlash();
-    void fireSpecialShot();
+    void fireFinalShot();
     void ejectShell();
     void runCycle(eng::Animation& anim);
     void playOnce(const std::shared_ptr<eng::AudioClip>& clip);

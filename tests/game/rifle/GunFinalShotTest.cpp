@@ -14,7 +14,7 @@ public:
     void onFrame() override { seen.push_back(TutorialHandler::deerInfront); }
 };
 
-class GunSpecialShotTest : public RifleFixture {
+class GunFinalShotTest : public RifleFixture {
 protected:
     /// A rig looking at an animal 10 m ahead, with `deers` animals left and the probe settled on it.
     Rig aimAtAnimal(int deers) {
@@ -36,9 +36,9 @@ struct ShotCase {
     bool soundAtOnce;
 };
 
-class SpecialShotConditions : public GunSpecialShotTest, public ::testing::WithParamInterface<ShotCase> {};
+class FinalShotConditions : public GunFinalShotTest, public ::testing::WithParamInterface<ShotCase> {};
 
-TEST_P(SpecialShotConditions, TheShotIsOrdinarySpecialOrNothing) {
+TEST_P(FinalShotConditions, TheShotIsOrdinarySlowMotionOrNothing) {
     const ShotCase& c = GetParam();
     Rig r = buildRig({.input = false});
     if (c.target == ShotCase::Rock)
@@ -67,7 +67,7 @@ TEST_P(SpecialShotConditions, TheShotIsOrdinarySpecialOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OneOrMoreLeft, SpecialShotConditions,
+    OneOrMoreLeft, FinalShotConditions,
     ::testing::Values(ShotCase{"TwoLeftOnAnAnimal", 2, ShotCase::Animal, false, 1, 0, true},
                       ShotCase{"LastAnimalInTheSights", 1, ShotCase::Animal, false, 0, 1, false},
                       ShotCase{"LastAnimalWithShootGun", 1, ShotCase::Animal, true, 1, 0, true},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"LastAnimalForgottenNoBullet", 1, ShotCase::AnimalGone, false, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GunSpecialShotTest, TheSpecialShotFreezesTimeStopsTheAnimalAndHidesTheHud) {
+TEST_F(GunFinalShotTest, TheFinalShotFreezesTimeStopsTheAnimalAndHidesTheHud) {
     Rig r = aimAtAnimal(1);
     r.gun->Zooming = true;
     auto* mover = animal->transform().root().object().getComponent<DeerMovement>();
@@ -101,7 +101,7 @@ TEST_F(GunSpecialShotTest, TheSpecialShotFreezesTimeStopsTheAnimalAndHidesTheHud
     EXPECT_FLOAT_EQ(r.audio->pitch(), 0.5f); // the pitch floor
 }
 
-TEST_F(GunSpecialShotTest, TheSpecialBulletStartsAtTheSpawnPointWhenThereIsOne) {
+TEST_F(GunFinalShotTest, TheSlowMotionBulletStartsAtTheSpawnPointWhenThereIsOne) {
     Rig r = aimAtAnimal(1);
     eng::Object& point = scene.createObject("BulletSpawn");
     point.transform().setPosition({0.3f, -0.2f, 0.5f});
@@ -112,7 +112,7 @@ TEST_F(GunSpecialShotTest, TheSpecialBulletStartsAtTheSpawnPointWhenThereIsOne) 
               1e-4f);
 }
 
-TEST_F(GunSpecialShotTest, TheLastShotsSoundWaitsHalfASecondOfRealTime) {
+TEST_F(GunFinalShotTest, TheLastShotsSoundWaitsHalfASecondOfRealTime) {
     Rig r = aimAtAnimal(1);
     r.holder->Shoot();
     EXPECT_EQ(r.audio->oneShotCount(), 0);
@@ -122,7 +122,7 @@ TEST_F(GunSpecialShotTest, TheLastShotsSoundWaitsHalfASecondOfRealTime) {
     EXPECT_EQ(r.audio->oneShotCount(), 1);
 }
 
-TEST_F(GunSpecialShotTest, NoOrdinaryBulletsUntilStopSlowMotionRunsInGameTime) {
+TEST_F(GunFinalShotTest, NoOrdinaryBulletsUntilStopSlowMotionRunsInGameTime) {
     Rig r = aimAtAnimal(1);
     r.gun->SemiAuto = true;
     r.gun->FireRate = -1.f; // so only the slow-motion rules can hold the rifle back
@@ -144,7 +144,7 @@ TEST_F(GunSpecialShotTest, NoOrdinaryBulletsUntilStopSlowMotionRunsInGameTime) {
     EXPECT_FALSE(r.gun->finishSlowMo);
 }
 
-TEST_F(GunSpecialShotTest, TheBulletCameraTakesOverTheTimeScale) {
+TEST_F(GunFinalShotTest, TheBulletCameraTakesOverTheTimeScale) {
     Rig r = aimAtAnimal(1);
     r.holder->Shoot();
     step();
@@ -163,7 +163,7 @@ TEST_F(GunSpecialShotTest, TheBulletCameraTakesOverTheTimeScale) {
 
 // ---- The crosshair probe ----
 
-TEST_F(GunSpecialShotTest, TheProbeKeepsDeerInfrontSetWhileAnAnimalIsInTheSights) {
+TEST_F(GunFinalShotTest, TheProbeKeepsDeerInfrontSetWhileAnAnimalIsInTheSights) {
     Rig r = aimAtAnimal(3);
     EXPECT_TRUE(r.gun->cambool);
     EXPECT_TRUE(TutorialHandler::deerInfront);
@@ -182,7 +182,7 @@ TEST_F(GunSpecialShotTest, TheProbeKeepsDeerInfrontSetWhileAnAnimalIsInTheSights
     EXPECT_EQ(Gun::Animal.get(), animal);
 }
 
-TEST_F(GunSpecialShotTest, OntoSomethingElseClearsAtOnceOntoSkyWaitsForHeatShotOff) {
+TEST_F(GunFinalShotTest, OntoSomethingElseClearsAtOnceOntoSkyWaitsForHeatShotOff) {
     Rig r = aimAtAnimal(3);
     buildBox({10, 0, 0});
     aimCamera(r, 90.f); // onto the rock
@@ -204,7 +204,7 @@ TEST_F(GunSpecialShotTest, OntoSomethingElseClearsAtOnceOntoSkyWaitsForHeatShotO
     EXPECT_TRUE(r.gun->cambool);
 }
 
-TEST_F(GunSpecialShotTest, TheProbeSeesOnlyItsLayersAndReachesHundredMetres) {
+TEST_F(GunFinalShotTest, TheProbeSeesOnlyItsLayersAndReachesHundredMetres) {
     Rig r = buildRig();
     eng::Object& far = buildAnimal(120.f, "FarDeer");
     eng::Object& hidden = buildAnimal(10.f, "HiddenDeer");
@@ -219,7 +219,7 @@ TEST_F(GunSpecialShotTest, TheProbeSeesOnlyItsLayersAndReachesHundredMetres) {
     (void)far;
 }
 
-TEST_F(GunSpecialShotTest, DuringTheSpecialShotTheAnimalIsKeptWhenTheProbeLosesIt) {
+TEST_F(GunFinalShotTest, DuringTheFinalShotTheAnimalIsKeptWhenTheProbeLosesIt) {
     Rig r = aimAtAnimal(1);
     r.holder->Shoot();
     aimCamera(r, 180.f);
