@@ -5,9 +5,11 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
+#include "game/level/RunReport.h"
 #include "game/level/StoreKeys.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -74,7 +76,11 @@ int main(int argc, char** argv) {
         }
     }
     if (!app.engine().loadSceneNow(firstScene)) return 1;
+    const auto wallStart = std::chrono::steady_clock::now();
     int code = app.run();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // Every run of a level ends with one line saying what happened.
+    if (RunReport::level > 0) std::printf("%s\n", RunReport::summary(wall).c_str());
     if (demo)
         std::printf("demo: ran %ld frames (%.1f s of game time) in scene '%s'\n", app.framesRun(),
                     eng::Time::time(), app.engine().scene().name().c_str());

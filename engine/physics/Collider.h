@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/MathUtil.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/GpuResources.h"
 
 #include <cstdint>

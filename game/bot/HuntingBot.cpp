@@ -1,6 +1,7 @@
 #include "game/bot/HuntingBot.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/CharacterController.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/GameManager.h"
+#include "game/level/RunReport.h"
 #include "game/level/TextTyper.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
@@ -42,6 +44,12 @@ eng::Object* rootOf(eng::Object& o) { return &o.transform().root().object(); }
 
 void HuntingBot::onFrame() {
     if (mode == Mode::Off) return;
+    // A bot run ends once the level's outcome panel has been on screen for a moment.
+    if (RunReport::outcome() != "unfinished") {
+        releaseControls();
+        if (++outcomeFrames_ > 30) eng::Engine::get().requestQuit();
+        return;
+    }
     tapBriefingButton();
     if (mode == Mode::Hunt && TextTyper::chkTrue) hunt();
 }
@@ -159,6 +167,10 @@ void HuntingBot::hunt() {
         ScriptedInput::holdKey(eng::Key::LeftShift);
         breathHeld_ = true;
     }
-    if (gun->Zooming && error < fireTolerance && gun->gunState == Gun::kReady && gun->AmmoIn > 0)
+    if (gun->Zooming && error < fireTolerance && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
+        eng::Time::time() >= nextShot_) {
         ScriptedInput::pressButton("Fire1");
+        nextShot_ = eng::Time::time() + gun->FireRate + 0.05f;
+        eng::Log::infof("bot: fires at {} {:.0f} m away", t->name(), glm::length(p - eye));
+    }
 }

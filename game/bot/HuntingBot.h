@@ -38,5 +38,7 @@ private:
     int tapState_ = 0;
     bool breathHeld_ = false;
     bool axesSet_ = false;
+    float nextShot_ = 0.f;
+    int outcomeFrames_ = 0;
     long zoomPressedFrame_ = -100; // the scope takes a frame to answer: don't toggle it twice
 };

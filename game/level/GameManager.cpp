@@ -7,6 +7,7 @@
 #include "engine/services/AdService.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "game/level/RunReport.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
@@ -76,6 +77,7 @@ void GameManager::onCreate() {
     fSniper = eng::PreferenceStore::getInt(game::keys::Sniper, 0);
     n = eng::PreferenceStore::getInt(game::keys::StartDeerlevel, 1);
     levelsActivated = false;
+    RunReport::startLevel(n, eng::PreferenceStore::getInt(game::keys::Coins, 0));
 
     const std::array<eng::Ref<eng::Object>*, 4> rifles = {&Sniper1, &Sniper2, &Sniper3, &Sniper4};
     if (fSniper >= 1 && fSniper <= 4)

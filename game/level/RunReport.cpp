@@ -1,0 +1,39 @@
+#include "game/level/RunReport.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/level/GUIManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/StoreKeys.h"
+#include "game/level/Timer.h"
+
+#include <fmt/format.h>
+
+std::string RunReport::outcome() {
+    GUIManager* gui = GUIManager::Instance;
+    if (!gui) return "unfinished";
+    if (auto* p = gui->levelCompletePanel.get(); p && p->activeSelf()) return "won";
+    if (auto* p = gui->gameOverPanel.get(); p && p->activeSelf()) return Timer::timeOver ? "lost-time" : "lost-death";
+    return "unfinished";
+}
+
+void RunReport::startLevel(int levelNumber, int coins) {
+    level = levelNumber;
+    shots = hitsHead = hitsBody = hitsLeg = 0;
+    coinsBefore = coins;
+    cinematic = false;
+}
+
+std::string RunReport::summary(double realSeconds) {
+    const int kills = std::max(0, GameManager::levelsActivated ? GameManager::Instance
+                                                                     ? GameManager::Instance->startdeerscounr -
+                                                                           GameManager::deers
+                                                                     : 0
+                                                               : 0);
+    const double gameTime = eng::Engine::exists() ? eng::Time::timeSinceLevelLoad() : 0.0;
+    return fmt::format("result: level={} outcome={} game_time={:.2f} real_time={:.2f} shots={} hits_head={} "
+                       "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={}",
+                       level, outcome(), gameTime, realSeconds, shots, hitsHead, hitsBody, hitsLeg, kills,
+                       coinsBefore, eng::PreferenceStore::getInt(game::keys::Coins, 0), cinematic ? "yes" : "no");
+}
