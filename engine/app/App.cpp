@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/audio/AudioSystem.h"
@@ -138,9 +139,11 @@ void App::runWindowed() {
         last = now;
         engine_->frame(dt); // the renderer shows the frame at its end
         ++framesRun_;
-        if (window_->vsync() == Window::Vsync::Off && options_.maxFps > 0) {
-            // Without vsync the loop would spin as fast as it can; sleep off the rest of the frame.
-            const double budget = 1.0 / double(options_.maxFps);
+        // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
+        const int target = Time::targetFrameRate();
+        const int cap = target > 0 ? target : (window_->vsync() == Window::Vsync::Off ? options_.maxFps : 0);
+        if (cap > 0) {
+            const double budget = 1.0 / double(cap);
             double spent = double(SDL_GetPerformanceCounter() - start) / freq;
             if (spent + 0.002 < budget) SDL_Delay(Uint32((budget - spent - 0.001) * 1000.0));
             while (double(SDL_GetPerformanceCounter() - start) / freq < budget) {

@@ -59,6 +59,8 @@ void Time::setMaximumDeltaTime(float s) {
 }
 float Time::timeSinceLevelLoad() { return float(state().time - state().sceneStartTime); }
 long Time::frameCount() { return state().frameCount; }
+int Time::targetFrameRate() { return state().targetFrameRate; }
+void Time::setTargetFrameRate(int fps) { state().targetFrameRate = fps > 0 ? std::min(fps, 1000) : -1; }
 bool Time::inPhysicsStep() { return state().inPhysicsStep; }
 
 // ---- Routines ----
@@ -371,9 +373,9 @@ void Engine::physicsSteps() {
         physicsAccumulator_ -= dt;
         time_.inPhysicsStep = true;
         scene_->lists().dispatch(FrameLists::Physics);
-        for (auto& s : systems_) s->physicsStep(dt);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(dt);
         for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsStep(dt);
-        for (auto& s : systems_) s->physicsEvents();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsEvents();
         for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsEvents();
         routines_.countPhysicsStep();
         routines_.resume(WaitKind::PhysicsStep);
@@ -398,7 +400,7 @@ void Engine::frame(float realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (auto& s : systems_) s->beginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->beginFrame();
     scene_->flushStarts();
 
@@ -414,24 +416,24 @@ void Engine::frame(float realSeconds) {
 
     scene_->lists().dispatch(FrameLists::Late);
 
-    for (auto& s : systems_) s->animate(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(time_.deltaTime);
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->animate(time_.deltaTime);
-    for (auto& s : systems_) s->particles(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->particles(time_.deltaTime);
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->particles(time_.deltaTime);
-    for (auto& s : systems_) s->audio();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->audio();
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->audio();
 
-    for (auto& s : systems_) s->render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
 
-    for (auto& s : systems_) s->gui();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui();
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->gui();
     scene_->lists().dispatch(FrameLists::Gui);
 
     routines_.resume(WaitKind::EndOfFrame);
 
     scene_->flushDestroyed();
-    for (auto& s : systems_) s->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
     for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
     if (pendingScene_ >= 0) switchScene(pendingScene_);
     inFrame_ = false;

@@ -13,6 +13,7 @@ struct TimeState {
     float fixedDeltaTime = 0.02f; // physics step length in game seconds
     float maximumDeltaTime = 1.f / 3.f;
     long frameCount = 0;
+    int targetFrameRate = -1;     // frames per second the game asks for; -1 leaves it to the platform
     bool inPhysicsStep = false;
 };
 
@@ -34,6 +35,9 @@ public:
     static void setMaximumDeltaTime(float seconds);
     static float timeSinceLevelLoad();
     static long frameCount();
+    /// The frame rate the game asks the platform for (a cap on desktop); -1 for none.
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
     static bool inPhysicsStep();
     static TimeState& state();
 };

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/rifle/FPSInputController.h"
 
 #include "engine/core/Object.h"
@@ -30,7 +31,7 @@ void FPSInputController::onCreate() {
 }
 
 void FPSInputController::onStart() {
-    // The 60 fps target is the app's frame cap for now: the engine has no run-time frame-rate request yet.
+    eng::Time::setTargetFrameRate(60);
     MouseLock::SetMouseLocked(false);
     footsteps_ = scene().findObjectOfType<Footsteps>();
 }

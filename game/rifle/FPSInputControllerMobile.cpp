@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/rifle/FPSInputControllerMobile.h"
 
 #include "engine/core/Object.h"
@@ -11,7 +12,7 @@ void FPSInputControllerMobile::onCreate() {
 }
 
 void FPSInputControllerMobile::onStart() {
-    // The 60 fps target is the app's frame cap for now: the engine has no run-time frame-rate request yet.
+    eng::Time::setTargetFrameRate(60);
 }
 
 void FPSInputControllerMobile::onFrame() {
