@@ -20,6 +20,8 @@
 #include "game/level/TutorialHandler.h"
 #include "game/rifle/Gun.h"
 
+#include <algorithm>
+
 namespace {
 
 // Advert placements of the gameplay screen; every third event of a kind asks for the big interstitial.
@@ -72,7 +74,8 @@ void GUIManager::onDestroy() {
 }
 
 bool GUIManager::playerDead() const {
-    // The sniper-mode player's harm component (SelfDamage) is not built yet; until it is, the player can't die.
+    // The sniper-mode player's harm component (SelfDamage) is not built yet; until it is, the player can't
+    // die.
     return false;
 }
 
@@ -88,8 +91,8 @@ void GUIManager::findRifle() {
                 if (eng::Transform* rifle = head->child(2)) gun = rifle->object().getComponent<Gun>();
     if (!gun) {
         gun = scene().findObjectOfType<Gun>(true);
-        eng::Log::warningf("GUIManager: no rifle on the level's rig; {}", gun ? "using the first rifle in the scene"
-                                                                               : "the zoom slider drives nothing");
+        eng::Log::warningf("GUIManager: no rifle on the level's rig; {}",
+                           gun ? "using the first rifle in the scene" : "the zoom slider drives nothing");
     }
     player = gun;
 }
@@ -102,11 +105,9 @@ void GUIManager::onStart() {
         Gun* gun = player.get();
         int steps = gun ? int(gun->ZoomFOVLists.size()) : 0;
         float maxValue = float(steps - 1);
-        if (maxValue <= 0.f) {
-            slider->interactable = false;
-        } else {
-            slider->setMaxValue(maxValue);
-        }
+        // A rifle without zoom steps would put the maximum below the minimum; keep the slider's range sane.
+        slider->setMaxValue(std::max(maxValue, slider->minValue()));
+        if (maxValue <= 0.f) slider->interactable = false;
     }
 
     once = LvlOnce = LvlOnce1 = levelCompleted = false;
@@ -144,7 +145,8 @@ void GUIManager::onFrame() {
 }
 
 void GUIManager::disableListed() {
-    for (auto& ref : ObjectsWhichYouWantToDisable) setActive(ref, false);
+    for (auto& ref : ObjectsWhichYouWantToDisable)
+        setActive(ref, false);
 }
 
 void GUIManager::PauseMenu() {
@@ -191,7 +193,8 @@ void GUIManager::Home() {
 
 void GUIManager::NextLevel() {
     if (auto* ads = eng::AdService::instance()) ads->hideBanner();
-    // The menu's rifle-selection flag is cleared here once the menu exists; its scene opens on the level list.
+    // The menu's rifle-selection flag is cleared here once the menu exists; its scene opens on the level
+    // list.
     eng::Engine::get().loadScene(kMenuScene);
 }
 
@@ -200,7 +203,8 @@ void GUIManager::ChangeZoom(const eng::Slider& slider) {
         gun->IndexZoom = eng::math::roundToIntHalfEven(slider.value());
     else
         eng::Log::warning("ChangeZoom: no rifle to zoom");
-    if (auto* tutorial = scene().findObjectOfType<TutorialHandler>()) tutorial->object().sendMessage("FiveBoolFunc");
+    if (auto* tutorial = scene().findObjectOfType<TutorialHandler>())
+        tutorial->object().sendMessage("FiveBoolFunc");
 }
 
 void GUIManager::InstructionPlay() {
@@ -261,10 +265,12 @@ void GUIManager::LevelComplete() {
     game::keys::addCoins(game::keys::kLevelCompleteReward);
     game::keys::recordLevelFinished();
 
-    if (lvl_cmp == 2 && eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {
+    if (lvl_cmp == 2 &&
+        eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {
         if (auto* ads = eng::AdService::instance()) ads->hideBanner();
         SceneCameras.clear();
-        for (eng::Camera* cam : eng::Camera::allCameras()) SceneCameras.emplace_back(cam);
+        for (eng::Camera* cam : eng::Camera::allCameras())
+            SceneCameras.emplace_back(cam);
         for (auto& ref : SceneCameras)
             if (eng::Camera* cam = ref.get()) cam->object().setActive(false);
         if (NewWeaponUnlocked* notice = sNewWeaponUnlocked.get())

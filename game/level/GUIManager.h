@@ -20,9 +20,10 @@ class SceneFadeInOut;
 /// shows the pause, game-over and level-complete panels with time stopped behind them, pays the reward,
 /// records progress, hands out rifle 2 on the second completion of a run, and binds the zoom slider.
 class GUIManager : public eng::Behaviour {
-public:
-    std::vector<eng::Ref<eng::Object>> ObjectsWhichYouWantToDisable; // switched off the moment the level is won
-    eng::Ref<Gun> player;                                            // found at start
+  public:
+    std::vector<eng::Ref<eng::Object>>
+        ObjectsWhichYouWantToDisable; // switched off the moment the level is won
+    eng::Ref<Gun> player;             // found at start
     eng::Ref<eng::Camera> fpsCam;
     eng::Ref<eng::Slider> zoomSlider;
     eng::Ref<eng::Object> actionCam; // optional
@@ -81,7 +82,8 @@ public:
     void LevelClearConditions();
     /// The game-over routine: one outcome advert per scene, then the game-over panel with time stopped.
     void GameOver();
-    /// The level-complete routine (at most once per scene): panel, reward, progress, maybe the rifle-2 notice.
+    /// The level-complete routine (at most once per scene): panel, reward, progress, maybe the rifle-2
+    /// notice.
     void LevelComplete();
 
     void onCreate() override;
@@ -90,7 +92,7 @@ public:
     void onDestroy() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     void closePauseSteps();
     void disableListed();
     bool playerDead() const;
@@ -98,7 +100,7 @@ private:
     void findRifle();
 
     static inline const bool tracked_ = eng::Statics::track(Instance) && eng::Statics::track(headShotCount) &&
-                                        eng::Statics::track(lungsShotCount) && eng::Statics::track(heartShotCount) &&
-                                        eng::Statics::track(pse) && eng::Statics::track(lvl_cmp) &&
-                                        eng::Statics::track(lvl_fld);
+                                        eng::Statics::track(lungsShotCount) &&
+                                        eng::Statics::track(heartShotCount) && eng::Statics::track(pse) &&
+                                        eng::Statics::track(lvl_cmp) && eng::Statics::track(lvl_fld);
 };

@@ -3,7 +3,7 @@
 
 /// The notice that hands rifle 2 to the player; the level-complete routine opens it.
 class NewWeaponUnlocked : public eng::Behaviour {
-public:
+  public:
     /// Activates the notice's object.
     void FncEnable();
     /// Stores rifle 2 as owned and chosen ("Sniper" = 2, "2" = "Unlocked").

@@ -72,8 +72,9 @@ void PointsManager::onDestroy() {
 }
 
 void PointsManager::onStart() {
-    const std::array<std::pair<eng::Object*, int>, 3> popups = {
-        {{HeadShoot.get(), HeadShootPoint}, {BodyShoot.get(), BodyShootPoint}, {LegShoot.get(), LegShootPoint}}};
+    const std::array<std::pair<eng::Object*, int>, 3> popups = {{{HeadShoot.get(), HeadShootPoint},
+                                                                 {BodyShoot.get(), BodyShootPoint},
+                                                                 {LegShoot.get(), LegShootPoint}}};
     for (auto& [popup, points] : popups) {
         if (!popup) continue;
         if (eng::Text* t = pointsText(popup))
@@ -88,9 +89,13 @@ void PointsManager::BodyShootPoints(const std::string& objectName) { award(Zone:
 void PointsManager::LegShootPoints(const std::string& objectName) { award(Zone::Leg, objectName); }
 
 void PointsManager::award(Zone zone, const std::string& objectName) {
-    const int points = zone == Zone::Head ? HeadShootPoint : zone == Zone::Body ? BodyShootPoint : LegShootPoint;
+    const int points = zone == Zone::Head   ? HeadShootPoint
+                       : zone == Zone::Body ? BodyShootPoint
+                                            : LegShootPoint;
     long long total = (long long)eng::PreferenceStore::getInt(game::keys::TotalScore, 0) + points;
-    eng::PreferenceStore::setInt(game::keys::TotalScore, int(total > INT_MAX ? INT_MAX : total < INT_MIN ? INT_MIN : total));
+    eng::PreferenceStore::setInt(game::keys::TotalScore, int(total > INT_MAX   ? INT_MAX
+                                                             : total < INT_MIN ? INT_MIN
+                                                                               : total));
 
     eng::Object* popup = (zone == Zone::Head ? HeadShoot : zone == Zone::Body ? BodyShoot : LegShoot).get();
     if (popup) {
@@ -109,7 +114,8 @@ void PointsManager::DisableObj() {
 
 const PointsManager::Picture* PointsManager::pictureFor(const std::string& objectName, Zone zone) const {
     for (const Species& s : kSpecies)
-        if (s.name == objectName) return &(this->*(zone == Zone::Head ? s.head : zone == Zone::Body ? s.body : s.leg));
+        if (s.name == objectName)
+            return &(this->*(zone == Zone::Head ? s.head : zone == Zone::Body ? s.body : s.leg));
     return nullptr;
 }
 

@@ -15,7 +15,7 @@ class UIImage;
 /// Zone points for a hit on an animal: adds them to "TotalScore" and shows a pop-up with the points and a
 /// picture of the struck body part of that species.
 class PointsManager : public eng::Behaviour {
-public:
+  public:
     using Picture = std::shared_ptr<eng::Texture>;
 
     static inline PointsManager* Instance = nullptr;
@@ -59,7 +59,7 @@ public:
     void onDestroy() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     enum class Zone { Head, Body, Leg };
     void award(Zone zone, const std::string& objectName);
     const Picture* pictureFor(const std::string& objectName, Zone zone) const;

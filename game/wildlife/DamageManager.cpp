@@ -42,7 +42,8 @@ void DamageManager::Dead(int suffix) {
 
     // Every animal the level counted must be counted off when it dies, body or not, or the level could never
     // be won; objects the level doesn't count (no DeerMovement) never change the count.
-    if (root.getComponent<DeerMovement>() && scene().findObjectOfType<GameManager>(true)) --GameManager::deers;
+    if (root.getComponent<DeerMovement>() && scene().findObjectOfType<GameManager>(true))
+        --GameManager::deers;
 
     if (suffix < 0 || suffix >= int(deadbody.size())) {
         eng::Log::errorf("'{}' has no dead body {} (it has {}); it dies without one", root.name(), suffix,

@@ -8,7 +8,7 @@
 /// An animal's health and death: on the root of the animal. At death the animal is replaced by one of its
 /// dead-body templates and the level's remaining-animal counter goes down.
 class DamageManager : public eng::Behaviour {
-public:
+  public:
     std::vector<std::string> deadbody; // dead-body template names, tagged "DeerRagdoll"
     int hp = 100;                      // other parts may set it to 0 to kill on the next frame
 
@@ -21,6 +21,6 @@ public:
     void onFrame() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     bool dead_ = false;
 };

@@ -3,6 +3,6 @@
 
 /// Counts touches of head, lungs and heart colliders into the level's per-zone hit counters.
 class DeerPartsDetection : public eng::Behaviour {
-public:
+  public:
     void onContactEnter(const eng::Collision& c) override;
 };

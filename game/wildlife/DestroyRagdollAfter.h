@@ -3,9 +3,9 @@
 
 /// On dead bodies: removes the body 3 s after it appears while animals remain, so the last one stays.
 class DestroyRagdollAfter : public eng::Behaviour {
-public:
+  public:
     void onFrame() override;
 
-private:
+  private:
     bool scheduled_ = false;
 };

@@ -7,7 +7,7 @@ class DamageManager;
 
 /// The ordinary animal's hit handler: takes the first bullet only, then shows one label for the struck zone.
 class Hit_Body : public Ovik_BulletHiter {
-public:
+  public:
     int Suffix = 0; // dead-body index
     float DamageMult = 1.f;
     eng::Ref<DamageManager> damageManage; // RootObject's when not set

@@ -5,7 +5,7 @@ class DamageManager;
 
 /// A hit handler that counts every hit as a head shot and damages on every hit.
 class Hit_Head : public Ovik_BulletHiter {
-public:
+  public:
     int Suffix = 2; // dead-body index: the head-shot body
     float DamageMult = 1.f;
     eng::Ref<DamageManager> damageManage; // RootObject's when not set

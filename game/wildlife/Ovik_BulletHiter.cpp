@@ -18,7 +18,7 @@ namespace {
 // The temporary impact-sound object: plays its clip once when it starts and keeps its pitch on the time
 // scale (never under 0.5) so impacts slow down with slow motion.
 class ImpactSoundPitch : public eng::Behaviour {
-public:
+  public:
     std::shared_ptr<eng::AudioClip> clip;
 
     static float pitchNow() { return std::max(eng::Time::timeScale(), 0.5f); }

@@ -10,5 +10,6 @@ void RagdollForce::onStart() {
                            object().name());
         return;
     }
-    for (eng::Rigidbody* body : object().getComponentsInChildren<eng::Rigidbody>()) body->setVelocity(startingVelocity);
+    for (eng::Rigidbody* body : object().getComponentsInChildren<eng::Rigidbody>())
+        body->setVelocity(startingVelocity);
 }

@@ -4,7 +4,7 @@
 
 /// On ragdolls: starts every rigid body of the body moving at one velocity.
 class RagdollForce : public eng::Behaviour {
-public:
+  public:
     eng::Vec3 startingVelocity{0}; // set in the scene
 
     void onStart() override;

@@ -5,7 +5,7 @@
 
 /// A physical projectile pushed forward every frame; kills an object named "Enemy" on contact.
 class onhit : public eng::Behaviour {
-public:
+  public:
     std::string DoHitMethodName = "DoHit"; // sent upwards from the projectile on a hit, receiver not required
 
     void onFrame() override;

@@ -57,7 +57,7 @@ struct BuildOptions {
 };
 
 class OutcomeTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     OutcomeTest() {
@@ -160,7 +160,8 @@ protected:
         g.Notification = r.notification;
         g.GamePlay = r.gameplay;
         g.sNewWeaponUnlocked = r.notice->getComponent<NewWeaponUnlocked>();
-        for (auto* o : r.disabledOnWin) g.ObjectsWhichYouWantToDisable.emplace_back(o);
+        for (auto* o : r.disabledOnWin)
+            g.ObjectsWhichYouWantToDisable.emplace_back(o);
         s.endBuild();
         step();
         return r;
@@ -213,7 +214,7 @@ TEST_F(OutcomeTest, ZoomSliderSpansTheRiflesSteps) {
         float max; // the slider's maximum after start
         bool interactable;
     };
-    const Case cases[] = {{3, 2.f, true}, {5, 4.f, true}, {2, 1.f, true}, {1, 1.f, false}, {0, 1.f, false}};
+    const Case cases[] = {{3, 2.f, true}, {5, 4.f, true}, {2, 1.f, true}, {1, 0.f, false}, {0, 0.f, false}};
     for (const auto& c : cases) {
         engine.resetScene();
         Screen r = build({c.steps});
@@ -227,7 +228,8 @@ TEST_F(OutcomeTest, ZoomSliderSetsTheStepRoundingHalvesToEven) {
         float value;
         int step;
     };
-    const Case cases[] = {{0.f, 0}, {0.4f, 0}, {0.5f, 0}, {0.6f, 1}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {4.f, 4}};
+    const Case cases[] = {{0.f, 0},  {0.4f, 0}, {0.5f, 0}, {0.6f, 1},
+                          {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {4.f, 4}};
     Screen r = build({5});
     for (const auto& c : cases) {
         r.slider->setValue(c.value);
@@ -291,7 +293,8 @@ TEST_F(OutcomeTest, NoWinBeforeTheLevelIsActivatedOrWhileAnimalsRemain) {
         int deers;
         bool won;
     };
-    const Case cases[] = {{false, 0, false}, {true, 1, false}, {true, 5, false}, {true, 0, true}, {true, -1, true}};
+    const Case cases[] = {
+        {false, 0, false}, {true, 1, false}, {true, 5, false}, {true, 0, true}, {true, -1, true}};
     for (const auto& c : cases) {
         engine.resetScene();
         Screen r = build();
@@ -513,7 +516,8 @@ TEST_F(OutcomeTest, EndButtonsLoadScenes) {
         void (GUIManager::*button)();
         int scene;
     };
-    const Case cases[] = {{&GUIManager::Replay, kGameplayIndex}, {&GUIManager::Home, kMenuIndex},
+    const Case cases[] = {{&GUIManager::Replay, kGameplayIndex},
+                          {&GUIManager::Home, kMenuIndex},
                           {&GUIManager::NextLevel, kMenuIndex}};
     for (const auto& c : cases) {
         ASSERT_TRUE(engine.loadSceneNow(kGameplayIndex));
@@ -622,7 +626,10 @@ TEST_F(OutcomeTest, TutorialGameOverWithoutAHeadShot) {
         int headShots;
         bool over;
     };
-    const Case cases[] = {{1, true, 0, true}, {1, true, 1, false}, {1, false, 0, false}, {2, true, 0, false},
+    const Case cases[] = {{1, true, 0, true},
+                          {1, true, 1, false},
+                          {1, false, 0, false},
+                          {2, true, 0, false},
                           {0, true, 0, false}};
     for (const auto& c : cases) {
         PreferenceStore::open(":memory:");

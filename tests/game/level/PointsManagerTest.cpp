@@ -41,7 +41,7 @@ const SpeciesRow kRows[] = {
 };
 
 class PointsManagerTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
 
     PointsManagerTest() {
@@ -61,7 +61,8 @@ protected:
         // 36 distinct pictures, each named after its field.
         int i = 0;
         for (const auto& r : kRows)
-            for (Member m : {r.head, r.body, r.leg}) pm->*m = picture("pic" + std::to_string(i++));
+            for (Member m : {r.head, r.body, r.leg})
+                pm->*m = picture("pic" + std::to_string(i++));
         s->endBuild();
         step();
     }
@@ -139,8 +140,8 @@ TEST_F(PointsManagerTest, EverySpeciesShowsItsOwnPictures) {
 TEST_F(PointsManagerTest, OtherNamesScoreButKeepThePicture) {
     pm->HeadShootPoints("Zebra(Clone)");
     const std::string before = shownPicture(pm->HeadShoot);
-    const char* names[] = {"Swan_goose_prefab(Clone)", "", "zebra(Clone)", "Zebra(clone)", "Zebra", "Zebra(Clone) ",
-                           "Enemy"};
+    const char* names[] = {
+        "Swan_goose_prefab(Clone)", "", "zebra(Clone)", "Zebra(clone)", "Zebra", "Zebra(Clone) ", "Enemy"};
     int expected = 100;
     for (const char* n : names) {
         pm->HeadShootPoints(n);

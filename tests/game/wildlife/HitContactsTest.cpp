@@ -29,7 +29,7 @@
 namespace {
 
 class HitContactsTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 0.02f;
 
     HitContactsTest() {
@@ -99,7 +99,8 @@ TEST_F(HitContactsTest, ProjectileKillsWhatIsNamedEnemy) {
     auto& line = ball.addComponent<eng::LineRenderer>();
     ball.addComponent<onhit>();
     eng::Ref<eng::Object> dart(ball);
-    for (int i = 0; i < 30 && health.hp != 0; ++i) step();
+    for (int i = 0; i < 30 && health.hp != 0; ++i)
+        step();
     EXPECT_EQ(health.hp, 0);
     EXPECT_FALSE(line.enabled());
     EXPECT_TRUE(dart); // hitting the enemy doesn't remove the projectile
@@ -155,7 +156,7 @@ TEST_F(HitContactsTest, PartDetectorCountsZonesItTouches) {
         bool logged;
     };
     const Case cases[] = {
-        {"head", 1, 0, 0, true}, {"Lungs", 0, 1, 0, false}, {"Heart", 0, 0, 1, false},
+        {"head", 1, 0, 0, true},  {"Lungs", 0, 1, 0, false},    {"Heart", 0, 0, 1, false},
         {"body", 0, 0, 0, false}, {"FrontLeg", 0, 0, 0, false},
     };
     for (const auto& c : cases) {

@@ -48,7 +48,7 @@ struct TestAnimal {
 };
 
 class HitFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
     static inline const std::vector<std::string> kBodies = {"TestCarcass0", "TestCarcass1", "TestCarcass2"};
 
@@ -86,9 +86,10 @@ protected:
         o.addComponent<GameManager>();
     }
 
-    /// An animal root with a parked DeerMovement (so the level counts it), health, a handler and tagged zones.
-    template <class Handler> TestAnimal makeAnimal(const std::string& name = "Dear(Clone)", bool animal = true,
-                                                   bool health = true) {
+    /// An animal root with a parked DeerMovement (so the level counts it), health, a handler and tagged
+    /// zones.
+    template <class Handler>
+    TestAnimal makeAnimal(const std::string& name = "Dear(Clone)", bool animal = true, bool health = true) {
         TestAnimal a;
         s->beginBuild();
         a.root = &s->createObject(name);
@@ -159,9 +160,9 @@ TEST_F(HitFixture, ApplyDamageTakesHealthAndDiesAtZero) {
         bool dies;
     };
     const Case cases[] = {
-        {100, 10, 90, false},  {100, 100, 0, true},   {100, 150, -50, true}, {100, 0, 100, false},
-        {100, -50, 150, false}, // no upper clamp
-        {1, 1, 0, true},       {0, 10, 0, false},     // already dying: nothing changes
+        {100, 10, 90, false}, {100, 100, 0, true},    {100, 150, -50, true},
+        {100, 0, 100, false}, {100, -50, 150, false}, // no upper clamp
+        {1, 1, 0, true},      {0, 10, 0, false},      // already dying: nothing changes
         {-5, 10, -5, false},
     };
     for (const auto& c : cases) {
@@ -335,7 +336,8 @@ TEST_F(HitFixture, BodyHandlerShowsOneLabelByZone) {
             eng::Object& label = *HitSpawns::labels[0];
             EXPECT_EQ(label.name(), c.label);
             EXPECT_NEAR(glm::distance(label.transform().position(), eng::Vec3(3, 1, 20)), 0.f, 1e-4f);
-            EXPECT_NEAR(eng::math::angle(label.transform().rotation(), a.root->transform().rotation()), 0.f, 0.1f);
+            EXPECT_NEAR(eng::math::angle(label.transform().rotation(), a.root->transform().rotation()), 0.f,
+                        0.1f);
             EXPECT_TRUE(eng::Log::contains(c.line));
         }
         EXPECT_EQ(h.once, c.label != nullptr) << c.tag;
@@ -456,7 +458,10 @@ TEST_F(HitFixture, DamageMultiplierTruncatesTowardsZero) {
         int hpAfter;
     };
     const Case cases[] = {
-        {1.f, 10, 90},  {1.5f, 15, 78}, {0.99f, 1, 100}, {2.f, 50, 0},
+        {1.f, 10, 90},
+        {1.5f, 15, 78},
+        {0.99f, 1, 100},
+        {2.f, 50, 0},
         {-0.5f, 15, 107}, // -7.5 heals 7
         {std::numeric_limits<float>::quiet_NaN(), 10, 100},
         {std::numeric_limits<float>::infinity(), 10, 100},
