@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Species {
+struct Animal {
     std::string_view name; // the spawned root object's exact name
     PointsManager::Picture PointsManager::*head;
     PointsManager::Picture PointsManager::*body;
@@ -23,7 +23,7 @@ struct Species {
 
 using PM = PointsManager;
 // The swan goose scores but has no pictures, so it isn't listed: like an unknown name it keeps the picture.
-const std::array<Species, 12> kSpecies = {{
+const std::array<Animal, 12> kAnimals = {{
     {"Dear(Clone)", &PM::DeerHead, &PM::DeerBody, &PM::DeerLeg},
     {"Deer_Female_prefab(Clone)", &PM::FemaleDeerhead, &PM::FemaleDeerBody, &PM::FemaleDeerLeg},
     {"Ibex_prefab(Clone)", &PM::IbexHead, &PM::IbexBody, &PM::IbexLeg},
@@ -113,7 +113,7 @@ void PointsManager::DisableObj() {
 }
 
 const PointsManager::Picture* PointsManager::pictureFor(const std::string& objectName, Zone zone) const {
-    for (const Species& s : kSpecies)
+    for (const Animal& s : kAnimals)
         if (s.name == objectName)
             return &(this->*(zone == Zone::Head ? s.head : zone == Zone::Body ? s.body : s.leg));
     return nullptr;

@@ -13,7 +13,7 @@ class UIImage;
 }
 
 /// Zone points for a hit on an animal: adds them to "TotalScore" and shows a pop-up with the points and a
-/// picture of the struck body part of that species.
+/// picture of the struck body part of that animal.
 class PointsManager : public eng::Behaviour {
   public:
     using Picture = std::shared_ptr<eng::Texture>;
@@ -49,7 +49,7 @@ class PointsManager : public eng::Behaviour {
     /// Hides all three pop-ups (scheduled by name 1 s after each award).
     void DisableObj();
 
-    /// Puts the species' head picture into `image`; unknown names leave it as it was.
+    /// Puts the animal's head picture into `image`; unknown names leave it as it was.
     void ShowHeadImage(const std::string& objectName, eng::UIImage& image) const;
     void ShowBodyImage(const std::string& objectName, eng::UIImage& image) const;
     void ShowLegImage(const std::string& objectName, eng::UIImage& image) const;

@@ -21,11 +21,11 @@ namespace {
 using PM = PointsManager;
 using Member = PM::Picture PM::*;
 
-struct SpeciesRow {
+struct AnimalRow {
     const char* name;
     Member head, body, leg;
 };
-const SpeciesRow kRows[] = {
+const AnimalRow kRows[] = {
     {"Dear(Clone)", &PM::DeerHead, &PM::DeerBody, &PM::DeerLeg},
     {"Deer_Female_prefab(Clone)", &PM::FemaleDeerhead, &PM::FemaleDeerBody, &PM::FemaleDeerLeg},
     {"Ibex_prefab(Clone)", &PM::IbexHead, &PM::IbexBody, &PM::IbexLeg},
@@ -125,7 +125,7 @@ TEST_F(PointsManagerTest, ShowsEachZonesPointsFromTheStart) {
     EXPECT_FALSE(pm->HeadShoot->activeSelf());
 }
 
-TEST_F(PointsManagerTest, EverySpeciesShowsItsOwnPictures) {
+TEST_F(PointsManagerTest, EveryAnimalShowsItsOwnPictures) {
     for (const auto& r : kRows) {
         pm->HeadShootPoints(r.name);
         pm->BodyShootPoints(r.name);
