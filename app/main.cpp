@@ -50,11 +50,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (demo) {
+        // The demo: the bot hunts level 1 headless and the run ends at the outcome.
         opt.headless = true;
-        if (opt.frames < 0) opt.frames = 600;
+        if (opt.frames < 0) opt.frames = 60 * 60 * 10;
+        if (autoplayOpt->count() == 0) autoplay = "hunt";
     }
 
-    if (autoplayOpt->count() > 0) {
+    if (autoplayOpt->count() > 0 || demo) {
         HuntingBot::mode = autoplay == "idle" ? HuntingBot::Mode::Idle : HuntingBot::Mode::Hunt;
         if (level == 0) level = 1;
     }
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     // Every run of a level ends with one line saying what happened.
     if (RunReport::level > 0) std::printf("%s\n", RunReport::summary(wall).c_str());
     if (demo)
-        std::printf("demo: ran %ld frames (%.1f s of game time) in scene '%s'\n", app.framesRun(),
-                    eng::Time::time(), app.engine().scene().name().c_str());
+        std::printf("demo: the hunting bot played %ld frames (%.1f s of game time) and finished in scene '%s'\n",
+                    app.framesRun(), eng::Time::time(), app.engine().scene().name().c_str());
     return code;
 }

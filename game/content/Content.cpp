@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/content/GalleryScene.h"
 #include "game/content/GameplayScene.h"
+#include "game/content/MenuScenes.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ void registerContent() {
     if (done) return;
     done = true;
     // Build index 0: start-up. It opens the menu once the menu exists.
-    eng::SceneRegistry::add(0, "StartUp", [](eng::Scene& s) { s.createObject("Main Camera"); });
+    registerMenuScenes();
     registerGameplayScene();
     registerGalleryScene();
 }

@@ -147,7 +147,8 @@ Object& buildScopeOverlay(Scene& s, int rifle) {
         }
     ring.setSprite(eng::ProceduralTextures::texture(std::move(ringImg), "scope_ring"));
     for (float side : {-1.f, 1.f}) {
-        Object& bar = element(s, c, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * -140.f, 0), Vec2(600, 2000));
+        // From the lens rim out past the screen edge, so wider screens stay dark too.
+        Object& bar = element(s, c, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * 220.f, 0), Vec2(1000, 2000));
         image(bar, Vec4(0, 0, 0, 1));
     }
     Object& ret = element(s, lens, "Reticle", Vec2(0.5f), Vec2(0), Vec2(700, 700));
