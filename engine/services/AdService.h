@@ -11,9 +11,9 @@ namespace eng {
 class AdService {
 public:
     virtual ~AdService() = default;
-    virtual void initialize() {}
+    virtual void initialize(bool userConsent) {}
     virtual void showBanner(int placement) = 0;
-    virtual void hideBanner(int placement) = 0;
+    virtual void hideBanner() = 0;
     virtual void requestInterstitial(int placement) = 0;
     virtual void loadRewardedVideo() = 0;
     virtual bool isRewardedVideoReady() const = 0;
@@ -27,11 +27,11 @@ public:
     static void install(std::unique_ptr<AdService> service);
 };
 
-/// Keeps every call as a line ("showBanner 2", "requestInterstitial 4", …) for tests to read.
+/// Keeps every call as a line ("showBanner 6", "hideBanner", "requestInterstitial 4", …) for tests to read.
 class RecordingAdService : public AdService {
 public:
     void showBanner(int placement) override { calls.push_back("showBanner " + std::to_string(placement)); }
-    void hideBanner(int placement) override { calls.push_back("hideBanner " + std::to_string(placement)); }
+    void hideBanner() override { calls.push_back("hideBanner"); }
     void requestInterstitial(int placement) override {
         calls.push_back("requestInterstitial " + std::to_string(placement));
     }
