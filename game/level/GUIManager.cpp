@@ -1,5 +1,7 @@
 #include "game/level/GUIManager.h"
 
+#include "game/frontend/MenuManager.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -193,8 +195,7 @@ void GUIManager::Home() {
 
 void GUIManager::NextLevel() {
     if (auto* ads = eng::AdService::instance()) ads->hideBanner();
-    // The menu's rifle-selection flag is cleared here once the menu exists; its scene opens on the level
-    // list.
+    MenuManager::nextBool = false; // the menu opens on the rifle selection
     eng::Engine::get().loadScene(kMenuScene);
 }
 
