@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/wildlife/DeerSpawning.h"
+#include "game/wildlife/Ovik_BulletHiter.h"
 
 using eng::Vec3;
 namespace math = eng::math;
@@ -20,6 +21,7 @@ void buildTestDeer(eng::Object& root) {
     eng::Object& rig = s.createObject("CameraHolder", &root);
     rig.transform().setLocalPosition(Vec3(0, 3, -5));
     dm.CameraHolderPersonal = &rig;
+    root.addComponent<Ovik_BulletHiter>();
 }
 
 void buildNotAnAnimal(eng::Object& root) { root.addComponent<eng::CharacterController>(); }
@@ -89,6 +91,11 @@ TEST_F(SpawnTest, SpawnerCreatesAFreeAnimalWithItsRigOff) {
     ASSERT_NE(rig, nullptr);
     EXPECT_FALSE(rig->activeSelf());
 
+    // Its creation hooks ran once it stood free: the hit handler's animal is the copy, not the level.
+    auto* handler = deer.getComponent<Ovik_BulletHiter>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->RootObject.get(), &deer);
+
     step();
     EXPECT_EQ(rig->transform().parent(), nullptr) << "detached by the animal's start";
     EXPECT_FALSE(rig->activeSelf());
@@ -129,7 +136,7 @@ TEST_F(SpawnTest, SpawnerSceneErrorsAreLogged) {
     EXPECT_EQ(none.spawned(), nullptr);
     EXPECT_EQ(unknown.spawned(), nullptr);
     EXPECT_TRUE(eng::Log::contains("has no animal template"));
-    EXPECT_TRUE(eng::Log::contains("NoSuchAnimal"));
+    EXPECT_TRUE(eng::Log::contains("no template named 'NoSuchAnimal'"));
     EXPECT_TRUE(eng::Log::contains("'MoveSpawnRock' has no DeerMovement"));
     EXPECT_EQ(manager->cameraObjects.size(), 1u) << "only the rock was created";
 
