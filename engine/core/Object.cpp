@@ -7,7 +7,12 @@ namespace eng {
 
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    // Components go first to last, as before; a destructor that looks up a sibling sees only live ones.
+    tearing_ = true;
+    lookup_.clear();
+    for (auto& c : components_) c.reset();
+}
 
 void Object::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -43,6 +48,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    lookup_.clear();
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (!b || scene_->building() || !activeInHierarchy() || destroying_) return;
     b->created_ = true;
@@ -54,6 +60,7 @@ void Object::attach(std::unique_ptr<Component> c) {
 void Object::removeComponentNow(Component& c) {
     for (auto it = components_.begin(); it != components_.end(); ++it)
         if (it->get() == &c) {
+            lookup_.clear();
             components_.erase(it);
             return;
         }

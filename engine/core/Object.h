@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -45,10 +46,25 @@ public:
         attach(std::move(c));
         return ref;
     }
+    /// The first component of type T (or derived from it). Answers are remembered until the object's
+    /// components change, so per-frame look-ups cost a short scan instead of casts.
     template <class T> T* getComponent() const {
+        const std::type_info* key = &typeid(T);
+        if (tearing_) { // the object is being freed: no remembering
+            for (auto& c : components_)
+                if (auto p = dynamic_cast<T*>(c.get())) return p;
+            return nullptr;
+        }
+        for (const auto& m : lookup_)
+            if (m.type == key) return static_cast<T*>(m.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+            if (auto p = dynamic_cast<T*>(c.get())) {
+                found = p;
+                break;
+            }
+        lookup_.push_back({key, static_cast<void*>(found)});
+        return found;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -112,6 +128,12 @@ private:
     bool destroying_ = false;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type;
+        void* found; // a T* for that type, or null
+    };
+    mutable std::vector<Lookup> lookup_;
+    bool tearing_ = false;
 };
 
 template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }

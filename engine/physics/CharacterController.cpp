@@ -543,7 +543,9 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     const Vec3 before = capsuleCenter();
     Vec3 start = before;
     // Teleported or resized since our last move: step out of anything we now overlap first.
-    if (transform().version() != lastVersion_) start = recoverFromPenetration(start);
+    // A turn alone changes the version but not the upright capsule, so only a moved or new capsule is checked.
+    if (lastVersion_ == 0 || (transform().version() != lastVersion_ && start != lastCentre_))
+        start = recoverFromPenetration(start);
 
     Attempt a = attempt(start, motion, false);
     // Blocked while walking on the ground: try again lifted by the step offset, and keep that if it gets
@@ -566,6 +568,7 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     placeCapsule(a.pos);
     syncedVersion_ = transform().version();
     lastVersion_ = syncedVersion_;
+    lastCentre_ = a.pos;
     w->ownWrite(clean);
 
     const float dt = Engine::exists() ? Time::deltaTime() : 0.f;

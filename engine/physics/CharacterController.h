@@ -81,6 +81,7 @@ private:
     Vec3 velocity_{0};
     bool wasGrounded_ = false;
     uint32_t lastVersion_ = 0; // transform version after our own last move; a different one means a teleport
+    Vec3 lastCentre_{0};       // capsule centre after our own last move
     float fallSpeed_ = 0; // simpleMove's own vertical speed
 };
 

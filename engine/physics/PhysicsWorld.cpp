@@ -544,7 +544,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
             }
     } else if (c.standalone_) {
         btCollisionObject& o = *c.standalone_;
-        const bool solidStatic = o.isStaticObject() && o.hasContactResponse();
+        // Only a sleeping body can rest on a static collider without noticing that it moved.
+        const bool solidStatic = o.isStaticObject() && o.hasContactResponse() && anySleeping_;
         if (solidStatic) wakeAround(o); // bodies resting on it at the old place
         o.setWorldTransform(colliderPose(c));
         world_->updateSingleAabb(&o);
@@ -579,6 +580,9 @@ Vec3 PhysicsWorld::velocityBeforeStep(const Rigidbody& rb) { return rb.prevVeloc
 void PhysicsWorld::syncTransforms() {
     if (!dirty_ && Transform::changeCount() == seenChanges_) return;
     dirty_ = false;
+    anySleeping_ = false;
+    for (Rigidbody* rb : bodies_)
+        if (rb->inWorld_ && rb->body_ && !rb->body_->isActive()) anySleeping_ = true;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.rebuild_)

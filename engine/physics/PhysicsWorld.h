@@ -114,6 +114,7 @@ private:
     std::unique_ptr<btCollisionObject> probe_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    bool anySleeping_ = true; // refreshed by syncTransforms; moving statics wake sleepers only when there are some
     uint64_t seenChanges_ = ~0ull;
     uint32_t seenMatrix_ = 0;
     bool dirty_ = true;
