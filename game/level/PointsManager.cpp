@@ -1,5 +1,7 @@
 #include "game/level/PointsManager.h"
 
+#include "game/level/RunReport.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -89,6 +91,7 @@ void PointsManager::BodyShootPoints(const std::string& objectName) { award(Zone:
 void PointsManager::LegShootPoints(const std::string& objectName) { award(Zone::Leg, objectName); }
 
 void PointsManager::award(Zone zone, const std::string& objectName) {
+    ++(zone == Zone::Head ? RunReport::hitsHead : zone == Zone::Body ? RunReport::hitsBody : RunReport::hitsLeg);
     const int points = zone == Zone::Head   ? HeadShootPoint
                        : zone == Zone::Body ? BodyShootPoint
                                             : LegShootPoint;

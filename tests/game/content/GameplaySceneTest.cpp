@@ -148,3 +148,28 @@ TEST_F(GameplaySceneTest, InfraredButtonTogglesTheRifleCameraEffect) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameplaySceneTest, ABulletThroughAnAnimalsChestKillsIt) {
+    start(2, 1);
+    engine.runFrames(int(1.1f / kFrame), kFrame);
+    ASSERT_EQ(GameManager::deers, 2);
+    // Fire the level's bullet template from 30 m straight at the first animal's chest.
+    eng::Object* animal = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Dear(Clone)") animal = o.get();
+    ASSERT_NE(animal, nullptr);
+    eng::Object* chest = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->compareTag("body") && o->transform().isChildOf(animal->transform())) chest = o.get();
+    ASSERT_NE(chest, nullptr);
+    eng::Vec3 target = chest->transform().position();
+    eng::Vec3 from = target + eng::Vec3(0, 0.5f, -30.f);
+    eng::Templates::spawn("Bullet1", from, eng::math::lookRotation(target - from));
+    engine.runFrames(30, kFrame);
+    EXPECT_EQ(GameManager::deers, 1);
+    EXPECT_EQ(eng::PreferenceStore::getInt("TotalScore"), game::tuning::kBodyPoints);
+}
+
+} // namespace
