@@ -1,5 +1,9 @@
 #pragma once
+#include "engine/core/CallScheduler.h"
+#include "engine/core/RoutineRunner.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 
 #include <functional>
@@ -8,96 +12,6 @@
 #include <vector>
 
 namespace eng {
-
-/// Cooperative routines of every behaviour, resumed at the frame points their waits name.
-class RoutineRunner {
-public:
-    ~RoutineRunner();
-    RoutineId start(Behaviour& owner, Routine r, std::string name);
-    void stop(RoutineId id);
-    void stop(const Behaviour& owner, const std::string& name);
-    void stopAll(const Behaviour& owner);
-    bool running(RoutineId id) const;
-    /// Resumes every routine whose wait of this kind is over.
-    void resume(WaitKind kind);
-    void clear();
-    size_t count() const;
-    long physicsStepCount() const { return steps_; }
-    void countPhysicsStep() { ++steps_; }
-
-private:
-    struct Entry {
-        RoutineId id;
-        Ref<Behaviour> owner;
-        const Behaviour* ownerPtr;
-        std::string name;
-        Routine::Handle root;
-        RoutineWait wait;
-        bool running = false;
-        bool stopped = false;
-    };
-    void run(Entry& e);
-    void kill(Entry& e);
-    void compact();
-    std::vector<std::unique_ptr<Entry>> entries_;
-    RoutineId nextId_ = 1;
-    long steps_ = 0;
-    int depth_ = 0;
-};
-
-/// Calls by method name after a delay in game time, and delayed destruction.
-class CallScheduler {
-public:
-    void schedule(Behaviour& owner, Name method, float delay, float period);
-    void cancel(const Behaviour& owner, Name method);
-    void cancelAll(const Behaviour& owner);
-    bool pending(const Behaviour& owner, Name method) const;
-    bool pending(const Behaviour& owner) const;
-    void destroyLater(Object& o, float delay);
-    void runDue();
-    void clear();
-
-private:
-    struct Call {
-        Ref<Behaviour> owner;
-        const Behaviour* ownerPtr;
-        Name method;
-        double due;
-        float period;
-        bool cancelled = false;
-    };
-    struct Kill {
-        Ref<Object> target;
-        double due;
-    };
-    std::vector<Call> calls_;
-    std::vector<Kill> kills_;
-};
-
-using SceneBuilder = std::function<void(Scene&)>;
-using TemplateBuilder = std::function<void(Object& root)>;
-
-/// Scenes by build index and name. Process-wide: content registers them once.
-class SceneRegistry {
-public:
-    static void add(int buildIndex, std::string name, SceneBuilder builder);
-    static bool has(int buildIndex);
-    static int indexOf(std::string_view name); // -1 when unknown
-    static std::string nameOf(int buildIndex);
-    static const SceneBuilder* builder(int buildIndex);
-    static int count();
-};
-
-/// Templates ("prefabs") by name. Process-wide: content registers them once.
-class Templates {
-public:
-    static void add(std::string name, TemplateBuilder builder);
-    static bool has(std::string_view name);
-    /// Builds "<name>(Clone)" in the running scene at a pose, optionally under a parent, and wakes it.
-    /// Returns null (and logs) for an unknown name.
-    static Object* spawn(std::string_view name, const Vec3& position = Vec3(0), const Quat& rotation = Quat(1, 0, 0, 0),
-                         Object* parent = nullptr);
-};
 
 /// The engine: clock, running scene, systems, routines and the frame loop.
 class Engine {
