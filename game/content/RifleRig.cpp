@@ -28,6 +28,7 @@
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
+#include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/ShellDrop.h"
 #include "game/wildlife/Ovik_Bullet.h"
 
@@ -54,13 +55,6 @@ uint32_t allBut(std::initializer_list<int> layers) {
 
 std::shared_ptr<eng::Material> lit() {
     static auto m = eng::Material::create(eng::ShaderKind::Lit, Vec4(1));
-    return m;
-}
-
-std::shared_ptr<eng::Material> glow(const Vec4& c) {
-    auto m = eng::Material::create(eng::ShaderKind::Unlit, c);
-    m->blend = eng::BlendMode::Additive;
-    m->fog = false;
     return m;
 }
 
@@ -114,7 +108,6 @@ void registerMuzzleFlash(int k) {
         p.coneAngle = 12.f;
         p.shapeRadius = 0.01f;
         p.simulationSpace = eng::ParticleSystem::Space::World;
-        p.material = glow(Vec4(1));
         p.sizeOverLifetimeEnd = 0.3f;
         root.setLayer(kViewModelLayer);
     });
@@ -146,7 +139,7 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     vfxLight.startSpeed = {0.5f, 1.f};
     vfxLight.startSize = {0.03f, 0.06f};
     vfxLight.startColor = Vec4(1.f, 0.8f, 0.5f, 0.8f);
-    vfxLight.material = glow(Vec4(1));
+    vfx.addComponent<MuzzleLookAt>(); // keeps the smoke pointing at what the rifle aims at
     vfx.setActive(false);
 
     auto& src = rifle.addComponent<eng::AudioSource>();
