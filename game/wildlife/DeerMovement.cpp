@@ -159,6 +159,17 @@ bool DeerMovement::GroundCheck() {
     return false;
 }
 
+// A controller on the ground asked only to press down stays where it is, so the sweeps are skipped; a short ray
+// makes sure the ground is still there (it may have gone since the last move).
+bool DeerMovement::standsOnGround(const eng::CharacterController& cc, const Vec3& walk) const {
+    if (walk != Vec3(0) || fallvelocity > 0.f || !cc.isGrounded()) return false;
+    const eng::Transform& root = cc.transform().root();
+    const float reach = cc.height() * 0.5f * std::abs(cc.transform().lossyScale().y) + cc.skinWidth() + 0.05f;
+    for (const eng::RaycastHit& h : eng::Physics::raycastAll(cc.capsuleCenter(), Vec3(0, -1, 0), reach))
+        if (h.collider && !h.collider->isTrigger() && !h.collider->transform().isChildOf(root)) return true;
+    return false;
+}
+
 void DeerMovement::onEnable() { fadingTo_.clear(); }
 
 void DeerMovement::onFrame() {
@@ -184,7 +195,8 @@ void DeerMovement::onFrame() {
     if (eng::CharacterController* cc = characterController.get()) {
         cc->setSlopeLimit(running ? kRunSlopeLimit : kWalkSlopeLimit);
         // The heading is scaled by the speed; the fall is already in units/s, so it is not.
-        cc->move(Vec3(moveDirection.x * speed, 0.f, moveDirection.z * speed) * dt + Vec3(0.f, fallvelocity * dt, 0.f));
+        const Vec3 walk = Vec3(moveDirection.x * speed, 0.f, moveDirection.z * speed) * dt;
+        if (!standsOnGround(*cc, walk)) cc->move(walk + Vec3(0.f, fallvelocity * dt, 0.f));
     }
     if (!isGrounded) fallvelocity -= kGravity * GravityMult * dt;
 }

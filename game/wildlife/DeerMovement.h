@@ -56,6 +56,7 @@ private:
     void pickWaypoint();
     void headAndAnimate(float dt);
     void crossFadeTo(const std::string& clip);
+    bool standsOnGround(const eng::CharacterController& cc, const eng::Vec3& walk) const;
     eng::Transform* target();
 
     // Guards currWayPoint against a destroyed waypoint.

@@ -405,3 +405,18 @@ TEST_F(MovementTest, CameraFollowEasesTowardsItsTarget) {
     EXPECT_FALSE(idle.enabled());
     EXPECT_EQ(lone.transform().position(), Vec3(0));
 }
+
+// An idle animal standing on the ground stays put; if the ground goes from under it, it falls.
+TEST_F(MovementTest, IdleAnimalFallsWhenItsGroundGoes) {
+    ground(-20.f);
+    eng::Object& platform = box("Platform", Vec3(0, -0.5f, 0), Vec3(6, 1, 6));
+    waypoints({{0, 0, 30}});
+    DeerMovement& dm = animal({.timethink = 5000, .state = 1});
+    step(10);
+    EXPECT_TRUE(dm.isGrounded);
+    EXPECT_NEAR(dm.transform().position().y, 0.f, 0.05f);
+    scene->destroy(platform);
+    step(30);
+    EXPECT_FALSE(dm.isGrounded);
+    EXPECT_LT(dm.transform().position().y, -2.f);
+}
