@@ -31,7 +31,7 @@ Hud build(Scene& s) {
     Hud h;
 
     // Briefing: a panel that slides down from above the screen, the typed objective and its button.
-    Object& note = canvas(s, "Notification", 10);
+    Object& note = canvas(s, "Notification", 120);
     h.notificationCanvas = &note;
     h.briefingRaycaster = note.getComponent<eng::GraphicRaycaster>();
     const Vec3 shown(0, 40, 0), hidden(0, 560, 0);
@@ -57,7 +57,7 @@ Hud build(Scene& s) {
     h.briefingButton = &go;
 
     // In play: counters, countdown, zoom slider, pause and infrared buttons, crosshair.
-    Object& play = canvas(s, "GamePlay", 5);
+    Object& play = canvas(s, "GamePlay", 110);
     h.gameplayCanvas = &play;
     h.gameplayGroup = &play.addComponent<eng::CanvasGroup>();
     Object& dimg = element(s, play, "Dimg", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
@@ -120,7 +120,7 @@ Hud build(Scene& s) {
     h.crosshair = &crossImg;
 
     // The fade covers everything and starts black; it never takes pointers.
-    Object& fadeCanvas = canvas(s, "Fade", 100);
+    Object& fadeCanvas = canvas(s, "Fade", 200);
     fadeCanvas.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
     Object& fade = element(s, fadeCanvas, "FadeImage", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
     fade.getComponent<eng::RectTransform>()->stretch();
