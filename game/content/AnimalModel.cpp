@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/Species.h"
+#include "game/content/AnimalKinds.h"
 
 #include <map>
 

@@ -11,7 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/content/AnimalCalls.h"
 #include "game/content/AnimalModel.h"
-#include "game/content/Species.h"
+#include "game/content/AnimalKinds.h"
 #include "game/content/WorldLabel.h"
 #include "game/level/TextLookAt.h"
 #include "game/wildlife/DamageManager.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/content/AnimalModel.h"
-#include "game/content/Species.h"
+#include "game/content/AnimalKinds.h"
 #include "game/content/World.h"
 
 namespace game {

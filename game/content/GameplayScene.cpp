@@ -16,9 +16,10 @@
 #include "game/content/Hud.h"
 #include "game/content/Panels.h"
 #include "game/content/Pictures.h"
-#include "game/content/Species.h"
+#include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
 #include "game/content/RifleRig.h"
+#include "game/content/SlowBullet.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
@@ -252,6 +253,7 @@ void buildGameplay(Scene& s) {
 void registerGameplayScene() {
     rigs::registerTemplates();
     animals::registerTemplates();
+    slowbullet::registerTemplates();
     eng::SceneRegistry::add(kGameplaySceneIndex, kGameplaySceneName, buildGameplay);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
-#include "game/content/Species.h"
+#include "game/content/AnimalKinds.h"
 
 #include <algorithm>
 #include <cmath>
