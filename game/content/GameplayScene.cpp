@@ -15,6 +15,7 @@
 #include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
 #include "game/content/Panels.h"
+#include "game/content/Predators.h"
 #include "game/content/Pictures.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
@@ -253,6 +254,7 @@ void buildGameplay(Scene& s) {
 void registerGameplayScene() {
     rigs::registerTemplates();
     animals::registerTemplates();
+    predators::registerTemplates();
     slowbullet::registerTemplates();
     eng::SceneRegistry::add(kGameplaySceneIndex, kGameplaySceneName, buildGameplay);
 }
