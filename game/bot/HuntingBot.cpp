@@ -16,6 +16,7 @@
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/wildlife/DeerMovement.h"
+#include "game/wildlife/Enemy.h"
 
 #include <cmath>
 
@@ -91,6 +92,11 @@ bool HuntingBot::aimPoint(eng::Object& animal, const Vec3& eye, uint32_t mask, V
 }
 
 eng::Object* HuntingBot::pickTarget(const Vec3& eye, uint32_t mask) {
+    // A predator coming for the player is shot first, when it can be seen.
+    if (Enemy* threat = Enemy::nearestThreat(eye)) {
+        Vec3 p;
+        if (aimPoint(threat->object(), eye, mask, p)) return &threat->object();
+    }
     eng::Object* best = nullptr;
     float bestDistance = 1e9f;
     for (DeerMovement* m : scene().findObjectsOfType<DeerMovement>()) {
@@ -143,6 +149,12 @@ void HuntingBot::hunt() {
 
     eng::Object* t = target_.get();
     Vec3 p;
+    // A charging predator takes over from whatever was in the sights.
+    if (Enemy* threat = Enemy::nearestThreat(eye); threat && &threat->object() != t && aimPoint(threat->object(), eye, mask, p)) {
+        t = &threat->object();
+        target_ = t;
+        targetSince_ = eng::Time::time();
+    }
     bool visible = t && aimPoint(*t, eye, mask, p);
     if (!visible || eng::Time::time() - targetSince_ > giveUpSeconds) {
         eng::Object* next = pickTarget(eye, mask);

@@ -1,6 +1,7 @@
 #include "game/level/GUIManager.h"
 
 #include "game/frontend/MenuManager.h"
+#include "game/wildlife/SelfDamage.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -67,7 +68,8 @@ const eng::MethodTable& GUIManager::methods() const {
 
 void GUIManager::onCreate() {
     Instance = this;
-    // A new scene never starts lost. (The player-dead flag joins here once the player-harm part exists.)
+    // A new scene never starts lost.
+    SelfDamage::gameOver = false;
     Timer::timeOver = false;
 }
 
@@ -75,11 +77,7 @@ void GUIManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool GUIManager::playerDead() const {
-    // The sniper-mode player's harm component (SelfDamage) is not built yet; until it is, the player can't
-    // die.
-    return false;
-}
+bool GUIManager::playerDead() const { return SelfDamage::gameOver; }
 
 bool GUIManager::tutorialLevel() const {
     return eng::PreferenceStore::getInt(game::keys::StartDeerlevel) == 1;
