@@ -101,8 +101,7 @@ void muzzleSmoke(Object& o) {
     p.shapeRadius = 0.02f;
     p.drag = 1.5f;
     p.sizeOverLifetimeEnd = 3.f;
-    p.simulationSpace = eng::ParticleSystem::Space::World;
-    p.material = soft(Vec4(1), eng::BlendMode::Alpha);
+    p.simulationSpace = eng::ParticleSystem::Space::World; // soft round dots
 }
 
 void buildBullet(Object& root, int rifle) {
@@ -182,7 +181,6 @@ void buildBlood(Object& root) {
     spray.startColor2 = Vec4(0.38f, 0.01f, 0.02f, 1);
     spray.gravityModifier = 1.f;
     spray.simulationSpace = eng::ParticleSystem::Space::World;
-    spray.material = soft(Vec4(1), eng::BlendMode::Alpha);
     Object& mist = child(root, "Mist");
     auto& m = mist.addComponent<eng::ParticleSystem>();
     m.looping = false;
@@ -199,7 +197,6 @@ void buildBlood(Object& root) {
     m.drag = 1.f;
     m.sizeOverLifetimeEnd = 2.5f;
     m.simulationSpace = eng::ParticleSystem::Space::World;
-    m.material = soft(Vec4(1), eng::BlendMode::Alpha);
 }
 
 } // namespace
