@@ -137,10 +137,15 @@ SelfDamage& equip(Object& rig, eng::UIImage& healthFill) {
                          rig.name());
     }
 
-    // The whole rig rolls over (its root has no look of its own to fight the roll).
-    auto& roll = rig.addComponent<PlayerDeath>();
-    roll.setEnabled(false);
-    health.deathRoll = &roll;
+    // The head (the object the look turns) rolls over; rolling the whole rig would swing its first child,
+    // which predators face, down to the ground and out of their reach.
+    if (head) {
+        auto& roll = head->object().addComponent<PlayerDeath>();
+        roll.setEnabled(false);
+        health.deathRoll = &roll;
+    } else {
+        eng::Log::errorf("Player harm: rig '{}' has no head at child 2; no death roll", rig.name());
+    }
     return health;
 }
 

@@ -19,7 +19,8 @@ eng::UIImage& healthBar(eng::Scene& s, const hud::Hud& hud);
 
 /// Gives rifle rig `rig` its harm: SelfDamage on the root wired to `healthFill`, with the hit sound on a
 /// source of its own, a red flash texture, the blood overlay (BloodScreen, "_fade") on the view camera and
-/// the death roll (PlayerDeath, off until the player goes down). The aim kick uses the rig's FPSController.
+/// the death roll (PlayerDeath on the head, off until the player goes down). The aim kick uses the rig's
+/// FPSController.
 SelfDamage& equip(eng::Object& rig, eng::UIImage& healthFill);
 
 } // namespace game::harm

@@ -275,12 +275,14 @@ std::shared_ptr<eng::AnimationClip> stalkClip(const ClipAuthoring::Quadruped& ri
                                 {{0, {0, -c.drop, 0}, {a, 0, 0}}, {T, {0, -c.drop, 0}, {a, 0, 0}}});
         ClipAuthoring::addRest(*clip, rig.knees[i], T);
     }
+    // The tail is the body's neighbour, not its child: it drops with the hips.
+    const Vec3 low(0, -c.drop, 0);
     ClipAuthoring::addPoses(*clip, rig.tail,
-                            {{0, {}, {-10, 0, 0}},
-                             {T * 0.25f, {}, {-10, 28, 0}},
-                             {T * 0.5f, {}, {-10, 0, 0}},
-                             {T * 0.75f, {}, {-10, -28, 0}},
-                             {T, {}, {-10, 0, 0}}});
+                            {{0, low, {-10, 0, 0}},
+                             {T * 0.25f, low, {-10, 28, 0}},
+                             {T * 0.5f, low, {-10, 0, 0}},
+                             {T * 0.75f, low, {-10, -28, 0}},
+                             {T, low, {-10, 0, 0}}});
     ClipAuthoring::addRest(*clip, rig.root, T);
     return clip;
 }
@@ -320,7 +322,10 @@ std::shared_ptr<eng::AnimationClip> lungeClip(const ClipAuthoring::Quadruped& ri
         ClipAuthoring::addRest(*clip, rig.knees[i], T);
     }
     ClipAuthoring::addPoses(*clip, rig.tail,
-                            {{0, {}, {-10, 0, 0}}, {0.25f * T, {}, {-35, 0, 0}}, {T, {}, {-10, 0, 0}}});
+                            {{0, {0, -c.drop, 0}, {-10, 0, 0}},
+                             {0.18f * T, {0, lift, reach}, {-35, 0, 0}},
+                             {0.4f * T, {0, lift, reach}, {-30, 0, 0}},
+                             {T, {0, -c.drop, 0}, {-10, 0, 0}}});
     ClipAuthoring::addRest(*clip, rig.root, T);
     return clip;
 }

@@ -68,7 +68,12 @@ void SelfDamage::downedHit() {
     if (fade && fade->sceneStarting) eng::Log::info("Player down: the screen fades");
     if (fade) fade->sceneStarting = false;
     if (FPSController* aim = getComponent<FPSController>()) aim->stunY = kKick;
-    if (PlayerDeath* roll = deathRoll.get(); roll && !roll->enabled()) roll->setEnabled(true);
+    if (PlayerDeath* roll = deathRoll.get(); roll && !roll->enabled()) {
+        // The look sets the view's rotation every frame and would undo the roll: it stops while the player is
+        // down.
+        if (FPSController* aim = getComponent<FPSController>()) aim->setEnabled(false);
+        roll->setEnabled(true);
+    }
     const float alpha = fade ? fade->alpha() : 1.f;
     if (alpha >= kDarkEnough && !gameOver) {
         gameOver = true;

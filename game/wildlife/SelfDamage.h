@@ -29,8 +29,8 @@ class SelfDamage : public eng::Behaviour {
     bool damage = false;  // test switch: one hit of 0.3
     static inline bool gameOver = false;
 
-    // What else a hit does on this rig; both optional. The blood overlay is raised to full on every hit, and
-    // the view starts rolling over when a hit finds the bar empty.
+    // What else a hit does on this rig; both optional. The blood overlay is raised to full on every hit; when
+    // a hit finds the bar empty the view starts rolling over and the look controller stops.
     eng::Ref<BloodScreen> bloodScreen;
     eng::Ref<PlayerDeath> deathRoll;
 

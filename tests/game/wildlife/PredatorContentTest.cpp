@@ -282,7 +282,7 @@ TEST_F(PredatorContentTest, RifleRigGetsItsHarm) {
     ASSERT_TRUE(blood->material);
     EXPECT_TRUE(blood->material->hasFloat("_fade"));
     EXPECT_TRUE(blood->material->mainTexture());
-    auto* roll = rig.getComponent<PlayerDeath>();
+    auto* roll = rig.transform().child(2)->object().getComponent<PlayerDeath>();
     ASSERT_NE(roll, nullptr);
     EXPECT_FALSE(roll->enabled());
     EXPECT_EQ(health.deathRoll.get(), roll);

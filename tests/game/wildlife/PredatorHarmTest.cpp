@@ -188,8 +188,10 @@ TEST_F(PredatorTest, HitsRaiseTheBloodOverlayAndTheDownedHitStartsTheRoll) {
     EXPECT_FALSE(roll.enabled());
     pl.health->Damage(0.6f);
     EXPECT_FALSE(roll.enabled());
+    EXPECT_TRUE(pl.aim->enabled());
     pl.health->Damage(0.6f); // finds the bar empty
     EXPECT_TRUE(roll.enabled());
+    EXPECT_FALSE(pl.aim->enabled()) << "the look would undo the roll";
 }
 
 // BloodScreen loses fadespeed a second while above 0 (it may end just below 0) and hands the material its
