@@ -104,6 +104,12 @@ void App::runHeadless() {
         engine_->frame(options_.headlessFrameSeconds);
         ++framesRun_;
     }
+    // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
+    if (shooting && renderer_ && engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+        renderer_->setDrawing(true);
+        engine_->frame(options_.headlessFrameSeconds);
+        ++framesRun_;
+    }
 }
 
 void App::handleEvent(const SDL_Event& e) {

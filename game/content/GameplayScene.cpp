@@ -15,6 +15,7 @@
 #include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
 #include "game/content/Panels.h"
+#include "game/content/PlayerHarmRig.h"
 #include "game/content/Predators.h"
 #include "game/content/Pictures.h"
 #include "game/content/AnimalKinds.h"
@@ -139,6 +140,8 @@ void buildGameplay(Scene& s) {
         timers.push_back(l.countdownSeconds);
     }
 
+    predators::addToLevels(s, levelRefs);
+
     Object& overview = s.createObject("OverviewCamera");
     auto& cam = overview.addComponent<eng::Camera>();
     cam.depth = -10.f;
@@ -159,6 +162,9 @@ void buildGameplay(Scene& s) {
 
     std::array<Object*, 4> rifles{};
     for (int k = 1; k <= 4; ++k) rifles[size_t(k - 1)] = &rigs::build(s, k, h);
+    // Predators can hurt whichever rifle is in play.
+    auto& bar = harm::healthBar(s, h);
+    for (Object* r : rifles) harm::equip(*r, bar);
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();

@@ -8,7 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/PredatorSpecies.h"
+#include "game/content/PredatorKinds.h"
 
 #include <cmath>
 #include <map>

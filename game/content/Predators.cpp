@@ -14,7 +14,7 @@
 #include "game/content/AnimalTemplates.h"
 #include "game/content/PredatorGrowl.h"
 #include "game/content/PredatorModel.h"
-#include "game/content/PredatorSpecies.h"
+#include "game/content/PredatorKinds.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 #include "game/wildlife/DamageManager.h"
