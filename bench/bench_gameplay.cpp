@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/bot/HuntingBot.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         eng::PreferenceStore::setInt("StartDeerlevel", 1);
         eng::PreferenceStore::setInt("Sniper", 1);
         eng::Random::seed(1);
+        eng::InputSystem::install(); // the bot plays through the input system, as a player would
         engine.loadSceneNow(game::kGameplaySceneIndex);
         auto t0 = clock_type::now();
         int frames = 0;
