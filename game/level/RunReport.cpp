@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/Timer.h"
+#include "game/rifle/camerSlowMo.h"
 
 #include <fmt/format.h>
 
@@ -35,5 +36,6 @@ std::string RunReport::summary(double realSeconds) {
     return fmt::format("result: level={} outcome={} game_time={:.2f} real_time={:.2f} shots={} hits_head={} "
                        "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={}",
                        level, outcome(), gameTime, realSeconds, shots, hitsHead, hitsBody, hitsLeg, kills,
-                       coinsBefore, eng::PreferenceStore::getInt(game::keys::Coins, 0), cinematic ? "yes" : "no");
+                       coinsBefore, eng::PreferenceStore::getInt(game::keys::Coins, 0),
+                       cinematic || camerSlowMo::cinematicPlayed ? "yes" : "no");
 }

@@ -7,7 +7,7 @@
 #include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
 #include "game/content/PlayerHarmRig.h"
-#include "game/content/PredatorSpecies.h"
+#include "game/content/PredatorKinds.h"
 #include "game/content/Predators.h"
 #include "game/content/RifleRig.h"
 #include "game/content/Tuning.h"
