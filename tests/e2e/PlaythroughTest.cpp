@@ -64,6 +64,43 @@ protected:
     eng::Engine engine;
 };
 
+TEST_F(Playthrough, TheBotWinsLevelOneAndIsPaid) {
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    eng::PreferenceStore::setInt("StartDeerlevel", 1);
+    eng::PreferenceStore::setInt("Sniper", 1);
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    play(60 * 60 * 4);
+    EXPECT_EQ(RunReport::outcome(), "won");
+    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), 500);
+    EXPECT_EQ(eng::PreferenceStore::getInt("DeerLevelCompleted"), 2);
+    EXPECT_LE(GameManager::deers, 0);
+    // The last kill went through the bullet camera, and its body stays for the camera to frame.
+    EXPECT_TRUE(eng::Log::contains("Bullet camera: time scale 0.4 (impact)"));
+    EXPECT_NE(engine.scene().findWithTag("DeerRagdoll"), nullptr);
+}
+
+TEST_F(Playthrough, AHerdLevelEndsWithTheCinematicHandingTimeBack) {
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    eng::PreferenceStore::setInt("StartDeerlevel", 5);
+    eng::PreferenceStore::setInt("Sniper", 3);
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    play(60 * 60 * 6);
+    EXPECT_EQ(RunReport::outcome(), "won");
+    EXPECT_EQ(RunReport::hitsHead + RunReport::hitsBody + RunReport::hitsLeg, 5);
+    // The time scale runs through the cinematic in order.
+    std::vector<std::string> seen;
+    for (const auto& l : eng::Log::lines())
+        if (l.text.rfind("Bullet camera: time scale", 0) == 0) seen.push_back(l.text);
+    auto at = [&](const char* t) {
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (seen[i].find(t) != std::string::npos) return int(i);
+        return -1;
+    };
+    EXPECT_GE(at("0.4 (impact)"), 0);
+    EXPECT_GT(at("0.5 (end of the cinematic)"), at("0.4 (impact)"));
+    EXPECT_GT(at("1 (the cinematic is over)"), at("0.5 (end of the cinematic)"));
+}
+
 TEST_F(Playthrough, AnIdlePlayerRunsOutOfTime) {
     HuntingBot::mode = HuntingBot::Mode::Idle;
     eng::PreferenceStore::setInt("StartDeerlevel", 1);
@@ -113,6 +150,17 @@ TEST_F(Playthrough, FromTheMenuIntoALevelAndHome) {
     tap(*home);
     engine.runFrames(2, kFrame);
     EXPECT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
+}
+
+TEST_F(Playthrough, AnIdlePlayerAmongPredatorsIsKilled) {
+    HuntingBot::mode = HuntingBot::Mode::Idle;
+    eng::PreferenceStore::setInt("StartDeerlevel", 9);
+    eng::PreferenceStore::setInt("Sniper", 1);
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    play(60 * 60 * 3);
+    EXPECT_EQ(RunReport::outcome(), "lost-death");
+    EXPECT_TRUE(eng::Log::contains("Player dead: game over"));
+    EXPECT_TRUE(eng::Log::contains("Here it is"));
 }
 
 } // namespace
