@@ -33,7 +33,7 @@ namespace math = eng::math;
 constexpr float kMass = 0.0035f;
 constexpr float kDrag = 0.f;
 constexpr float kColliderRadius = 0.03f;
-constexpr float kModelScale = 2.f;  // the real round is too small to read on screen
+constexpr float kModelScale = 2.f; // the real round is too small to read on screen
 constexpr float kCameraFov = 40.f;
 constexpr float kHeightDamping = 2.f, kRotationDamping = 3.f;
 constexpr int kViewModelLayer = 8, kAnimalBodyLayer = 11, kStartleLayer = 26, kPlayerLayer = 29;
@@ -48,18 +48,17 @@ struct CameraKey {
     Vec3 lookAt;
 };
 constexpr CameraKey kPath[] = {
-    {0.000f, {0.035f, 0.02f, -0.15f}, {0, 0, 0.03f}},
-    {0.006f, {0.07f, 0.03f, -0.12f}, {0, 0, 0.02f}},
-    {0.020f, {0.14f, 0.025f, -0.02f}, {0, 0, 0}},
-    {0.035f, {0.13f, 0.01f, 0.10f}, {0, 0, 0}},
-    {0.055f, {0.20f, 0.07f, -0.30f}, {0, 0, 3.f}},
-    {0.125f, {0.28f, 0.12f, -0.55f}, {0, 0, 6.f}},
+    {0.000f, {0.035f, 0.02f, -0.15f}, {0, 0, 0.03f}}, {0.006f, {0.07f, 0.03f, -0.12f}, {0, 0, 0.02f}},
+    {0.020f, {0.14f, 0.025f, -0.02f}, {0, 0, 0}},     {0.035f, {0.13f, 0.01f, 0.10f}, {0, 0, 0}},
+    {0.055f, {0.20f, 0.07f, -0.30f}, {0, 0, 3.f}},    {0.125f, {0.28f, 0.12f, -0.55f}, {0, 0, 6.f}},
 };
 
 // One colour per rifle's round.
 constexpr Vec4 kTint[] = {{1, 1, 1, 1}, {0.95f, 0.85f, 0.75f, 1}, {0.85f, 0.9f, 1, 1}, {1, 0.9f, 0.6f, 1}};
 
-std::shared_ptr<eng::Material> lit(const Vec4& c = Vec4(1)) { return eng::Material::create(eng::ShaderKind::Lit, c); }
+std::shared_ptr<eng::Material> lit(const Vec4& c = Vec4(1)) {
+    return eng::Material::create(eng::ShaderKind::Lit, c);
+}
 
 std::shared_ptr<eng::Material> soft(const Vec4& c, eng::BlendMode blend) {
     auto m = eng::Material::create(eng::ShaderKind::Unlit, c);
@@ -151,7 +150,8 @@ void buildBullet(Object& root, int rifle) {
     Object& trail = child(root, "Trail"); // the bullet body, shown a moment after the shot
     trail.transform().setLocalPosition(Vec3(0, 0, -0.02f));
     trail.transform().setLocalRotation(math::euler(-90, 0, 0));
-    trail.addComponent<eng::MeshRenderer>(trailMesh(), soft(Vec4(0.9f, 0.93f, 1.f, 0.18f), eng::BlendMode::Alpha));
+    trail.addComponent<eng::MeshRenderer>(trailMesh(),
+                                          soft(Vec4(0.9f, 0.93f, 1.f, 0.18f), eng::BlendMode::Alpha));
 
     Object& smoke = child(root, "MuzzleSmoke");
     muzzleSmoke(smoke);

@@ -12,7 +12,8 @@ void SmoothFollow::onLateFrame() {
     static const eng::Name tag(kTargetTag);
     // The newest body: one left by an earlier kill may still lie about.
     eng::Object* found = nullptr;
-    for (eng::Object* o : scene().findAllWithTag(tag)) found = o;
+    for (eng::Object* o : scene().findAllWithTag(tag))
+        found = o;
     if (target.empty()) target.resize(1);
     target[0] = found;
     if (!found) return;
@@ -29,8 +30,9 @@ void SmoothFollow::onLateFrame() {
     eng::Vec3 p = at - (math::angleAxis(yaw, math::up()) * math::forward()) * distance;
     p.y = h;
     if (!math::isFinite(p) || !std::isfinite(yaw)) {
-        if (!warned_) eng::Log::errorf("SmoothFollow on '{}': distance {} or height {} isn't usable; it stays put",
-                                       object().name(), distance, height);
+        if (!warned_)
+            eng::Log::errorf("SmoothFollow on '{}': distance {} or height {} isn't usable; it stays put",
+                             object().name(), distance, height);
         warned_ = true;
         return;
     }

@@ -18,7 +18,7 @@
 using eng::Vec3;
 
 namespace {
-constexpr float kSpinPerFrame = 500.f;  // degrees per frame at time scale 1
+constexpr float kSpinPerFrame = 500.f; // degrees per frame at time scale 1
 constexpr float kImpactTimeScale = 0.4f;
 constexpr float kEndStepFactor = 0.03f; // step length per unit of time scale after the cinematic
 constexpr float kDelay1After = 0.65f, kDelayAfter = 0.2f, kRemoveAfterDelay = 2.f;
@@ -56,12 +56,15 @@ const eng::MethodTable& bulletRotation::methods() const {
 void bulletRotation::onCreate() {
     insctance = this;
     rigid = getComponent<eng::Rigidbody>();
-    if (!rigid) eng::Log::warningf("bulletRotation on '{}': no rigid body; the bullet won't be pushed", object().name());
+    if (!rigid)
+        eng::Log::warningf("bulletRotation on '{}': no rigid body; the bullet won't be pushed",
+                           object().name());
     eng::Transform* model = transform().child(0);
     eng::Transform* camera = transform().child(2);
     if (!model || !camera)
-        eng::Log::warningf("bulletRotation on '{}': expected the bullet model as child 0 and the camera as child 2",
-                           object().name());
+        eng::Log::warningf(
+            "bulletRotation on '{}': expected the bullet model as child 0 and the camera as child 2",
+            object().name());
     bullet = model ? &model->object() : nullptr;
     MycameraPos = camera ? &camera->object() : nullptr;
     camerSlowMo::resetTimeScaleNotes();
@@ -111,7 +114,8 @@ void bulletRotation::onPhysicsStep() {
             warnedForce_ = true;
         }
     }
-    // Triggers count: an animal's startle zone lets the camera go a few metres short, with the animal in view.
+    // Triggers count: an animal's startle zone lets the camera go a few metres short, with the animal in
+    // view.
     if (!once && eng::Physics::raycast(transform().position(), forward, ray_hit, kLookAhead)) {
         once = true;
         eng::Object* ahead = ray_hit.object();
@@ -131,7 +135,7 @@ void bulletRotation::onFrame() {
 
 void bulletRotation::onContactEnter(const eng::Collision& collision) {
     eng::Object* other = collision.collider ? &collision.collider->object() : collision.object;
-    if (other) strike(*other);
+    if (other) strike(*other, transform().position());
 }
 
 void bulletRotation::sweep(const Vec3& forward) {
@@ -141,16 +145,19 @@ void bulletRotation::sweep(const Vec3& forward) {
     if (!body) return;
     const float dt = eng::Time::deltaTime();
     Vec3 v = body->velocity();
-    if (std::isfinite(BulletShootForce) && body->mass() > 0.f) v += forward * (BulletShootForce / body->mass() * dt);
+    if (std::isfinite(BulletShootForce) && body->mass() > 0.f)
+        v += forward * (BulletShootForce / body->mass() * dt);
     const float travel = glm::length(v) * dt;
     if (!std::isfinite(travel) || travel <= 0.f) return;
-    const uint32_t mask = eng::Physics::collisionMask(object().layer()) & ~eng::Physics::layerBit(object().layer());
+    const uint32_t mask =
+        eng::Physics::collisionMask(object().layer()) & ~eng::Physics::layerBit(object().layer());
     eng::RaycastHit hit;
-    if (eng::Physics::raycast(transform().position(), v, hit, travel + kSkin, mask, eng::QueryTriggers::Ignore))
-        if (hit.collider) strike(hit.collider->object());
+    if (eng::Physics::raycast(transform().position(), v, hit, travel + kSkin, mask,
+                              eng::QueryTriggers::Ignore))
+        if (hit.collider) strike(hit.collider->object(), hit.point);
 }
 
-void bulletRotation::strike(eng::Object& other) {
+void bulletRotation::strike(eng::Object& other, const Vec3& at) {
     if (object().isDestroying()) return; // one impact per bullet, however many colliders it touches in a step
     const Struck struck = classify(other.tagName());
     if (struck == Struck::Other) return;
@@ -178,7 +185,10 @@ void bulletRotation::strike(eng::Object& other) {
         health->hp = 0; // it dies in its next frame
         camerSlowMo::cinematicPlayed = true;
     }
-    if (!blood.empty()) eng::Templates::spawn(blood, transform().position(), eng::math::identity());
+    // The round rests where it struck for the frame it has left.
+    transform().setPosition(at);
+    if (eng::Rigidbody* body = rigid.get()) body->setVelocity(Vec3(0));
+    if (!blood.empty()) eng::Templates::spawn(blood, at, eng::math::identity());
     endFlight();
     scene().destroy(object());
     Gun::EndSlowMobullet = false;
@@ -189,8 +199,8 @@ void bulletRotation::strike(eng::Object& other) {
 void bulletRotation::endFlight() {
     eng::Object* camera = MycameraPos.get();
     if (!camera) return;
-    // A bullet that grazes a zone past its look-ahead ray would take the camera, and with it the clip's "stop",
-    // down with it: let the camera go here too so the cinematic can end.
+    // A bullet that grazes a zone past its look-ahead ray would take the camera, and with it the clip's
+    // "stop", down with it: let the camera go here too so the cinematic can end.
     if (camera->transform().isChildOf(transform())) {
         if (camerSlowMo::cam.get() == camera)
             camerSlowMo::uni();

@@ -10,9 +10,9 @@
 #include "game/rifle/bulletRotation.h"
 
 namespace {
-constexpr float kFramingAfter = 0.01f; // game seconds after the release
-constexpr float kControlsAfter = 0.5f; // game seconds after the framing
-constexpr float kDelayAfter = 0.2f;
+constexpr float kFramingAfter = 0.01f;                    // game seconds after the release
+constexpr float kControlsAfter = 0.5f;                    // game seconds after the framing
+constexpr float kDelay1After = 0.65f, kDelayAfter = 0.2f; // as the bullet's own follow-ups
 
 double gameNow() { return eng::Engine::get().time().time; }
 
@@ -53,7 +53,8 @@ void camerSlowMo::coverCameras() {
     eng::Camera* mine = getComponentInChildren<eng::Camera>(true);
     filming_ = mine;
     if (!mine) {
-        eng::Log::warningf("camerSlowMo on '{}': no camera on it or below it; nothing is filmed", object().name());
+        eng::Log::warningf("camerSlowMo on '{}': no camera on it or below it; nothing is filmed",
+                           object().name());
         return;
     }
     // Cameras below a full-screen one are never seen; drawing them would only cost frames.
@@ -82,7 +83,8 @@ void camerSlowMo::handBack() {
     eng::Log::infof("Bullet camera '{}' hands the view back", object().name());
     restoreCovered();
     if (eng::Camera* c = filming_.get()) c->setEnabled(false);
-    for (SmoothFollow* f : object().getComponentsInChildren<SmoothFollow>(true)) f->setEnabled(false);
+    for (SmoothFollow* f : object().getComponentsInChildren<SmoothFollow>(true))
+        f->setEnabled(false);
 }
 
 void camerSlowMo::onDestroy() {
@@ -127,9 +129,10 @@ void camerSlowMo::stop() {
     if (bullet && !bullet->object().isDestroying()) {
         bullet->AnimationFunction();
     } else {
-        // The bullet is gone (it struck its target): the camera ends the cinematic and brings time back itself.
+        // The bullet is gone (it struck its target): the camera ends the cinematic and brings time back
+        // itself.
         bulletRotation::endSlowMotion(&object());
-        schedule("Delay1", 0.65f);
+        schedule("Delay1", kDelay1After);
     }
     secondbool = true;
 }
@@ -155,7 +158,8 @@ void camerSlowMo::CanvasEnable() {
     if (!rig) return;
     eng::Transform* panel = rig->transform().child(0);
     eng::Transform* controls = panel ? panel->child(0) : nullptr;
-    if (auto* group = controls ? controls->object().getComponent<eng::CanvasGroup>() : nullptr) group->setAlpha(1.f);
+    if (auto* group = controls ? controls->object().getComponent<eng::CanvasGroup>() : nullptr)
+        group->setAlpha(1.f);
 }
 
 void camerSlowMo::Delay1() { schedule("Delay", kDelayAfter); }

@@ -8,18 +8,18 @@
 namespace eng {
 class Camera;
 class Object;
-}
+} // namespace eng
 
 /// The bullet camera, on the special bullet's child 2 with the fly-by clip: answers the clip's events
-/// "unparent1", "unparent" and "stop", and once released near the target re-frames the follow camera and shows
-/// the on-screen controls again. While it films it takes the screen over from the cameras below it, and hands
-/// it back once the cinematic is over and there is no dead body left to follow.
+/// "unparent1", "unparent" and "stop", and once released near the target re-frames the follow camera and
+/// shows the on-screen controls again. While it films it takes the screen over from the cameras below it, and
+/// hands it back once the cinematic is over and there is no dead body left to follow.
 class camerSlowMo : public eng::Behaviour {
-public:
-    static inline eng::Ref<eng::Object> cam;     // the bullet camera object (this object)
-    static inline bool firstbool = false;        // release bulletpart1
-    static inline bool secondbool = false;       // release bulletpart2
-    static inline bool camerashakebool = false;  // the camera was released: re-frame and show the controls
+  public:
+    static inline eng::Ref<eng::Object> cam;    // the bullet camera object (this object)
+    static inline bool firstbool = false;       // release bulletpart1
+    static inline bool secondbool = false;      // release bulletpart2
+    static inline bool camerashakebool = false; // the camera was released: re-frame and show the controls
     /// The last kill went through the bullet camera (the run summary reads it).
     static inline bool cinematicPlayed = false;
 
@@ -60,7 +60,7 @@ public:
     void onDestroy() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     void coverCameras();
     void restoreCovered();
 
@@ -72,7 +72,7 @@ private:
     bool handedBack_ = false;
     bool touchSearched_ = false;
     static inline float noted_ = -1.f;
-    static inline const bool tracked_ = eng::Statics::track(cam) && eng::Statics::track(firstbool) &&
-                                        eng::Statics::track(secondbool) && eng::Statics::track(camerashakebool) &&
-                                        eng::Statics::track(cinematicPlayed);
+    static inline const bool tracked_ =
+        eng::Statics::track(cam) && eng::Statics::track(firstbool) && eng::Statics::track(secondbool) &&
+        eng::Statics::track(camerashakebool) && eng::Statics::track(cinematicPlayed);
 };

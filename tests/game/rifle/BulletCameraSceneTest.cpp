@@ -1,4 +1,5 @@
-// The last kill of a real level through the bullet camera: the hunting bot plays level 5 of the gameplay scene.
+// The last kill of a real level through the bullet camera: the hunting bot plays level 5 of the gameplay
+// scene.
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,7 +46,7 @@ size_t lineIndex(const std::string& text) {
 }
 
 class BulletCameraSceneTest : public ::testing::Test {
-protected:
+  protected:
     BulletCameraSceneTest() {
         eng::Log::setEcho(false);
         eng::Log::clear();
@@ -73,7 +74,8 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
     eng::Ref<eng::Camera> playerView;
     eng::Ref<eng::Object> touch(engine.scene().find(camerSlowMo::kTouchRigName));
     ASSERT_TRUE(touch);
-    eng::CanvasGroup* controls = touch->transform().child(0)->child(0)->object().getComponent<eng::CanvasGroup>();
+    eng::CanvasGroup* controls =
+        touch->transform().child(0)->child(0)->object().getComponent<eng::CanvasGroup>();
 
     eng::Ref<eng::Object> bullet, camera;
     bool carriedUntilRelease = true, playerCoveredWhileFilming = true, sawStop = false;
@@ -103,8 +105,8 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
     EXPECT_TRUE(camerSlowMo::cinematicPlayed);
     EXPECT_TRUE(carriedUntilRelease);
     EXPECT_TRUE(sawStop);
-    // The order of the cinematic in the log, and time through it: the rifle's hold, the impact, the end, normal
-    // time, then the outcome panel stopping it.
+    // The order of the cinematic in the log, and time through it: the rifle's hold, the impact, the end,
+    // normal time, then the outcome panel stopping it.
     EXPECT_LT(lineIndex("Bullet camera released"), lineIndex("Slow bullet struck"));
     EXPECT_NE(lineIndex("of 'Cape_buffalo(Clone)'"), eng::Log::lines().size());
     const std::vector<float> expected{0.02f, 0.4f, 0.02f, 0.5f, 1.f, 0.f};

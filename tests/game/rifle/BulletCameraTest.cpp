@@ -1,5 +1,6 @@
-// The slow-motion bullet of the last kill and its cameras, on the shipped templates: flight, look-ahead release,
-// the impact table, the camera events, the time-scale sequence with the rifle's hold, and the follow camera.
+// The slow-motion bullet of the last kill and its cameras, on the shipped templates: flight, look-ahead
+// release, the impact table, the camera events, the time-scale sequence with the rifle's hold, and the follow
+// camera.
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,14 +38,14 @@ namespace math = eng::math;
 
 // Counts the solid contacts its object takes, so "nothing happened" tests know the bullet did touch.
 class ContactProbe : public eng::Behaviour {
-public:
+  public:
     int contacts = 0;
     void onContactEnter(const eng::Collision&) override { ++contacts; }
 };
 
 // Fires the special bullet from inside a frame, after the rifle's own frame cycle has run, as the rifle does.
 class FireOnce : public eng::Behaviour {
-public:
+  public:
     std::string templ;
     eng::Vec3 from{0}, dir{0, 0, 1};
     eng::Ref<Gun> gun;
@@ -69,7 +70,7 @@ std::vector<float> notedScales() {
 }
 
 class BulletCameraTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kHead = 100, kBody = 10, kLeg = 1;
     static constexpr float kFrame = 1.f / 60.f;
 
@@ -105,7 +106,8 @@ protected:
         return *gun;
     }
     // With the rifle, the shot takes one frame.
-    bulletRotation& fire(const Vec3& from = Vec3(0, 1, 0), const Vec3& dir = Vec3(0, 0, 1), bool withRifle = true) {
+    bulletRotation& fire(const Vec3& from = Vec3(0, 1, 0), const Vec3& dir = Vec3(0, 0, 1),
+                         bool withRifle = true) {
         if (withRifle) {
             rifle();
             auto& trigger = scene->createObject("Trigger").addComponent<FireOnce>();
@@ -148,7 +150,8 @@ protected:
 
     // Frames until the bullet is gone or `frames` have run.
     bool runUntilGone(const eng::Ref<bulletRotation>& b, int frames) {
-        for (int i = 0; i < frames && b; ++i) step();
+        for (int i = 0; i < frames && b; ++i)
+            step();
         return !b;
     }
 
@@ -164,11 +167,11 @@ protected:
 struct ImpactCase {
     const char* tag;
     bool withHealth;
-    int points;      // added to the total score
-    bool kills;      // hp set to 0
-    bool ends;       // the bullet is destroyed
-    bool slowEnds;   // EndSlowMobullet cleared and time scale 0.4
-    bool finish;     // the flags cleared, "cloide" written
+    int points;    // added to the total score
+    bool kills;    // hp set to 0
+    bool ends;     // the bullet is destroyed
+    bool slowEnds; // EndSlowMobullet cleared and time scale 0.4
+    bool finish;   // the flags cleared, "cloide" written
 };
 
 class BulletCameraImpact : public BulletCameraTest, public ::testing::WithParamInterface<ImpactCase> {};
@@ -193,7 +196,8 @@ TEST_P(BulletCameraImpact, TagOfTheStruckColliderDecides) {
 
     EXPECT_EQ(score() - before, c.points);
     if (t.health) EXPECT_EQ(t.health->hp, c.kills ? 0 : 100);
-    if (c.withHealth) EXPECT_EQ(!t.root->activeSelf(), c.kills) << "a zero-health animal dies in its next frame";
+    if (c.withHealth)
+        EXPECT_EQ(!t.root->activeSelf(), c.kills) << "a zero-health animal dies in its next frame";
     EXPECT_EQ(camerSlowMo::cinematicPlayed, c.kills);
     EXPECT_EQ(gone, c.ends);
     EXPECT_EQ(eng::Log::contains("cloide"), c.finish);
@@ -214,19 +218,19 @@ TEST_P(BulletCameraImpact, TagOfTheStruckColliderDecides) {
     EXPECT_EQ(blood, c.points > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, BulletCameraImpact,
-    ::testing::Values(ImpactCase{"head", true, 100, true, true, true, false},
-                      ImpactCase{"body", true, 10, true, true, true, false},
-                      ImpactCase{"FrontLeg", true, 1, true, true, true, false},
-                      ImpactCase{"BackLeg", true, 1, true, true, true, false},
-                      ImpactCase{"body", false, 10, false, true, true, false}, // no health: only the kill is skipped
-                      ImpactCase{"Finish", true, 0, false, true, false, true},
-                      ImpactCase{"Untagged", true, 0, false, false, false, false},
-                      ImpactCase{"Heart", true, 0, false, false, false, false}),
-    [](const ::testing::TestParamInfo<ImpactCase>& i) {
-        return std::string(i.param.tag) + (i.param.withHealth ? "" : "NoHealth");
-    });
+INSTANTIATE_TEST_SUITE_P(Tags, BulletCameraImpact,
+                         ::testing::Values(ImpactCase{"head", true, 100, true, true, true, false},
+                                           ImpactCase{"body", true, 10, true, true, true, false},
+                                           ImpactCase{"FrontLeg", true, 1, true, true, true, false},
+                                           ImpactCase{"BackLeg", true, 1, true, true, true, false},
+                                           ImpactCase{"body", false, 10, false, true, true,
+                                                      false}, // no health: only the kill is skipped
+                                           ImpactCase{"Finish", true, 0, false, true, false, true},
+                                           ImpactCase{"Untagged", true, 0, false, false, false, false},
+                                           ImpactCase{"Heart", true, 0, false, false, false, false}),
+                         [](const ::testing::TestParamInfo<ImpactCase>& i) {
+                             return std::string(i.param.tag) + (i.param.withHealth ? "" : "NoHealth");
+                         });
 
 class BulletCameraRange : public BulletCameraTest, public ::testing::WithParamInterface<float> {};
 
@@ -431,7 +435,8 @@ TEST_F(BulletCameraTest, BareBulletLogsAndFliesWithoutItsParts) {
 
 TEST_F(BulletCameraTest, ClipEventsReleaseThePiecesInOrder) {
     crawl();
-    camerSlowMo::firstbool = camerSlowMo::secondbool = camerSlowMo::camerashakebool = true; // from an earlier shot
+    camerSlowMo::firstbool = camerSlowMo::secondbool = camerSlowMo::camerashakebool =
+        true; // from an earlier shot
     bulletRotation& b = fire(Vec3(0, 100, 0), Vec3(0, 0, 1), false);
     Object* a = b.bulletpart1.get();
     Object* c = b.bulletpart2.get();
@@ -439,16 +444,19 @@ TEST_F(BulletCameraTest, ClipEventsReleaseThePiecesInOrder) {
     EXPECT_FALSE(camerSlowMo::firstbool) << "a new bullet camera starts clean";
     EXPECT_FALSE(camerSlowMo::camerashakebool);
     const double start = now();
-    while (now() - start < game::slowbullet::kUnparent1At * 0.6) step();
+    while (now() - start < game::slowbullet::kUnparent1At * 0.6)
+        step();
     EXPECT_FALSE(camerSlowMo::firstbool);
     EXPECT_NE(a->transform().parent(), nullptr);
-    while (now() - start < game::slowbullet::kUnparent1At + 0.001) step();
+    while (now() - start < game::slowbullet::kUnparent1At + 0.001)
+        step();
     EXPECT_TRUE(camerSlowMo::firstbool);
     step();
     EXPECT_EQ(a->transform().parent(), nullptr);
     EXPECT_NE(c->transform().parent(), nullptr);
     const Vec3 left = a->transform().position();
-    while (now() - start < game::slowbullet::kUnparentAt + 0.001) step();
+    while (now() - start < game::slowbullet::kUnparentAt + 0.001)
+        step();
     step();
     EXPECT_TRUE(camerSlowMo::secondbool);
     EXPECT_EQ(c->transform().parent(), nullptr);
@@ -468,14 +476,16 @@ TEST_F(BulletCameraTest, StopAfterImpactRunsTheFullSequence) {
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.02f) << "the rifle pulls the impact's 0.4 back while it holds";
     EXPECT_TRUE(clip->enabled());
     // The clip's stop: the bullet is gone, so the camera ends the cinematic.
-    while (!Gun::EndSlowMobullet && now() < 1.0) step();
+    while (!Gun::EndSlowMobullet && now() < 1.0)
+        step();
     ASSERT_TRUE(Gun::EndSlowMobullet);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.5f);
     EXPECT_NEAR(eng::Time::fixedDeltaTime(), 0.015f, 1e-6f);
     EXPECT_FALSE(clip->enabled());
     EXPECT_TRUE(camerSlowMo::secondbool);
     const double stopAt = now();
-    while (eng::Time::timeScale() == 0.5f && now() < stopAt + 2.0) step();
+    while (eng::Time::timeScale() == 0.5f && now() < stopAt + 2.0)
+        step();
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_NEAR(now() - stopAt, 0.85, 0.02);
     EXPECT_NEAR(eng::Time::fixedDeltaTime(), 0.015f, 1e-6f) << "the step length is left as the end set it";
@@ -499,10 +509,12 @@ TEST_F(BulletCameraTest, StopBeforeImpactIsUndoneByTheImpact) {
     step();
     ASSERT_TRUE(Gun::isSlowMoTrue);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.02f) << "and the rifle holds the slow motion once more";
-    while (Gun::isSlowMoTrue && now() < 1.0) step();
+    while (Gun::isSlowMoTrue && now() < 1.0)
+        step();
     EXPECT_FALSE(Gun::isSlowMoTrue) << "until its stopSlowMotion";
     // The end's follow-ups outlive the bullet on the camera: time does come back.
-    for (int i = 0; i < 60 * 120 && eng::Time::timeScale() != 1.f; ++i) step();
+    for (int i = 0; i < 60 * 120 && eng::Time::timeScale() != 1.f; ++i)
+        step();
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
 }
 
@@ -512,16 +524,19 @@ TEST_F(BulletCameraTest, StopOnALiveBulletBringsTimeBackAndRemovesIt) {
     bulletRotation& b = fire(Vec3(0, 100, 0), Vec3(0, 1, 0));
     eng::Ref<Object> bulletObject(&b.object());
     eng::Ref<Object> cam(cameraOf(b));
-    while (!Gun::EndSlowMobullet && now() < 1.0) step();
+    while (!Gun::EndSlowMobullet && now() < 1.0)
+        step();
     ASSERT_TRUE(Gun::EndSlowMobullet) << "the clip's stop";
     ASSERT_TRUE(bulletObject);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.5f);
     const double stopAt = now();
-    while (eng::Time::timeScale() != 1.f && now() < stopAt + 2.0) step();
+    while (eng::Time::timeScale() != 1.f && now() < stopAt + 2.0)
+        step();
     EXPECT_NEAR(now() - stopAt, 0.85, 0.02);
     step();
     EXPECT_TRUE(view.enabled()) << "nothing to follow: the view goes back to the player";
-    while (bulletObject && now() < stopAt + 4.0) step();
+    while (bulletObject && now() < stopAt + 4.0)
+        step();
     EXPECT_FALSE(bulletObject);
     EXPECT_NEAR(now() - stopAt, 2.85, 0.05);
     EXPECT_FALSE(cam) << "never released, the camera goes with the bullet";
@@ -535,9 +550,10 @@ TEST_F(BulletCameraTest, TimeAboveOneAtTheEndIsBroughtToOne) {
     EXPECT_NEAR(eng::Time::fixedDeltaTime(), 0.03f, 1e-6f);
 }
 
-// Stops time in the frame the bullet's last follow-up comes due, before the scheduled calls run (a pause panel).
+// Stops time in the frame the bullet's last follow-up comes due, before the scheduled calls run (a pause
+// panel).
 class PauseWhenDelayIsDue : public eng::Behaviour {
-public:
+  public:
     eng::Ref<bulletRotation> bullet;
     void onFrame() override {
         bulletRotation* b = bullet.get();
@@ -554,7 +570,7 @@ public:
     }
     bool paused() const { return paused_; }
 
-private:
+  private:
     bool wasPending_ = false, paused_ = false;
     double lastNow_ = 0, delayDue_ = -1;
 };
@@ -565,7 +581,8 @@ TEST_F(BulletCameraTest, PausedTimeIsNotRestartedByTheFollowUps) {
     pause.bullet = &b;
     step();
     b.AnimationFunction();
-    for (int i = 0; i < 300 && !pause.paused(); ++i) step();
+    for (int i = 0; i < 300 && !pause.paused(); ++i)
+        step();
     ASSERT_TRUE(pause.paused());
     EXPECT_FALSE(b.isScheduled("Delay")) << "the follow-up ran in the paused frame";
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
@@ -589,15 +606,18 @@ TEST_F(BulletCameraTest, ReleaseReframesTheFollowAndBringsTheControlsBack) {
         EXPECT_FLOAT_EQ(SmoothFollow::distance, 10.f);
         EXPECT_FLOAT_EQ(SmoothFollow::height, 5.f);
     }
-    while (now() < releasedAt + 0.012) step();
+    while (now() < releasedAt + 0.012)
+        step();
     EXPECT_FLOAT_EQ(SmoothFollow::distance, 5.f);
     EXPECT_FLOAT_EQ(SmoothFollow::height, 10.f);
     EXPECT_FLOAT_EQ(group->alpha(), 0.f);
     eng::Time::setTimeScale(1.f);
-    while (now() < releasedAt + 0.49) step();
+    while (now() < releasedAt + 0.49)
+        step();
     EXPECT_FLOAT_EQ(group->alpha(), 0.f);
     touch.setActive(false); // the outcome screen switches the controls off; they are still found
-    while (now() < releasedAt + 0.53) step();
+    while (now() < releasedAt + 0.53)
+        step();
     EXPECT_FLOAT_EQ(group->alpha(), 1.f);
     // Applied every frame from then on: the settings hold against other writers.
     SmoothFollow::distance = 7.f;
@@ -653,7 +673,7 @@ TEST_F(BulletCameraTest, NewCinematicRetiresTheLastBulletCamera) {
 // ---- The follow camera ----
 
 class SmoothFollowTest : public BulletCameraTest {
-protected:
+  protected:
     SmoothFollow& follower(const Vec3& at, float yaw) {
         Object& o = scene->createObject("Follower");
         o.transform().setPosition(at);

@@ -1,0 +1,273 @@
+// The bullet camera's cost: whole frames of the last kill's cinematic in a 1280 x 720 window on this
+// machine's renderer, against frames of the same view (the same camera poses, replayed) outside the
+// cinematic. The hunting bot plays level 5 to its last shot; a second load of the level, the bot only closing
+// the briefing, replays the recorded poses with a plain camera.
+#include "BenchReport.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/bot/HuntingBot.h"
+#include "game/content/Content.h"
+#include "game/content/SlowBullet.h"
+#include "game/level/GUIManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/TextTyper.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/SmoothFollow.h"
+#include "game/rifle/bulletRotation.h"
+#include "game/rifle/camerSlowMo.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kWidth = 1280, kHeight = 720;
+
+// One frame of the cinematic: where its camera stood, and the screen's overlays around it.
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    bool scope;     // the rifle's scope overlay
+    float hudAlpha; // the in-play HUD's group
+    bool touch;     // the on-screen controls
+};
+
+Gun* levelRifle() {
+    GameManager* gm = GameManager::Instance;
+    Object* rig = gm ? gm->finalSniper.get() : nullptr;
+    Transform* head = rig ? rig->transform().child(2) : nullptr;
+    Transform* rifle = head ? head->child(2) : nullptr;
+    return rifle ? rifle->object().getComponent<Gun>() : nullptr;
+}
+
+Object* touchRig() {
+    for (auto& o : Engine::get().scene().objects())
+        if (o->name() == camerSlowMo::kTouchRigName) return o.get();
+    return nullptr;
+}
+
+// The overlays as they were, so both sides draw the same screen.
+Pose overlays(Pose p) {
+    Gun* gun = levelRifle();
+    p.scope = gun && gun->Scopecanvas && gun->Scopecanvas->activeInHierarchy();
+    p.hudAlpha = gun && gun->gameplayGUI ? gun->gameplayGUI->alpha() : 1.f;
+    Object* touch = touchRig();
+    p.touch = touch && touch->activeInHierarchy();
+    return p;
+}
+
+void applyOverlays(const Pose& p) {
+    if (Gun* gun = levelRifle()) {
+        if (Object* scope = gun->Scopecanvas.get()) scope->setActive(p.scope);
+        if (auto* hud = gun->gameplayGUI.get()) hud->setAlpha(p.hudAlpha);
+    }
+    if (Object* touch = touchRig()) touch->setActive(p.touch);
+}
+
+struct Figures {
+    double mean = 0, p95 = 0, worst = 0;
+};
+
+Figures figures(std::vector<double> ms) {
+    Figures f;
+    if (ms.empty()) return f;
+    for (double v : ms)
+        f.mean += v;
+    f.mean /= double(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    f.worst = ms.back();
+    return f;
+}
+
+double g_submit = 0, g_draws = 0, g_tris = 0;
+double timedFrame(Engine& e) {
+    const auto t0 = std::chrono::steady_clock::now();
+    e.frame(kFrame);
+    if (auto* r = Renderer::find()) {
+        g_submit += r->stats().submitMs;
+        g_draws += r->stats().drawCalls;
+        g_tris += double(r->stats().triangles);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+camerSlowMo* bulletCamera() {
+    bulletRotation* b = bulletRotation::insctance.get();
+    Object* cam = b ? b->MycameraPos.get() : (camerSlowMo::cam ? camerSlowMo::cam.get() : nullptr);
+    return cam ? cam->getComponent<camerSlowMo>() : nullptr;
+}
+
+// Globals for the micro benchmarks, which run in the won level's scene.
+SmoothFollow* g_follow = nullptr;
+camerSlowMo* g_slowMo = nullptr;
+
+void BM_FollowCameraLateFrame(benchmark::State& state) {
+    for (auto _ : state)
+        g_follow->onLateFrame();
+}
+void BM_BulletCameraFrame(benchmark::State& state) {
+    for (auto _ : state)
+        g_slowMo->onFrame();
+}
+
+} // namespace
+
+BENCHMARK(BM_FollowCameraLateFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletCameraFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    // A window on the offscreen video driver: the real SDL window and context path, llvmpipe underneath.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+    Log::setEcho(false);
+    PreferenceStore::open(":memory:");
+    Screen::setSize(kWidth, kHeight);
+    Random::seed(1);
+    game::registerContent();
+
+    std::unique_ptr<Window> window = Window::open("bench", kWidth, kHeight);
+    if (!window) {
+        std::printf("no window could be opened; nothing measured\n");
+        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.2);
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(0); // measure drawing, not the display's pace
+    auto engine = std::make_unique<Engine>();
+    engine->addSystem(std::make_unique<InputSystem>());
+    AudioSystem::Options audio;
+    audio.silent = true;
+    engine->addSystem(std::make_unique<AudioSystem>(audio));
+    Renderer& renderer = engine->addSystem(std::make_unique<Renderer>(*window));
+    renderer.setMsaaSamples(4);
+
+    // ---- The cinematic ----
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    PreferenceStore::setInt("StartDeerlevel", 5);
+    if (!engine->loadSceneNow(game::kGameplaySceneIndex)) return 1;
+    engine->runFrames(30, kFrame); // first draws upload the level: not the cinematic's cost
+    renderer.setDrawing(false);    // the hunt up to the last shot only needs the simulation
+    for (int f = 0; f < 60 * 300 && !bulletRotation::insctance; ++f)
+        engine->frame(kFrame);
+    if (!bulletRotation::insctance) {
+        std::printf("the bot never fired the last shot; nothing measured\n");
+        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.2);
+        return 1;
+    }
+    renderer.setDrawing(true);
+    std::vector<double> cinematic;
+    std::vector<Pose> poses;
+    float fov = 40.f, nearPlane = 0.03f, farPlane = 800.f;
+    uint32_t mask = 0xFFFFFFFFu;
+    int drawnCameras = 0;
+    bool stopped = false;
+    for (int f = 0; f < 2000; ++f) {
+        const double ms = timedFrame(*engine);
+        camerSlowMo* slowMo = bulletCamera();
+        Camera* cam = slowMo ? slowMo->getComponentInChildren<Camera>() : nullptr;
+        if (!slowMo || !slowMo->filming() || !cam) break;
+        cinematic.push_back(ms);
+        poses.push_back(
+            overlays({cam->transform().position(), cam->transform().rotation(), false, 1.f, false}));
+        fov = cam->fieldOfView();
+        nearPlane = cam->nearClipPlane();
+        farPlane = cam->farClipPlane();
+        mask = cam->cullingMask;
+        drawnCameras = std::max(drawnCameras, renderer.stats().cameras);
+        stopped |= Gun::EndSlowMobullet;
+        // Until time is back to normal after the clip's end.
+        if (stopped && Time::timeScale() >= 1.f) break;
+    }
+    const bool won = GUIManager::Instance && GameManager::deers <= 0;
+    // The micro figures, in the won level's scene (its body, its few thousand objects).
+    renderer.setDrawing(false);
+    for (int f = 0; f < 200 && !(GUIManager::Instance && GUIManager::Instance->isLevelCompleted); ++f)
+        engine->frame(kFrame);
+    if (camerSlowMo* slowMo = bulletCamera()) {
+        g_slowMo = slowMo;
+        g_follow = slowMo->getComponentInChildren<SmoothFollow>(true);
+    }
+    if (g_follow && g_slowMo) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    g_follow = nullptr;
+    g_slowMo = nullptr;
+
+    // ---- The same view outside the cinematic ----
+    ScriptedInput::clear();
+    Statics::resetAll();
+    Physics::resetSettings();
+    HuntingBot::mode = HuntingBot::Mode::Idle;
+    PreferenceStore::setInt("StartDeerlevel", 5);
+    if (!engine->loadSceneNow(game::kGameplaySceneIndex)) return 1;
+    for (int f = 0; f < 60 * 30 && !TextTyper::chkTrue; ++f)
+        engine->frame(kFrame);
+    engine->runFrames(30, kFrame);
+    for (Camera* c : Camera::allCameras())
+        c->setEnabled(false);
+    Object& replay = engine->scene().createObject("ReplayCamera");
+    auto& view = replay.addComponent<Camera>();
+    view.depth = game::slowbullet::kCameraDepth;
+    view.setFieldOfView(fov);
+    view.setClipPlanes(nearPlane, farPlane);
+    view.cullingMask = mask;
+    renderer.setDrawing(true);
+    const double frames = double(std::max<size_t>(1, cinematic.size()));
+    std::printf("cinematic draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
+                g_draws / frames, g_tris / frames, g_submit / frames);
+    g_submit = g_draws = g_tris = 0;
+    // Twice, keeping each frame's faster time: a busy moment on this side can only flatter the other.
+    std::vector<double> outside(poses.size(), 1e9);
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < poses.size(); ++i) {
+            replay.transform().setPositionAndRotation(poses[i].position, poses[i].rotation);
+            applyOverlays(poses[i]);
+            outside[i] = std::min(outside[i], timedFrame(*engine));
+        }
+    std::printf("same view draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
+                g_draws / frames / 2, g_tris / frames / 2, g_submit / frames / 2);
+
+    const Figures a = figures(cinematic), b = figures(outside);
+    std::printf(
+        "cinematic: %zu frames, mean %.2f ms, p95 %.2f ms, worst %.2f ms, cameras drawn %d, level %s\n",
+        cinematic.size(), a.mean, a.p95, a.worst, drawnCameras, won ? "won" : "not won");
+    std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms, worst %.2f ms\n",
+                outside.size(), b.mean, b.p95, b.worst);
+    const bool measured = cinematic.size() > 30 && b.mean > 0 && won;
+    benchReport("cinematic frame time vs the same view outside it (mean)", measured ? a.mean / b.mean : NAN,
+                "x", "<=", 1.2);
+    benchReport("cinematic frame time vs the same view outside it (p95)", measured ? a.p95 / b.p95 : NAN, "x",
+                "<=", 1.2);
+    HuntingBot::mode = HuntingBot::Mode::Off;
+    engine.reset();
+    window.reset();
+    PreferenceStore::close();
+    return 0;
+}
