@@ -20,7 +20,6 @@
 #include "game/content/Hud.h"
 #include "game/content/PropMeshes.h"
 #include "game/content/Tuning.h"
-#include "game/level/RunReport.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
@@ -67,7 +66,6 @@ void setLayerTree(Object& o, int layer) {
 
 void registerBullet(int k) {
     eng::Templates::add(name("Bullet", k), [](Object& root) {
-        ++RunReport::shots; // every shot builds one bullet
         root.addComponent<eng::MeshRenderer>(props::bulletMesh(), lit());
         auto& body = root.addComponent<eng::Rigidbody>();
         body.setMass(0.01f);

@@ -1,5 +1,7 @@
 #include "game/rifle/Gun.h"
 
+#include "game/level/RunReport.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -98,6 +100,7 @@ void Gun::Shoot() {
     if (gunState != kReady) return;
 
     if (AmmoIn >= 1) {
+        ++RunReport::shots;
         if (FPSController* look = FPSmotor.get()) look->Stun(KickPower);
         if (SoundGunFire && audiosource) {
             if (GameManager::deers == 1 && Animal && !ShootGun && FinalGunFireSoundDelay > 0.f)
