@@ -78,7 +78,8 @@ bool HuntingBot::aimPoint(eng::Object& animal, const Vec3& eye, uint32_t mask, V
         if (c->object().tagName() == eng::Name("body")) body = c;
     if (!body) return false;
     Vec3 p = body->bounds().center();
-    if (auto* cc = animal.getComponent<eng::CharacterController>()) {
+    // The last animal freezes when the final shot leaves the rifle, so that shot needs no lead.
+    if (auto* cc = animal.getComponent<eng::CharacterController>(); cc && GameManager::deers != 1) {
         float t = glm::length(p - eye) / kBulletSpeed;
         p += cc->velocity() * t;
     }

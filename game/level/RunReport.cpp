@@ -24,6 +24,7 @@ void RunReport::startLevel(int levelNumber, int coins) {
     shots = hitsHead = hitsBody = hitsLeg = 0;
     coinsBefore = coins;
     cinematic = false;
+    camerSlowMo::cinematicPlayed = false;
 }
 
 std::string RunReport::summary(double realSeconds) {
