@@ -156,7 +156,10 @@ void buildGameplay(Scene& s) {
     buildScoring(s, *h.gameplayCanvas);
     hud::Panels panels = hud::buildPanels(s);
     // The radar shows with the rest of the in-play overlay.
-    h.dimg->addComponent<RadarMap>();
+    // Top left under the counters: the touch controls' buttons take the right-hand side.
+    auto& radar = h.dimg->addComponent<RadarMap>();
+    radar.leftSide = true;
+    radar.margin = 130.f;
     Object& touch = eng::buildTouchControls(s);
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
 

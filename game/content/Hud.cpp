@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/content/GroupAlphaFollower.h"
 #include "game/level/SceneFadeInOut.h"
 #include "game/level/Timer.h"
 
@@ -130,9 +131,13 @@ Hud build(Scene& s) {
     return h;
 }
 
-Object& buildScopeOverlay(Scene& s, int rifle) {
+Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
+    // Its own canvas under the touch controls and the HUD, fading with the in-play group (the final shot
+    // fades that group out for the cinematic).
     Object& c = canvas(s, "Scopecanvas", 4);
     c.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
+    c.addComponent<eng::CanvasGroup>();
+    c.addComponent<GroupAlphaFollower>().source = playCanvas.getComponent<eng::CanvasGroup>();
     // A round view in the middle, black beyond it: a square ring texture plus bars to the screen edges.
     Object& lens = element(s, c, "Lens", Vec2(0.5f), Vec2(0), Vec2(720, 720));
     auto& ring = image(lens, Vec4(1));

@@ -40,7 +40,8 @@ struct Hud {
 /// Builds the briefing, the in-play HUD and the fade. Buttons are wired by the caller.
 Hud build(eng::Scene& s);
 
-/// A scope overlay (reticle, dark surround and vignette) on its own canvas, hidden.
-eng::Object& buildScopeOverlay(eng::Scene& s, int rifle);
+/// A scope overlay (reticle, dark rim and surround), hidden, under the touch controls and the HUD, fading
+/// with the in-play canvas group.
+eng::Object& buildScopeOverlay(eng::Scene& s, int rifle, eng::Object& playCanvas);
 
 } // namespace game::hud

@@ -176,7 +176,7 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     gun.SoundBoltEnd = bank.get("bolt_end");
     gun.SoundReloadStart = bank.get("reload_start");
     gun.SoundReloadEnd = bank.get("reload_end");
-    gun.Scopecanvas = &hud::buildScopeOverlay(s, k);
+    gun.Scopecanvas = &hud::buildScopeOverlay(s, k, *hud.gameplayCanvas);
     gun.gameplayGUI = hud.gameplayGroup;
     gun.Crosshair = hud.crosshair;
     gun.Ignore = allBut({2, kViewModelLayer, kAnimalBodyLayer, kStartleLayer, kPlayerLayer});

@@ -66,7 +66,8 @@ void RadarMap::onGui() {
     if (eng::Time::unscaledTime() >= nextScan_) refresh();
 
     const float radius = size / 2.f;
-    const Vec2 mid(float(eng::Screen::width()) - margin - radius, float(eng::Screen::height()) - margin - radius);
+    const float x = leftSide ? margin + radius : float(eng::Screen::width()) - margin - radius;
+    const Vec2 mid(x, float(eng::Screen::height()) - margin - radius);
     eng::Gui::color = backgroundColor;
     eng::Gui::drawTexture({mid.x - radius, mid.y - radius, size, size}, disc_);
 

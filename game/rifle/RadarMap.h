@@ -18,7 +18,8 @@ public:
     eng::Ref<eng::Object> target;    // the centre; without it GameManager::Instance's finalSniper
     float range = 120.f;             // metres shown from the centre to the rim
     float size = 170.f;              // disc diameter in pixels
-    float margin = 16.f;             // pixels from the screen's top and right edges
+    float margin = 16.f;             // pixels from the screen's top edge and its right (or left) edge
+    bool leftSide = false;           // hang the disc in the top-left corner instead
     float blipSize = 8.f;
     float refreshSeconds = 0.5f;     // real seconds between scans for animals
     eng::Vec4 backgroundColor{0.05f, 0.12f, 0.06f, 0.6f};
