@@ -186,6 +186,9 @@ void Gun::fireFinalShot() {
         isSlowMo = true;
         isSlowMoTrue = true;
         finishSlowMo = true;
+        // A new final shot starts its own cinematic: a flag left set by an earlier one that missed (its camera
+        // stopped without an impact to clear it) would keep the rifle from holding 0.02 and leave time at 0.
+        EndSlowMobullet = false;
         cambool = false;
     }
     if (!isSlowMo) return;

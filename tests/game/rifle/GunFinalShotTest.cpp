@@ -161,6 +161,23 @@ TEST_F(GunFinalShotTest, TheBulletCameraTakesOverTheTimeScale) {
     EXPECT_NEAR(Time::fixedDeltaTime(), 0.02f, 1e-7f);
 }
 
+TEST_F(GunFinalShotTest, AFinalShotAfterOneThatMissedStillHoldsTheSlowMotion) {
+    // An earlier cinematic ended at its stop without an impact, so the camera's take-over flag stayed set.
+    Gun::EndSlowMobullet = true;
+    Rig r = aimAtAnimal(1);
+    r.holder->Shoot();
+    step();
+    EXPECT_FALSE(Gun::EndSlowMobullet);
+    EXPECT_NEAR(Time::timeScale(), 0.02f, 1e-6f); // not frozen at 0
+    // 0.25 s of game time at 0.02: about 12.5 s of frames, then stopSlowMotion ends it.
+    int frames = 0;
+    while (Gun::isSlowMoTrue && frames < 2000) {
+        step();
+        ++frames;
+    }
+    EXPECT_FALSE(Gun::isSlowMoTrue);
+}
+
 // ---- The crosshair probe ----
 
 TEST_F(GunFinalShotTest, TheProbeKeepsDeerInfrontSetWhileAnAnimalIsInTheSights) {
