@@ -18,7 +18,7 @@ endfunction()
 
 # One test executable per test folder, every *.cpp in it, registered with CTest.
 function(longshot_test_suite target dir)
-  cmake_parse_arguments(T "" "" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -26,6 +26,6 @@ function(longshot_test_suite target dir)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;MESA_GLES_VERSION_OVERRIDE=3.0;${T_ENV}")
+  # The headless environment (null sound device, GLES 3.0, offscreen video) comes from the test presets.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
