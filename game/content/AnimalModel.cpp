@@ -204,23 +204,23 @@ const PartMeshes& meshesFor(const Species& sp) {
     return it->second;
 }
 
-Object& part(Scene& s, Object& parent, const char* name, std::shared_ptr<Mesh> mesh, Vec3 at) {
+} // namespace
+
+Object& modelPart(Scene& s, Object& parent, const char* name, std::shared_ptr<Mesh> mesh, Vec3 at) {
     Object& o = s.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     o.addComponent<eng::MeshRenderer>(std::move(mesh), furMaterial());
     return o;
 }
 
-void zone(Object& o, const char* tag, Vec3 centre, Vec3 size) {
+void zoneCollider(Object& joint, const char* tag, Vec3 centre, Vec3 size) {
     // The zone collider sits on its own child so its tag is its own, and it moves with the joint.
-    Object& z = o.scene().createObject(std::string("Zone_") + tag, &o);
+    Object& z = joint.scene().createObject(std::string("Zone_") + tag, &joint);
     z.setTag(tag);
     auto& c = z.addComponent<eng::BoxCollider>();
     c.setCenter(centre);
     c.setSize(size);
 }
-
-} // namespace
 
 Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders) {
     const PartMeshes& m = meshesFor(sp);
@@ -228,25 +228,25 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
     const bool lizard = sp.feature == Feature::Lizard;
     Object& model = s.createObject("Model", &root);
     const float bodyY = H + D * 0.5f;
-    Object& body = part(s, model, "Body", m.body, Vec3(0, bodyY, 0));
-    Object& head = part(s, model, "Head", m.head, Vec3(0, H + D * 0.75f, L * 0.47f));
-    Object& tail = part(s, model, "Tail", m.tail, Vec3(0, H + D * 0.75f, -L * 0.5f));
+    Object& body = modelPart(s, model, "Body", m.body, Vec3(0, bodyY, 0));
+    Object& head = modelPart(s, model, "Head", m.head, Vec3(0, H + D * 0.75f, L * 0.47f));
+    Object& tail = modelPart(s, model, "Tail", m.tail, Vec3(0, H + D * 0.75f, -L * 0.5f));
     const float sx = W * (lizard ? 0.62f : 0.32f), fz = L * 0.36f, bz = -L * 0.36f;
     Object* legs[4] = {
-        &part(s, model, "LegFL", m.frontLeg, Vec3(-sx, H + 0.02f, fz)),
-        &part(s, model, "LegFR", m.frontLeg, Vec3(sx, H + 0.02f, fz)),
-        &part(s, model, "LegBL", m.backLeg, Vec3(-sx, H + 0.02f, bz)),
-        &part(s, model, "LegBR", m.backLeg, Vec3(sx, H + 0.02f, bz)),
+        &modelPart(s, model, "LegFL", m.frontLeg, Vec3(-sx, H + 0.02f, fz)),
+        &modelPart(s, model, "LegFR", m.frontLeg, Vec3(sx, H + 0.02f, fz)),
+        &modelPart(s, model, "LegBL", m.backLeg, Vec3(-sx, H + 0.02f, bz)),
+        &modelPart(s, model, "LegBR", m.backLeg, Vec3(sx, H + 0.02f, bz)),
     };
     if (lizard) // sprawled legs
         for (int i = 0; i < 4; ++i) legs[i]->transform().setLocalRotation(math::euler(0, 0, (i % 2 ? -1.f : 1.f) * 35.f));
 
     if (withColliders) {
-        zone(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
-        zone(head, "head", Vec3(0, sp.neckRise, h * 0.6f), Vec3(h * 0.9f, h * 0.9f, h * 1.4f));
+        zoneCollider(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
+        zoneCollider(head, "head", Vec3(0, sp.neckRise, h * 0.6f), Vec3(h * 0.9f, h * 0.9f, h * 1.4f));
         const float thick = std::max(0.06f, std::min(W, L) * 0.2f);
         for (int i = 0; i < 4; ++i)
-            zone(*legs[i], i < 2 ? "FrontLeg" : "BackLeg", Vec3(0, -H * 0.5f, 0), Vec3(thick, H * 0.95f, thick));
+            zoneCollider(*legs[i], i < 2 ? "FrontLeg" : "BackLeg", Vec3(0, -H * 0.5f, 0), Vec3(thick, H * 0.95f, thick));
     }
 
     auto& anim = model.addComponent<eng::Animation>();

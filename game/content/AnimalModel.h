@@ -1,6 +1,10 @@
 #pragma once
+#include "engine/core/MathUtil.h"
+
+#include <memory>
 
 namespace eng {
+class Mesh;
 class Object;
 class Scene;
 }
@@ -19,5 +23,11 @@ inline constexpr int kStartleLayer = 26;
 /// LegFL/LegFR/LegBL/LegBR, each with its zone collider ("body", "head", "FrontLeg", "BackLeg"), and an
 /// Animation holding "aimPose" (walk), "Run", "Idle" and "Death". Returns the model object.
 eng::Object& buildModel(eng::Scene& s, eng::Object& root, const species::Species& sp, bool withColliders = true);
+
+/// One joint of a model: a child at a local position drawn with the shared fur material.
+eng::Object& modelPart(eng::Scene& s, eng::Object& parent, const char* name, std::shared_ptr<eng::Mesh> mesh,
+                       eng::Vec3 at);
+/// A hit zone on a joint: a box collider on its own child "Zone_<tag>", tagged with the zone, moving with it.
+void zoneCollider(eng::Object& joint, const char* tag, eng::Vec3 centre, eng::Vec3 size);
 
 } // namespace game::animals

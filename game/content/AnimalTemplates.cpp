@@ -124,19 +124,7 @@ void registerSpecies(const species::Species& sp) {
         move.timethink = 120;
         move.CameraHolderPersonal = &cameraRig(root, s);
 
-        auto& health = root.addComponent<DamageManager>();
-        health.hp = s.health;
-        for (int i = 0; i < 3; ++i) health.deadbody.push_back(deadBodyTemplate(name, i));
-
-        auto& hit = root.addComponent<Hit_Body>();
-        hit.Suffix = 0;
-        hit.ParticleHit = "BloodHit";
-        hit.DecayFX = "Wound";
-        hit.headShotCanvas = "HeadShotLabel";
-        hit.lungsShotCanvas = "LungsShotLabel";
-        hit.heartShotCanvas = "HeartShotLabel";
-        hit.dearBodyCanvas = "BodyShotLabel";
-        hit.Sounds = eng::SoundBank::shared().variants("impact_body");
+        makeKillable(root, name, s.health);
 
         auto& voice = root.addComponent<eng::AudioSource>();
         voice.setSpatialBlend(1.f);
@@ -158,6 +146,21 @@ void registerSpecies(const species::Species& sp) {
 }
 
 } // namespace
+
+void makeKillable(Object& root, const std::string& name, int health) {
+    auto& life = root.addComponent<DamageManager>();
+    life.hp = health;
+    for (int i = 0; i < 3; ++i) life.deadbody.push_back(deadBodyTemplate(name, i));
+    auto& hit = root.addComponent<Hit_Body>();
+    hit.Suffix = 0;
+    hit.ParticleHit = "BloodHit";
+    hit.DecayFX = "Wound";
+    hit.headShotCanvas = "HeadShotLabel";
+    hit.lungsShotCanvas = "LungsShotLabel";
+    hit.heartShotCanvas = "HeartShotLabel";
+    hit.dearBodyCanvas = "BodyShotLabel";
+    hit.Sounds = eng::SoundBank::shared().variants("impact_body");
+}
 
 std::string deadBodyTemplate(const std::string& species, int index) {
     return species + "_Dead" + std::to_string(index);

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace eng {
+class Object;
+}
+
 namespace game::animals {
 
 /// Registers every species' template ("Dear", "Zebra", … spawned as "<name>(Clone)"), its three dead bodies
@@ -8,6 +12,9 @@ namespace game::animals {
 void registerTemplates();
 
 std::string deadBodyTemplate(const std::string& species, int index);
+
+/// Health, the three dead bodies "<name>_Dead0..2" and the hit handler with its labels, effects and sounds.
+void makeKillable(eng::Object& root, const std::string& name, int health);
 
 inline constexpr int kBulletDamage = 100; // one bullet that reaches an animal's handler kills it
 

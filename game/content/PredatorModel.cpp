@@ -1,5 +1,7 @@
 #include "game/content/PredatorModel.h"
 
+#include "game/content/AnimalModel.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipAuthoring.h"
@@ -29,11 +31,6 @@ namespace math = eng::math;
 const Quat kNone(1, 0, 0, 0);
 const Vec4 kNose(0.08f, 0.06f, 0.05f, 1);
 const Vec4 kFang(0.95f, 0.93f, 0.86f, 1);
-
-std::shared_ptr<eng::Material> furMaterial() {
-    static auto m = eng::Material::create(eng::ShaderKind::Lit, Vec4(1));
-    return m;
-}
 
 Vec4 mixc(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * t; }
 
@@ -230,20 +227,6 @@ const PartMeshes& meshesFor(const Species& sp) {
     return it->second;
 }
 
-Object& part(Scene& s, Object& parent, const char* name, std::shared_ptr<Mesh> mesh, Vec3 at) {
-    Object& o = s.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.addComponent<eng::MeshRenderer>(std::move(mesh), furMaterial());
-    return o;
-}
-
-void zone(Object& o, const char* tag, Vec3 centre, Vec3 size) {
-    Object& z = o.scene().createObject(std::string("Zone_") + tag, &o);
-    z.setTag(tag);
-    auto& c = z.addComponent<eng::BoxCollider>();
-    c.setCenter(centre);
-    c.setSize(size);
-}
 
 // The crouch the predator holds while it sizes the player up: hips and shoulders low, the stiff legs splayed
 // so the paws stay on the ground, head low and scanning, tail lashing.
@@ -343,24 +326,24 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
     const float L = sp.bodyLength, D = sp.bodyDepth, W = sp.bodyWidth, H = sp.legLength, h = sp.headSize;
     Object& model = s.createObject("Model", &root);
     const float bodyY = H + D * 0.5f;
-    Object& body = part(s, model, "Body", m.body, Vec3(0, bodyY, 0));
-    Object& head = part(s, model, "Head", m.head, Vec3(0, H + D * 0.75f, L * 0.47f));
-    part(s, model, "Tail", m.tail, Vec3(0, H + D * 0.8f, -L * 0.5f));
+    Object& body = animals::modelPart(s, model, "Body", m.body, Vec3(0, bodyY, 0));
+    Object& head = animals::modelPart(s, model, "Head", m.head, Vec3(0, H + D * 0.75f, L * 0.47f));
+    animals::modelPart(s, model, "Tail", m.tail, Vec3(0, H + D * 0.8f, -L * 0.5f));
     const float sx = W * 0.32f, fz = L * 0.36f, bz = -L * 0.36f;
     Object* legs[4] = {
-        &part(s, model, "LegFL", m.frontLeg, Vec3(-sx, H + 0.02f, fz)),
-        &part(s, model, "LegFR", m.frontLeg, Vec3(sx, H + 0.02f, fz)),
-        &part(s, model, "LegBL", m.backLeg, Vec3(-sx, H + 0.02f, bz)),
-        &part(s, model, "LegBR", m.backLeg, Vec3(sx, H + 0.02f, bz)),
+        &animals::modelPart(s, model, "LegFL", m.frontLeg, Vec3(-sx, H + 0.02f, fz)),
+        &animals::modelPart(s, model, "LegFR", m.frontLeg, Vec3(sx, H + 0.02f, fz)),
+        &animals::modelPart(s, model, "LegBL", m.backLeg, Vec3(-sx, H + 0.02f, bz)),
+        &animals::modelPart(s, model, "LegBR", m.backLeg, Vec3(sx, H + 0.02f, bz)),
     };
 
     if (withColliders) {
-        zone(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
+        animals::zoneCollider(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
         const Vec3 hc = skullCentre(sp);
-        zone(head, "head", hc + Vec3(0, 0, h * 0.2f), Vec3(h * 0.95f, h * 0.95f, h * 1.5f));
+        animals::zoneCollider(head, "head", hc + Vec3(0, 0, h * 0.2f), Vec3(h * 0.95f, h * 0.95f, h * 1.5f));
         const float thick = std::max(0.08f, W * 0.3f);
         for (int i = 0; i < 4; ++i)
-            zone(*legs[i], i < 2 ? "FrontLeg" : "BackLeg", Vec3(0, -H * 0.5f, 0),
+            animals::zoneCollider(*legs[i], i < 2 ? "FrontLeg" : "BackLeg", Vec3(0, -H * 0.5f, 0),
                  Vec3(thick, H * 0.95f, thick));
     }
 

@@ -126,21 +126,8 @@ void registerSpecies(const Species& sp) {
         counted.CameraHolderPersonal = &cameraRig(root, s);
         counted.setEnabled(false);
 
-        auto& health = root.addComponent<DamageManager>();
-        health.hp = s.health;
-        for (int i = 0; i < 3; ++i)
-            health.deadbody.push_back(animals::deadBodyTemplate(name, i));
-
-        auto& hit = root.addComponent<Hit_Body>();
-        hit.Suffix = 0;
-        hit.ParticleHit = "BloodHit";
-        hit.DecayFX = "Wound";
-        hit.headShotCanvas = "HeadShotLabel";
-        hit.lungsShotCanvas = "LungsShotLabel";
-        hit.heartShotCanvas = "HeartShotLabel";
-        hit.dearBodyCanvas = "BodyShotLabel";
+        animals::makeKillable(root, name, s.health);
         auto& bank = eng::SoundBank::shared();
-        hit.Sounds = bank.variants("impact_body");
 
         auto& voice = root.addComponent<eng::AudioSource>();
         voice.setSpatialBlend(1.f);
