@@ -42,7 +42,7 @@ eng::Button& buttonAt(Scene& s, Object& p, const char* name, float x, const char
 
 Panels buildPanels(Scene& s) {
     Panels out;
-    Object& c = canvas(s, "Panels", 130);
+    Object& c = canvas(s, "Panels", 250); // above the fade: the end panels show over the darkened screen
     out.canvas = &c;
     const Vec4 dark(0.2f, 0.22f, 0.2f, 1);
 
