@@ -11,7 +11,7 @@ class Object;
 
 using TemplateBuilder = std::function<void(Object& root)>;
 
-/// Templates ("prefabs") by name. Process-wide: content registers them once.
+/// Templates by name. Process-wide: content registers them once.
 class Templates {
 public:
     static void add(std::string name, TemplateBuilder builder);
