@@ -25,6 +25,12 @@ constexpr float kTiny = 1e-5f;
 
 bool ownPart(const Collider* c, const Transform& self) { return c && c->transform().isChildOf(self); }
 
+// A collider standing alone below the controller (an animal's hit zones): skipped before any narrow phase.
+// A body's compound may mix in others' parts, so bodies are still sorted per hit.
+bool ownObject(const btCollisionObject* o, const Transform& self) {
+    return !o->getCollisionShape()->isCompound() && ownPart(PhysicsWorld::colliderOf(o, -1), self);
+}
+
 // Closest solid thing in the capsule's way: skips itself, its own children, triggers and filtered layers.
 // Triangle meshes and terrain are only collected here and swept by hand afterwards (see TriangleSweep).
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
@@ -38,6 +44,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (o == self || !o->hasContactResponse() || !ConvexResultCallback::needsCollision(p)) return false;
+        if (ownObject(o, *selfTransform)) return false;
         if (o->getCollisionShape()->isConcave()) {
             concave.push_back(o);
             return false;
@@ -137,11 +144,21 @@ struct TriangleSweep : btTriangleConvexcastCallback {
     btVector3 ends[4]; // the capsule's segment ends at the start and the end of the sweep, object-local
     btVector3 midTop, midBottom; // the segment half way through the sweep
     btScalar clearance, reach2;
+    // Straight down along the object's own up axis: the bottom sphere's first touch is worked out exactly,
+    // which is far cheaper than Bullet's iterative cast (the down pass runs every step of every walker).
+    bool vertical = false;
+    btScalar drop = 0, sphere = 0;
     TriangleSweep(SweepCallback& o, const btCollisionObject* obj, const btConvexShape* shape, const btTransform& from,
                   const btTransform& to, btScalar halfSegment, btScalar radius)
         : btTriangleConvexcastCallback(shape, from, to, obj->getWorldTransform(), obj->getCollisionShape()->getMargin()),
           out(o), object(obj), clearance(radius + obj->getCollisionShape()->getMargin() + 0.005f) {
         const btTransform inv = obj->getWorldTransform().inverse();
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        drop = move.length();
+        const btVector3 localUp = inv.getBasis() * btVector3(0, 1, 0);
+        vertical = drop > 1e-6f && move.y() < 0 && std::abs(move.y()) > drop * (1 - 1e-6f) &&
+                   localUp.y() > 1 - 1e-6f;
+        sphere = radius + obj->getCollisionShape()->getMargin();
         const btVector3 up(0, halfSegment, 0);
         ends[0] = inv * (from.getOrigin() + up);
         ends[1] = inv * (from.getOrigin() - up);
@@ -166,7 +183,55 @@ struct TriangleSweep : btTriangleConvexcastCallback {
         }
         if (above || below) return;
         if (segmentTriangleDistance2(midTop, midBottom, t, n) > reach2) return;
+        if (vertical && dropOnto(t, n)) return;
         btTriangleConvexcastCallback::processTriangle(t, part, index);
+    }
+    // First touch of the bottom sphere falling onto triangle t (unit normal n), object-local. False when the
+    // capsule already overlaps it at the start: the general cast sorts that case out.
+    bool dropOnto(const btVector3* t, btVector3 n) {
+        const btVector3 b0 = ends[1]; // bottom sphere centre at the start
+        const btScalar r = sphere, r2 = r * r;
+        btScalar best = BT_LARGE_FLOAT;
+        btVector3 bestPoint(0, 0, 0);
+        auto consider = [&](btScalar d, const btVector3& p) {
+            if (d < best) {
+                best = d;
+                bestPoint = p;
+            }
+        };
+        if (n.y() < 0) n = -n;
+        if (n.y() > 1e-4f) { // the face itself
+            const btScalar d = (n.dot(b0 - t[0]) - r) / n.y();
+            const btVector3 p = b0 - btVector3(0, d, 0) - n * r;
+            if ((closestOnTriangle(p, t[0], t[1], t[2]) - p).length2() < 1e-10f) consider(d, p);
+        }
+        for (int i = 0; i < 3; ++i) { // edges: a vertical line meeting a cylinder of radius r
+            const btVector3 a = t[i], e = t[(i + 1) % 3] - a, w = b0 - a;
+            const btScalar ee = e.length2();
+            if (ee < 1e-12f) continue;
+            const btScalar we = w.dot(e);
+            const btScalar A = 1 - e.y() * e.y() / ee;
+            if (A < 1e-6f) continue; // an upright edge is met at its top vertex
+            const btScalar B = -2 * w.y() + 2 * we * e.y() / ee;
+            const btScalar C = w.length2() - we * we / ee - r2;
+            const btScalar disc = B * B - 4 * A * C;
+            if (disc < 0) continue;
+            const btScalar d = (-B - std::sqrt(disc)) / (2 * A);
+            const btScalar s = (w.dot(e) - d * e.y()) / ee;
+            if (s >= 0 && s <= 1) consider(d, a + e * s);
+        }
+        for (int i = 0; i < 3; ++i) { // corners
+            const btScalar dx = b0.x() - t[i].x(), dz = b0.z() - t[i].z(), q = dx * dx + dz * dz;
+            if (q <= r2) consider(b0.y() - t[i].y() - std::sqrt(r2 - q), t[i]);
+        }
+        if (best == BT_LARGE_FLOAT) return true; // passes beside it
+        if (best < -1e-4f) return false;
+        const btScalar fraction = std::max(best, btScalar(0)) / drop;
+        if (fraction > 1 || fraction >= out.m_closestHitFraction) return true;
+        const btTransform& tw = object->getWorldTransform();
+        const btVector3 centre = b0 - btVector3(0, best, 0);
+        if (out.take(object, -1, tw.getBasis() * (centre - bestPoint), tw * bestPoint, fraction)) m_hitFraction = fraction;
+        return true;
     }
     btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int, int) override {
         // The cast ran in world space, so these are world values despite Bullet's names.
@@ -183,8 +248,8 @@ struct SurfaceRay : btCollisionWorld::ClosestRayResultCallback {
         : ClosestRayResultCallback(from, to), self(s), selfTransform(st) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || !o->hasContactResponse()) return false;
-        return RayResultCallback::needsCollision(p);
+        if (o == self || !o->hasContactResponse() || !RayResultCallback::needsCollision(p)) return false;
+        return !ownObject(o, *selfTransform);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -202,8 +267,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     PenetrationCallback(const btCollisionObject* s, const Transform* st) : self(s), selfTransform(st) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || !o->hasContactResponse()) return false;
-        return ContactResultCallback::needsCollision(p);
+        if (o == self || !o->hasContactResponse() || !ContactResultCallback::needsCollision(p)) return false;
+        return !ownObject(o, *selfTransform);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -544,7 +609,8 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     Vec3 start = before;
     // Teleported or resized since our last move: step out of anything we now overlap first.
     // A turn alone changes the version but not the upright capsule, so only a moved or new capsule is checked.
-    if (lastVersion_ == 0 || (transform().version() != lastVersion_ && start != lastCentre_))
+    // Float noise from turning (the centre offset is rotated too) is no teleport: only a real shift counts.
+    if (lastVersion_ == 0 || (transform().version() != lastVersion_ && glm::length(start - lastCentre_) > 1e-4f))
         start = recoverFromPenetration(start);
 
     Attempt a = attempt(start, motion, false);

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 
 #include <cmath>
 
@@ -318,4 +319,74 @@ TEST_F(PhysicsTest, SimpleMoveFallsAndWalks) {
     EXPECT_TRUE(m.grounded);
     EXPECT_NEAR(cc.transform().position().y, 1.f + cc.skinWidth(), 0.01f); // the upward part is ignored
     EXPECT_GT(cc.transform().position().x, 0.9f);
+}
+
+// Dropped straight down onto a height field, the capsule's bottom sphere rests a skin above the first face,
+// edge or corner it meets, wherever that is under it.
+TEST_F(PhysicsTest, ControllerLandsOnTerrainFacesEdgesAndPeaks) {
+    const float r = 0.5f, tan30 = std::tan(30.f * math::kDeg2Rad), run60 = 1.f / std::tan(60.f * math::kDeg2Rad);
+    struct Case {
+        const char* name;
+        int nx, nz;
+        std::vector<float> heights;
+        float sizeX, sizeZ;
+        Vec3 at;              // where the capsule centre starts
+        float sphereCentreY;  // where the bottom sphere's centre must end, before the skin
+    } cases[] = {
+        {"flat face", 2, 2, {1, 1, 1, 1}, 10, 10, {0.3f, 5, -0.7f}, 1 + r},
+        {"30 deg face", 2, 2, {0, 10 * tan30, 0, 10 * tan30}, 10, 10, {0.5f, 9, 1.f}, 5.5f * tan30 + r / std::cos(30.f * math::kDeg2Rad)},
+        {"peak corner", 3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 2, 2, {0, 4, 0}, 1 + r},
+        {"60 deg ridge edge", 3, 2, {0, 1, 0, 0, 1, 0}, 2 * run60, 10, {0.1f, 4, 2.f}, 1 + std::sqrt(r * r - 0.01f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.resetScene();
+        Object& t = scene->createObject("Terrain");
+        ASSERT_TRUE(t.addComponent<TerrainCollider>().setHeights(c.nx, c.nz, c.heights, c.sizeX, c.sizeZ));
+        Object& p = scene->createObject("Faller");
+        p.transform().setPosition(c.at);
+        auto& cc = p.addComponent<CharacterController>();
+        const CollisionFlags f = cc.move(Vec3(0, -6, 0));
+        EXPECT_TRUE(any(f & CollisionFlags::Below));
+        EXPECT_TRUE(cc.isGrounded());
+        EXPECT_NEAR(cc.capsuleCenter().y, c.sphereCentreY + 0.5f + cc.skinWidth(), 2e-3f);
+        EXPECT_NEAR(cc.capsuleCenter().x, c.at.x, 1e-4f); // a straight drop, no slide
+        EXPECT_NEAR(cc.capsuleCenter().z, c.at.z, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, ControllerOnTerrainLandsOnWhatIsNearerAndMissesTheEdgeOfTheField) {
+    Object& t = scene->createObject("Terrain");
+    t.addComponent<TerrainCollider>().setHeights(2, 2, {0, 0, 0, 0}, 10, 10);
+    box("Crate", Vec3(2, 0.5f, 2), Vec3(1));
+    Object& on = scene->createObject("OnCrate");
+    on.transform().setPosition(Vec3(2, 4, 2));
+    auto& a = on.addComponent<CharacterController>();
+    Object& off = scene->createObject("OffField");
+    off.transform().setPosition(Vec3(7, 4, 0)); // beyond the field's edge and out of reach of it
+    auto& b = off.addComponent<CharacterController>();
+    a.move(Vec3(0, -6, 0));
+    b.move(Vec3(0, -6, 0));
+    EXPECT_NEAR(a.capsuleCenter().y, 2.f + a.skinWidth(), 2e-3f);
+    EXPECT_TRUE(a.isGrounded());
+    EXPECT_NEAR(b.capsuleCenter().y, -2.f, 1e-4f);
+    EXPECT_FALSE(b.isGrounded());
+}
+
+// A collider below the controller's own object (an animal's hit zone inside its capsule) never blocks it
+// nor shows up in its hits.
+TEST_F(PhysicsTest, ControllerIgnoresItsOwnChildColliders) {
+    ground();
+    Walker* w = nullptr;
+    CharacterController& cc = player(*scene, Vec3(0, 0, 0), &w);
+    Object& zone = scene->createObject("Zone", &cc.object());
+    zone.transform().setLocalPosition(Vec3(0, 0, 0.6f)); // pokes out in front, where it walks
+    zone.addComponent<BoxCollider>().setSize(Vec3(0.4f, 1.f, 0.6f));
+    auto& probe = cc.object().addComponent<ContactProbe>();
+    w->velocity = Vec3(0, 0, 2);
+    step(50);
+    EXPECT_NEAR(cc.transform().position().z, 2.f, 0.05f);
+    EXPECT_TRUE(cc.isGrounded());
+    for (const ControllerHit& h : probe.controllerHits) EXPECT_NE(h.object, &zone);
+    EXPECT_FALSE(probe.controllerHits.empty()); // the ground is still reported
 }
