@@ -1,5 +1,7 @@
 #include "game/wildlife/DeerMovement.h"
 
+#include "game/utilities/ClipFader.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -117,17 +119,7 @@ void DeerMovement::turnCameraRig(float dt) {
 }
 
 void DeerMovement::crossFadeTo(const std::string& clip) {
-    eng::Animation* anim = animation_.get();
-    if (!anim) return;
-    if (!anim->hasClip(clip)) {
-        if (!warnedClip_) eng::Log::errorf("DeerMovement on '{}': no clip named '{}'", object().name(), clip);
-        warnedClip_ = true;
-        return;
-    }
-    // Asking again every frame would restart the fade from wherever it is and never finish it in 0.3 s.
-    if (clip == fadingTo_ && anim->isPlaying(clip)) return;
-    anim->crossFade(clip, 0.3f);
-    fadingTo_ = clip;
+    fader_.fadeTo(animation_.get(), clip, 0.3f, object(), "DeerMovement");
 }
 
 void DeerMovement::headAndAnimate(float dt) {
@@ -159,8 +151,8 @@ bool DeerMovement::GroundCheck() {
     return false;
 }
 
-// A controller on the ground asked only to press down stays where it is, so the sweeps are skipped; a short ray
-// makes sure the ground is still there (it may have gone since the last move).
+// A controller on the ground asked only to press down stays where it is, so the sweeps are skipped; a short
+// ray makes sure the ground is still there (it may have gone since the last move).
 bool DeerMovement::standsOnGround(const eng::CharacterController& cc, const Vec3& walk) const {
     if (walk != Vec3(0) || fallvelocity > 0.f || !cc.isGrounded()) return false;
     const eng::Transform& root = cc.transform().root();
@@ -170,7 +162,7 @@ bool DeerMovement::standsOnGround(const eng::CharacterController& cc, const Vec3
     return false;
 }
 
-void DeerMovement::onEnable() { fadingTo_.clear(); }
+void DeerMovement::onEnable() { fader_.reset(); }
 
 void DeerMovement::onFrame() {
     const float dt = eng::Time::deltaTime();
@@ -186,7 +178,8 @@ void DeerMovement::onFrame() {
 
     float speed = running ? runSpeed : moveSpeed;
     if (!std::isfinite(speed) || !std::isfinite(fallvelocity) || !math::isFinite(moveDirection)) {
-        if (!warnedValues_) eng::Log::errorf("DeerMovement on '{}': non-finite speed or heading; it stops", object().name());
+        if (!warnedValues_)
+            eng::Log::errorf("DeerMovement on '{}': non-finite speed or heading; it stops", object().name());
         warnedValues_ = true;
         speed = 0.f;
         fallvelocity = 0.f;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathUtil.h"
+#include "game/utilities/ClipFader.h"
 
 #include <string>
 
@@ -9,13 +10,13 @@ namespace eng {
 class Animation;
 class Transform;
 class CharacterController;
-}
+} // namespace eng
 class WaypointGroup;
 
 /// An animal's locomotion between waypoints. Other parts recognise an animal by this component on its root.
 class DeerMovement : public eng::Behaviour {
-public:
-    static constexpr float kGravity = 90.f;       // units/s², scaled by GravityMult
+  public:
+    static constexpr float kGravity = 90.f;        // units/s², scaled by GravityMult
     static constexpr float kWalkSlopeLimit = 45.f; // degrees
     static constexpr float kRunSlopeLimit = 75.f;
 
@@ -49,7 +50,7 @@ public:
     void onFrame() override;
     void onControllerHit(const eng::ControllerHit& hit) override;
 
-private:
+  private:
     void turnCameraRig(float dt);
     void plan();
     void replan();
@@ -63,8 +64,7 @@ private:
     eng::Ref<eng::Object> waypointRef_;
     eng::Transform* guardedWaypoint_ = nullptr;
     eng::Ref<eng::Animation> animation_;
-    std::string fadingTo_; // the clip last asked for
     bool warnedWaypoints_ = false;
-    bool warnedClip_ = false;
+    ClipFader fader_;
     bool warnedValues_ = false;
 };

@@ -1,5 +1,7 @@
 #include "game/wildlife/Enemy.h"
 
+#include "game/utilities/ClipFader.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -78,10 +80,7 @@ void Enemy::onStart() {
     eng::Animation* anim = me->getComponent<eng::Animation>();
     if (!anim) anim = me->getComponentInChildren<eng::Animation>(true);
     animation_ = anim;
-    if (anim && anim->hasClip(IdlePose)) {
-        anim->play(IdlePose);
-        fadingTo_ = IdlePose;
-    }
+    fader_.playNow(anim, IdlePose);
     timer = shootTime;
     findPlayer();
     nextPlayerSearch_ = eng::Time::unscaledTime() + kPlayerSearchPeriod;
@@ -92,17 +91,7 @@ void Enemy::onStart() {
 }
 
 void Enemy::crossFadeTo(const std::string& clip) {
-    eng::Animation* anim = animation_.get();
-    if (!anim) return;
-    if (!anim->hasClip(clip)) {
-        if (!warnedClip_) eng::Log::errorf("Enemy on '{}': no clip named '{}'", object().name(), clip);
-        warnedClip_ = true;
-        return;
-    }
-    // Asking again every frame would restart the fade and never finish it.
-    if (clip == fadingTo_ && anim->isPlaying(clip)) return;
-    anim->crossFade(clip, kFade);
-    fadingTo_ = clip;
+    fader_.fadeTo(animation_.get(), clip, kFade, object(), "Enemy");
 }
 
 bool Enemy::GroundCheck(eng::Transform& self, eng::CharacterController* cc, float distanceToGround) {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathUtil.h"
+#include "game/utilities/ClipFader.h"
 
 #include <string>
 
@@ -92,13 +93,12 @@ class Enemy : public eng::Behaviour {
     void roam(float dt);
 
     eng::Ref<eng::Animation> animation_;
-    std::string fadingTo_;
     double nextPlayerSearch_ = 0;
     int attacks_ = 0;
     bool warnedPlayer_ = false;
     mutable bool warnedMuzzle_ = false;
     bool warnedFlash_ = false;
     bool warnedHealth_ = false;
-    bool warnedClip_ = false;
+    ClipFader fader_;
     bool warnedValues_ = false;
 };

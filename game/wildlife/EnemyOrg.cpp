@@ -1,5 +1,7 @@
 #include "game/wildlife/EnemyOrg.h"
 
+#include "game/utilities/ClipFader.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,23 +36,11 @@ void EnemyOrg::onStart() {
     eng::Animation* anim = me->getComponent<eng::Animation>();
     if (!anim) anim = me->getComponentInChildren<eng::Animation>(true);
     animation_ = anim;
-    if (anim && anim->hasClip(IdlePose)) {
-        anim->play(IdlePose);
-        fadingTo_ = IdlePose;
-    }
+    fader_.playNow(anim, IdlePose);
 }
 
 void EnemyOrg::crossFadeTo(const std::string& clip) {
-    eng::Animation* anim = animation_.get();
-    if (!anim) return;
-    if (!anim->hasClip(clip)) {
-        if (!warnedClip_) eng::Log::errorf("EnemyOrg on '{}': no clip named '{}'", object().name(), clip);
-        warnedClip_ = true;
-        return;
-    }
-    if (clip == fadingTo_ && anim->isPlaying(clip)) return;
-    anim->crossFade(clip, kFade);
-    fadingTo_ = clip;
+    fader_.fadeTo(animation_.get(), clip, kFade, object(), "EnemyOrg");
 }
 
 void EnemyOrg::blendHeading(const Vec3& wanted, float dt) {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathUtil.h"
+#include "game/utilities/ClipFader.h"
 
 #include <string>
 
@@ -50,9 +51,8 @@ class EnemyOrg : public eng::Behaviour {
     void blendHeading(const eng::Vec3& wanted, float dt);
 
     eng::Ref<eng::Animation> animation_;
-    std::string fadingTo_;
     double nextPlayerSearch_ = 0;
     bool warnedPlayer_ = false;
-    bool warnedClip_ = false;
+    ClipFader fader_;
     bool warnedValues_ = false;
 };
