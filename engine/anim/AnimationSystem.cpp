@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/RefList.h"
 
 #include <algorithm>
 
@@ -11,18 +12,6 @@ namespace {
 std::function<bool(const Object&)>& visibilityTest() {
     static std::function<bool(const Object&)> test;
     return test;
-}
-
-template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
-    for (auto& r : list)
-        if (r.get() == &item) return;
-    list.emplace_back(&item);
-}
-
-template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
-        list.end());
 }
 } // namespace
 

@@ -8,23 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/RefList.h"
 
 #include <algorithm>
 
 namespace eng {
-
-namespace {
-template <class T> void addUnique(std::vector<Ref<T>>& list, T& item) {
-    for (auto& r : list)
-        if (r.get() == &item) return;
-    list.emplace_back(&item);
-}
-template <class T> void removeItem(std::vector<Ref<T>>& list, T& item) {
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return !r || r.get() == &item; }),
-        list.end());
-}
-} // namespace
 
 AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
 
