@@ -24,6 +24,11 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
                             ->check(CLI::IsMember({"", "hunt", "idle"}));
     cli.add_option("--scene", out.sceneName, "Start in the scene of this name (for looking at content)");
     cli.add_flag("--demo", out.demo, "A short headless demo run that prints what happened");
+    // The menu run: adverts shown by a local demonstration service, and how far the bot plays on.
+    cli.add_option("--ads", out.ads, "Advert service: \"demo\" shows what each placement would show, locally")
+        ->check(CLI::IsMember({"none", "demo"}));
+    cli.add_option("--until", out.until, "With --autoplay through the menu: play on up to this level (1-12)")
+        ->check(CLI::Range(1, 12));
 
     try {
         cli.parse(argc, argv);

@@ -3,7 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -23,6 +27,23 @@ const RenderSettings& RenderSettings::current() {
         if (RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>())
             if (const RenderSettings* s = w->settings()) return *s;
     return defaults();
+}
+
+namespace {
+RenderSettings::Quality& qualitySlot() {
+    static RenderSettings::Quality q;
+    return q;
+}
+} // namespace
+
+const RenderSettings::Quality& RenderSettings::quality() { return qualitySlot(); }
+
+void RenderSettings::setQuality(const Quality& q) {
+    Quality& now = qualitySlot();
+    now.msaaSamples = std::clamp(q.msaaSamples, 0, 16);
+    now.drawDistance = std::isfinite(q.drawDistance) && q.drawDistance > 1.f ? q.drawDistance : 1000.f;
+    now.particleDensity = std::isfinite(q.particleDensity) ? std::clamp(q.particleDensity, 0.f, 1.f) : 1.f;
+    if (Renderer* r = Renderer::find()) r->setMsaaSamples(now.msaaSamples);
 }
 
 void RenderSettings::onEnable() { scene().system<RenderWorld>().add(this); }
