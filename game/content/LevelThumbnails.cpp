@@ -20,7 +20,7 @@ using eng::Vec3;
 using eng::Vec4;
 namespace math = eng::math;
 
-constexpr float kMetresPerPixel = 0.9f;
+constexpr float kMetresPerPixel = 1.3f;
 
 struct View {
     Vec2 centre; // world x, z at the middle of the picture
@@ -50,7 +50,7 @@ void disc(Image& img, Vec2 at, float r, const Vec3& c, float a = 1.f) {
 // The ground: height-tinted grass, lit from the scene's sun side, with fog towards the picture's edge.
 void ground(Image& img, const View& v) {
     const float top = tuning::kTerrainHeight;
-    const Vec3 low(0.30f, 0.45f, 0.20f), high(0.55f, 0.58f, 0.36f), fog(0.72f, 0.80f, 0.86f);
+    const Vec3 low(0.22f, 0.42f, 0.16f), high(0.62f, 0.60f, 0.38f), fog(0.72f, 0.80f, 0.86f);
     const Vec2 light(-0.6f, 0.8f); // unit: towards the sun, seen from above
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -58,10 +58,10 @@ void ground(Image& img, const View& v) {
             const float h = world::groundHeight(w.x, w.y);
             const float hx = world::groundHeight(w.x + 1.5f, w.y) - world::groundHeight(w.x - 1.5f, w.y);
             const float hz = world::groundHeight(w.x, w.y + 1.5f) - world::groundHeight(w.x, w.y - 1.5f);
-            const float shade = std::clamp(0.85f - 0.35f * (hx * light.x + hz * light.y), 0.45f, 1.25f);
+            const float shade = std::clamp(0.9f - 1.1f * (hx * light.x + hz * light.y), 0.4f, 1.35f);
             Vec3 c = math::lerp(low, high, std::clamp(h / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) * shade;
             const float edge = std::max(std::abs(float(x) / kWidth - 0.5f), std::abs(float(y) / kHeight - 0.5f));
-            c = math::lerp(c, fog, std::clamp((edge - 0.38f) * 3.f, 0.f, 0.6f));
+            c = math::lerp(c, fog, std::clamp((edge - 0.42f) * 4.f, 0.f, 0.45f));
             put(img, x, y, c);
         }
 }
@@ -102,8 +102,8 @@ void herd(Image& img, const View& v, int index) {
         for (int i = 0; i < h.count; ++i, ++k) {
             const float a = float(k) * 137.5f * math::kDeg2Rad, d = r * 0.6f * std::sqrt((float(k) + 0.5f) / 16.f);
             const Vec2 p = centre + Vec2(std::cos(a), std::sin(a)) * d;
-            disc(img, p, 2.6f, Vec3(0.1f), 0.8f);
-            disc(img, p, 1.9f, coat);
+            disc(img, p, 3.4f, Vec3(0.08f), 0.85f);
+            disc(img, p, 2.6f, coat);
         }
     }
 }
@@ -113,9 +113,14 @@ void stand(Image& img, const View& v, int index) {
     const Vec2 at = v.toPixel(l.spawnXZ);
     const float yaw = l.spawnYaw * math::kDeg2Rad;
     const Vec2 fwd(std::sin(yaw), std::cos(yaw));
-    for (int i = 0; i < 14; ++i) disc(img, at + fwd * float(i), 1.1f, Vec3(1.f), 0.9f);
-    disc(img, at, 3.5f, Vec3(0.1f));
-    disc(img, at, 2.5f, Vec3(0.95f, 0.95f, 0.9f));
+    // The line of fire from the stand towards the herd, dashed.
+    const Vec2 herdAt = v.toPixel(l.herdCentreXZ);
+    const float length = glm::length(herdAt - at);
+    const Vec2 dir = length > 1.f ? (herdAt - at) / length : fwd;
+    for (float d = 6.f; d < length - l.herdRadius / kMetresPerPixel; d += 6.f)
+        disc(img, at + dir * d, 0.9f, Vec3(1.f), 0.7f);
+    disc(img, at, 5.f, Vec3(0.1f));
+    disc(img, at, 3.8f, Vec3(0.95f, 0.3f, 0.2f));
 }
 
 std::shared_ptr<eng::Texture> draw(int level) {
@@ -126,7 +131,7 @@ std::shared_ptr<eng::Texture> draw(int level) {
     const float half = tuning::kTerrainSize * 0.5f;
     v.centre.x = std::clamp(v.centre.x, -half + kWidth * 0.5f * kMetresPerPixel, half - kWidth * 0.5f * kMetresPerPixel);
     v.centre.y = std::clamp(v.centre.y, -half + kHeight * 0.5f * kMetresPerPixel, half - kHeight * 0.5f * kMetresPerPixel);
-    Image img(kWidth, kHeight, 0xFF000000u);
+    Image img(kWidth, kHeight, 0x000000FFu); // opaque black
     ground(img, v);
     if (GameManager::usesSecondEnvironment(level)) settlements(img, v);
     herd(img, v, i);

@@ -262,7 +262,7 @@ void buildLevelPanel(Scene& s, Object& canvas, MenuManager& m) {
         on(b, m, [i](MenuManager& x) { x.PlayLevel(i + 1); });
         m.levelsbut.emplace_back(&b);
         m.thumbnail.emplace_back(&pic);
-        Object& label = element(s, slide, "Label", Vec2(0.5f, 0.f), Vec2(0, 18), Vec2(200, 32));
+        Object& label = element(s, slide, "Label", Vec2(0.5f, 1.f), Vec2(0, -18), Vec2(200, 32));
         image(label, Vec4(0, 0, 0, 0.6f));
         auto& lt = text(element(s, label, "Text", Vec2(0.5f), Vec2(0), Vec2(200, 32)), "LEVEL " + n, 22,
                         eng::TextAlign::MiddleCenter, kInk);
