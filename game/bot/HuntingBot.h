@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Statics.h"
 #include "engine/core/MathUtil.h"
 #include "game/bot/ScreenTapper.h"
 
@@ -52,4 +53,5 @@ private:
     bool reported_ = false;
     ScreenTapper tapper_{10};
     int tapWait_ = 0;
+    static inline const bool tracked_ = eng::Statics::track(untilLevel);
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
 #include "game/bot/ScreenTapper.h"
 
 #include <string>
@@ -22,4 +23,5 @@ private:
 
     ScreenTapper tapper_{7};
     int wait_ = 30;
+    static inline const bool tracked_ = eng::Statics::track(active);
 };

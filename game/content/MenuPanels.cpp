@@ -322,6 +322,7 @@ void buildSettingsPanel(Scene& s, Object& canvas, MenuManager& m) {
         const graphics::Level& level = i == 0 ? graphics::kLow : i == 1 ? graphics::kMid : graphics::kHigh;
         eng::Toggle& t = eng::UIFactory::toggle(p, std::string("Graphics") + labels[i], labels[i], Vec2(0.5f),
                                                 Vec2(x, -20), Vec2(140, 60), &level == &now);
+        image(t.object(), Vec4(0, 0, 0, 0), true); // the whole toggle takes the press, its label too
         toggles[size_t(i)] = &t;
     }
     // The three toggles act as one choice: turning one on turns the others off without a second call.

@@ -1,0 +1,168 @@
+// The menu controller on the real menu scene: start-up from the store, the level buttons, picking a level,
+// the way back from a level, and the music and graphics settings across a restart of the menu.
+#include "MenuFixture.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/GraphicsLevels.h"
+
+namespace {
+
+using eng::PreferenceStore;
+
+TEST_F(MenuFixture, AnEmptyStoreOpensOnTheMainPanelWithLevelOneOpen) {
+    MenuManager& m = openMenu();
+    EXPECT_EQ(PreferenceStore::getInt("Sniper"), 1);
+    EXPECT_EQ(PreferenceStore::getString("Music"), "On");
+    EXPECT_EQ(PreferenceStore::getInt("DeerLevelCompleted"), 1);
+    EXPECT_TRUE(shown(m.mainMenuPanel));
+    EXPECT_FALSE(shown(m.weaponsPanel));
+    EXPECT_FALSE(shown(m.levelSelectionPanel));
+    ASSERT_EQ(m.levelsbut.size(), 12u);
+    EXPECT_TRUE(m.levelsbut[0]->interactable);
+    EXPECT_EQ(interactableLevels(m), 1);
+    EXPECT_TRUE(m.levelstext[0]->object().activeSelf());
+    EXPECT_FALSE(m.levelstext[1]->object().activeSelf());
+    EXPECT_EQ(m.coins->text, "0");
+    EXPECT_TRUE(m.musicOn->activeSelf());
+    EXPECT_FALSE(m.musicOff->activeSelf());
+    EXPECT_TRUE(m.medgra->activeSelf());
+    EXPECT_FALSE(m.lowgra->activeSelf());
+    EXPECT_FALSE(m.highgra->activeSelf());
+    EXPECT_FALSE(m.gohunt->interactable);
+    EXPECT_EQ(eng::AudioListener::volume(), 1.f);
+    // No range scene in this build of the game: its button stays hidden.
+    EXPECT_EQ(shown(m.rangeButton), eng::SceneRegistry::indexOf("Range") >= 0);
+}
+
+TEST_F(MenuFixture, TheChosenRifleIsClampedToTheRiflesOnShow) {
+    struct Case {
+        int stored;
+        int currentGun;
+    };
+    for (const Case c : {Case{1, 0}, Case{3, 2}, Case{4, 3}, Case{9, 3}, Case{0, 0}, Case{-5, 0}}) {
+        PreferenceStore::setInt("Sniper", c.stored);
+        MenuManager& m = openMenu();
+        EXPECT_EQ(m.currentGun, c.currentGun) << c.stored;
+        EXPECT_EQ(PreferenceStore::getInt("Sniper"), c.stored) << "an existing key is left as it is";
+    }
+}
+
+TEST_F(MenuFixture, UnlockedLevelsAreCappedAtTwelve) {
+    struct Case {
+        int stored, enabled;
+    };
+    for (const Case c : {Case{20, 12}, Case{12, 12}, Case{5, 5}}) {
+        PreferenceStore::setInt("DeerLevelCompleted", c.stored);
+        MenuManager& m = openMenu();
+        EXPECT_EQ(interactableLevels(m), c.enabled) << c.stored;
+        EXPECT_EQ(m.levellock, c.enabled);
+        EXPECT_EQ(PreferenceStore::getInt("DeerLevelCompleted"), c.stored);
+    }
+}
+
+TEST_F(MenuFixture, PickingLevelZeroPicksLevelOne) {
+    MenuManager& m = openMenu();
+    m.PlayLevel(5);
+    m.PlayLevel(0);
+    EXPECT_EQ(PreferenceStore::getInt("StartDeerlevel"), 1);
+    EXPECT_TRUE(eng::Log::contains("StartLevel is :1"));
+    for (size_t i = 0; i < m.glowslevs.size(); ++i) EXPECT_EQ(m.glowslevs[i]->activeSelf(), i == 0) << i;
+    EXPECT_TRUE(m.gohunt->interactable);
+}
+
+TEST_F(MenuFixture, NextLevelOpensTheRifleSelectionAndHomeTheMainPanel) {
+    MenuManager::nextBool = false; // as the level outcome's next-level button leaves it
+    MenuManager& next = openMenu();
+    EXPECT_TRUE(shown(next.weaponsPanel));
+    EXPECT_FALSE(shown(next.mainMenuPanel));
+    EXPECT_TRUE(shown(next.gunsspecs[size_t(next.currentGun)]));
+    EXPECT_TRUE(MenuManager::nextBool);
+    MenuManager& home = openMenu();
+    EXPECT_TRUE(shown(home.mainMenuPanel));
+    EXPECT_FALSE(shown(home.weaponsPanel));
+}
+
+TEST_F(MenuFixture, PlayThenChooseOpensTheLevelMapOnTheHighestUnlockedLevel) {
+    PreferenceStore::setInt("DeerLevelCompleted", 7);
+    openMenu();
+    tap(*named("PlayButton"));
+    MenuManager& m = *MenuManager::Instance;
+    ASSERT_TRUE(shown(m.weaponsPanel));
+    ASSERT_NE(named("Select"), nullptr);
+    tap(*named("Select"));
+    EXPECT_TRUE(shown(m.levelSelectionPanel));
+    EXPECT_EQ(PreferenceStore::getInt("StartDeerlevel"), 7);
+    EXPECT_TRUE(m.glowslevs[6]->activeSelf());
+    EXPECT_TRUE(m.gohunt->interactable);
+}
+
+TEST_F(MenuFixture, MusicOffSilencesEverythingAndIsKept) {
+    MenuManager& m = openMenu();
+    m.Settings();
+    engine.runFrames(30, kFrame); // the panel slides in
+    tap(*named("MusicOff"));
+    EXPECT_EQ(PreferenceStore::getString("Music"), "Off");
+    EXPECT_EQ(eng::AudioListener::volume(), 0.f);
+    EXPECT_TRUE(m.musicOff->activeSelf());
+    EXPECT_FALSE(m.musicOn->activeSelf());
+    MenuManager& again = openMenu();
+    EXPECT_TRUE(again.musicOff->activeSelf());
+    EXPECT_FALSE(again.musicOn->activeSelf());
+    EXPECT_TRUE(again.newmusicOff->activeSelf());
+    EXPECT_EQ(eng::AudioListener::volume(), 0.f);
+    again.MusicToggle(0);
+    EXPECT_EQ(eng::AudioListener::volume(), 1.f);
+    EXPECT_EQ(PreferenceStore::getString("Music"), "On");
+}
+
+// Each toggle shows its own indicator, and a restart of the menu shows the same one.
+TEST_F(MenuFixture, TheGraphicsChoiceSurvivesARestart) {
+    struct Case {
+        const char* toggle;
+        const char* stored;
+        int shownIndex; // 0 low, 1 mid, 2 high
+        float drawDistance;
+    };
+    const Case cases[] = {{"GraphicsLOW", "low", 0, game::graphics::kLow.drawDistance},
+                          {"GraphicsHIGH", "high", 2, game::graphics::kHigh.drawDistance},
+                          {"GraphicsMID", "mid", 1, game::graphics::kMid.drawDistance}};
+    for (const Case& c : cases) {
+        MenuManager& m = openMenu();
+        m.Settings();
+        engine.runFrames(30, kFrame);
+        ASSERT_NE(named(c.toggle), nullptr) << c.toggle;
+        tap(*named(c.toggle));
+        EXPECT_EQ(PreferenceStore::getString("qualitylevel"), c.stored);
+        EXPECT_EQ(eng::RenderSettings::quality().drawDistance, c.drawDistance);
+        auto indicators = [](MenuManager& x) {
+            return std::vector<bool>{x.lowgra->activeSelf(), x.medgra->activeSelf(), x.highgra->activeSelf()};
+        };
+        std::vector<bool> want(3, false);
+        want[size_t(c.shownIndex)] = true;
+        EXPECT_EQ(indicators(m), want) << c.stored << " after the toggle";
+        EXPECT_EQ(indicators(openMenu()), want) << c.stored << " after a restart";
+    }
+}
+
+TEST_F(MenuFixture, AToggleTurnedOffOnlyClicks) {
+    MenuManager& m = openMenu();
+    m.ToggleHighGraphics(true);
+    m.ToggleLowGraphics(false);
+    EXPECT_EQ(PreferenceStore::getString("qualitylevel"), "high");
+    EXPECT_TRUE(m.highgra->activeSelf());
+    EXPECT_FALSE(m.lowgra->activeSelf());
+}
+
+TEST_F(MenuFixture, TheCoinDisplaysFollowTheStore) {
+    MenuManager& m = openMenu();
+    PreferenceStore::setInt("Coins", 1234);
+    engine.frame(kFrame);
+    for (auto* t : {m.coins.get(), m.coins1.get(), m.textiiii.get(), m.newtext.get()}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "1234");
+    }
+}
+
+} // namespace
