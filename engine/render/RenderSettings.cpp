@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
@@ -32,6 +33,8 @@ const RenderSettings& RenderSettings::current() {
 namespace {
 RenderSettings::Quality& qualitySlot() {
     static RenderSettings::Quality q;
+    static const bool tracked = Statics::track(q); // tests start from the defaults
+    (void)tracked;
     return q;
 }
 } // namespace

@@ -17,6 +17,12 @@ namespace {
 constexpr int kSortOrder = 1000; // above every game canvas
 const Vec4 kStripe{0.16f, 0.42f, 0.75f, 0.95f};
 const Vec4 kShade{0.02f, 0.03f, 0.05f, 0.92f};
+const Vec4 kInk{0.96f, 0.95f, 0.90f, 1.f};
+
+Text& label(Text& t) {
+    t.color = kInk;
+    return t;
+}
 
 // Closed panels are switched off at once and destroyed at the end of the frame, so a panel may close
 // itself from its own frame hook.
@@ -51,8 +57,8 @@ void DemoAdService::showBanner(int placement) {
     closeAll(kBannerName);
     Object& strip = UIFactory::element(overlay(), kBannerName, Vec2(0.5f, 0.f), Vec2(0, 34), Vec2(900, 60));
     UIFactory::panel(strip, "Back", kStripe).raycastTarget = false;
-    UIFactory::text(strip, "Label", fmt::format("DEMO BANNER  ·  placement {}  ·  no real advert", placement), 24,
-                    Vec2(0.5f), Vec2(0), Vec2(880, 50));
+    label(UIFactory::text(strip, "Label", fmt::format("DEMO BANNER  ·  placement {}  ·  no real advert", placement), 24,
+                    Vec2(0.5f), Vec2(0), Vec2(880, 50)));
     Log::infof("Demo adverts: banner at placement {}", placement);
 }
 
@@ -65,9 +71,9 @@ void DemoAdService::requestInterstitial(int placement) {
     closeAll(kInterstitialName);
     Object& p = UIFactory::stretched(overlay(), kInterstitialName);
     UIFactory::panel(p, "Back", kShade).raycastTarget = true; // the advert covers the game until closed
-    UIFactory::text(p, "Title", "DEMO INTERSTITIAL", 64, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90));
-    UIFactory::text(p, "Placement", fmt::format("placement {}  ·  a real advert would fill the screen here", placement),
-                    28, Vec2(0.5f), Vec2(0, 30), Vec2(1000, 50));
+    label(UIFactory::text(p, "Title", "DEMO INTERSTITIAL", 64, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90)));
+    label(UIFactory::text(p, "Placement", fmt::format("placement {}  ·  a real advert would fill the screen here", placement),
+                    28, Vec2(0.5f), Vec2(0, 30), Vec2(1000, 50)));
     Button& close = UIFactory::button(p, kCloseName, "CLOSE", Vec2(0.5f), Vec2(0, -120), Vec2(260, 80));
     Ref<Object> panel(&p);
     close.onClick.add([panel] {
@@ -95,10 +101,10 @@ void DemoAdService::showRewardedVideo(int placement) {
     if (rewardedVideoShowing()) return;
     Object& p = UIFactory::stretched(overlay(), kRewardedName);
     UIFactory::panel(p, "Back", kShade).raycastTarget = true;
-    UIFactory::text(p, "Title", "DEMO REWARDED VIDEO", 60, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90));
-    UIFactory::text(p, "Placement", fmt::format("placement {}  ·  watch to the end for the reward", placement), 28,
-                    Vec2(0.5f), Vec2(0, 40), Vec2(1000, 50));
-    Text& left = UIFactory::text(p, "Countdown", "", 40, Vec2(0.5f), Vec2(0, -60), Vec2(800, 60));
+    label(UIFactory::text(p, "Title", "DEMO REWARDED VIDEO", 60, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90)));
+    label(UIFactory::text(p, "Placement", fmt::format("placement {}  ·  watch to the end for the reward", placement), 28,
+                    Vec2(0.5f), Vec2(0, 40), Vec2(1000, 50)));
+    Text& left = label(UIFactory::text(p, "Countdown", "", 40, Vec2(0.5f), Vec2(0, -60), Vec2(800, 60)));
     auto& countdown = p.addComponent<DemoAdCountdown>();
     countdown.secondsLeft = rewardedSeconds;
     countdown.label = &left;

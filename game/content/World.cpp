@@ -1,5 +1,7 @@
 #include "game/content/World.h"
 
+#include "game/frontend/GraphicsLevels.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -83,6 +85,7 @@ void scatterWoods(Scene& s, Object& parent) {
         bushes.push_back(props::bush(v));
         grass.push_back(props::grassTuft(v));
     }
+    const graphics::Level& gfx = graphics::current();
     int placed = 0;
     for (int i = 0; i < 2600 && placed < 380; ++i) {
         Vec2 p(coord(g), coord(g));
@@ -112,13 +115,15 @@ void scatterWoods(Scene& s, Object& parent) {
             c.setRadius(0.9f);
             c.setCenter(Vec3(0, 0.3f, 0));
             obstacleTag(r);
-        } else {
+        } else if (float((placed * 37) % 100) < gfx.bushShare * 100.f) {
+            // Bushes only dress the ground: the graphics setting thins them without moving anything else.
             prop(s, parent, "Bush", bushes[size_t(v)], at, yaw, sc);
         }
         ++placed;
     }
-    // Grass has no collider: it only dresses the ground.
-    for (int i = 0; i < 900; ++i) {
+    // Grass has no collider: it only dresses the ground. It comes last, so fewer tufts change nothing else.
+    const int tufts = int(900.f * gfx.grassShare);
+    for (int i = 0; i < tufts; ++i) {
         Vec2 p(coord(g), coord(g));
         prop(s, parent, "Grass", grass[size_t(i % 3)], onGround(p.x, p.y), unit(g) * 360.f, 0.8f + unit(g) * 0.6f);
     }
@@ -209,8 +214,11 @@ void buildSky(Scene& s) {
     auto& rs = env.addComponent<eng::RenderSettings>();
     rs.sun = &light;
     rs.fogMode = eng::FogMode::Linear;
-    rs.fogStart = 90.f;
-    rs.fogEnd = 520.f;
+    // Every scene draws at the stored graphics level; its fog closes before the draw distance cuts the view.
+    const graphics::Level& gfx = graphics::current();
+    graphics::apply(gfx);
+    rs.fogStart = gfx.fogStart;
+    rs.fogEnd = gfx.fogEnd;
 }
 
 Object& buildEnvironments(Scene& s) {

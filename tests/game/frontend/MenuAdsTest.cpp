@@ -2,6 +2,8 @@
 // the 60 % request and the gameplay scene asked for at 95 %.
 #include "MenuFixture.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/services/DemoAdService.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/Loadiing.h"
@@ -151,6 +153,29 @@ TEST_F(MenuFixture, WithoutAnAdvertServiceTheLoadingStillLoads) {
     engine.runFrames(60 * 2, kFrame);
     EXPECT_EQ(engine.scene().buildIndex(), game::kGameplaySceneIndex);
     EXPECT_EQ(Loadiing::ldng, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The demonstration service through the real buttons: the bonus panel's video runs its countdown and pays.
+TEST_F(MenuFixture, TheDemoRewardedVideoFromTheBonusPanelPaysFiveHundred) {
+    eng::AdService::install(std::make_unique<eng::DemoAdService>());
+    MenuManager& m = openMenu();
+    tap(*named("BonusButton"));
+    engine.runFrames(30, kFrame); // the panel slides in
+    ASSERT_NE(named("WatchVideo"), nullptr);
+    tap(*named("WatchVideo"));
+    ASSERT_NE(named(eng::DemoAdService::kRewardedName), nullptr);
+    tap(*named("WatchVideo")); // covered by the video: the press doesn't reach the button
+    engine.runFrames(60 * 4, kFrame);
+    EXPECT_EQ(named(eng::DemoAdService::kRewardedName), nullptr);
+    EXPECT_EQ(PreferenceStore::getInt("Coins"), 500);
+    EXPECT_EQ(m.coins->text, "500");
+    tap(*named("CloseBonus"));
+    engine.runFrames(30, kFrame);
+    EXPECT_TRUE(m.BonusPanel->getComponent<eng::Animator>()->getBool("PauseMenuOff"));
 }
 
 } // namespace
