@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace game::thumbnails {
 namespace {
@@ -47,19 +49,27 @@ void disc(Image& img, Vec2 at, float r, const Vec3& c, float a = 1.f) {
         }
 }
 
-// The ground: height-tinted grass, lit from the scene's sun side, with fog towards the picture's edge.
+// The ground: height-tinted grass, lit from the scene's sun side, with fog towards the picture's edge. The
+// heights are sampled once per pixel (with a border for the slopes).
 void ground(Image& img, const View& v) {
     const float top = tuning::kTerrainHeight;
     const Vec3 low(0.22f, 0.42f, 0.16f), high(0.62f, 0.60f, 0.38f), fog(0.72f, 0.80f, 0.86f);
     const Vec2 light(-0.6f, 0.8f); // unit: towards the sun, seen from above
+    constexpr int kW = kWidth + 2, kH = kHeight + 2;
+    std::vector<float> h(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Vec2 w = v.toWorld(float(x) - 0.5f, float(y) - 0.5f);
+            h[size_t(y) * kW + size_t(x)] = world::groundHeight(w.x, w.y);
+        }
+    auto at = [&](int x, int y) { return h[size_t(y + 1) * kW + size_t(x + 1)]; };
+    const float slopeScale = 1.5f / kMetresPerPixel; // the same shading as differences over ±1.5 m
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const Vec2 w = v.toWorld(float(x) + 0.5f, float(y) + 0.5f);
-            const float h = world::groundHeight(w.x, w.y);
-            const float hx = world::groundHeight(w.x + 1.5f, w.y) - world::groundHeight(w.x - 1.5f, w.y);
-            const float hz = world::groundHeight(w.x, w.y + 1.5f) - world::groundHeight(w.x, w.y - 1.5f);
+            const float hx = (at(x + 1, y) - at(x - 1, y)) * 0.5f * slopeScale;
+            const float hz = (at(x, y + 1) - at(x, y - 1)) * 0.5f * slopeScale;
             const float shade = std::clamp(0.9f - 1.1f * (hx * light.x + hz * light.y), 0.4f, 1.35f);
-            Vec3 c = math::lerp(low, high, std::clamp(h / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) * shade;
+            Vec3 c = math::lerp(low, high, std::clamp(at(x, y) / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) * shade;
             const float edge = std::max(std::abs(float(x) / kWidth - 0.5f), std::abs(float(y) / kHeight - 0.5f));
             c = math::lerp(c, fog, std::clamp((edge - 0.42f) * 4.f, 0.f, 0.45f));
             put(img, x, y, c);
@@ -123,7 +133,7 @@ void stand(Image& img, const View& v, int index) {
     disc(img, at, 3.8f, Vec3(0.95f, 0.3f, 0.2f));
 }
 
-std::shared_ptr<eng::Texture> draw(int level) {
+Image draw(int level) {
     const int i = level - 1;
     const auto& l = tuning::kLevels[size_t(i)];
     // Frame the rifle's stand and the herd's ground together, kept on the map.
@@ -136,17 +146,25 @@ std::shared_ptr<eng::Texture> draw(int level) {
     if (GameManager::usesSecondEnvironment(level)) settlements(img, v);
     herd(img, v, i);
     stand(img, v, i);
-    return eng::Texture::create(std::move(img), "LevelThumbnail" + std::to_string(level));
+    return img;
 }
 
 } // namespace
 
+std::array<std::shared_ptr<eng::Texture>, 12> drawAll() {
+    // The pictures only read the ground and the level tables, so they are drawn side by side.
+    std::array<std::future<Image>, 12> drawing;
+    for (int l = 1; l <= 12; ++l) drawing[size_t(l - 1)] = std::async(std::launch::async, draw, l);
+    std::array<std::shared_ptr<eng::Texture>, 12> out;
+    for (int l = 1; l <= 12; ++l)
+        out[size_t(l - 1)] = eng::Texture::create(drawing[size_t(l - 1)].get(), "LevelThumbnail" + std::to_string(l));
+    return out;
+}
+
 std::shared_ptr<eng::Texture> of(int level) {
     if (level < 1 || level > 12) return nullptr;
-    static std::array<std::shared_ptr<eng::Texture>, 12> cache;
-    auto& slot = cache[size_t(level - 1)];
-    if (!slot) slot = draw(level);
-    return slot;
+    static const std::array<std::shared_ptr<eng::Texture>, 12> cache = drawAll();
+    return cache[size_t(level - 1)];
 }
 
 } // namespace game::thumbnails

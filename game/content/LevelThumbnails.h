@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 namespace eng {
@@ -13,7 +14,9 @@ namespace game::thumbnails {
 inline constexpr int kWidth = 192;
 inline constexpr int kHeight = 128;
 
-/// The picture of level `level` (1..12); null outside that range.
+/// The picture of level `level` (1..12); null outside that range. The first call draws all twelve.
 std::shared_ptr<eng::Texture> of(int level);
+/// Draws all twelve afresh (in parallel), without the cache.
+std::array<std::shared_ptr<eng::Texture>, 12> drawAll();
 
 } // namespace game::thumbnails

@@ -10,6 +10,7 @@
 #include "engine/render/HeightField.h"
 #include "game/bot/MenuBot.h"
 #include "game/content/HudKit.h"
+#include "game/content/LevelThumbnails.h"
 #include "game/content/MenuBackdrop.h"
 #include "game/content/MenuPanels.h"
 #include "game/content/PropMeshes.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 
 namespace game::menu {
 namespace {
@@ -80,6 +82,15 @@ Object& backdrop(Scene& s) {
 }
 
 } // namespace
+
+void prepare() {
+    // Both caches are function-local statics: a first use on the main thread meanwhile waits for the worker.
+    static std::future<void> warming = std::async(std::launch::async, [] {
+        eng::SoundBank::shared();
+        thumbnails::of(1);
+    });
+    (void)warming;
+}
 
 void build(Scene& s) {
     Object& env = backdrop(s);

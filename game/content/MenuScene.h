@@ -10,4 +10,8 @@ namespace game::menu {
 /// music.
 void build(eng::Scene& s);
 
+/// Starts drawing what the menu needs on first use (the sounds, the level pictures) on a worker thread, so
+/// the start-up scene's splash hides the work. Safe to call more than once.
+void prepare();
+
 } // namespace game::menu

@@ -21,6 +21,7 @@ using eng::Vec2;
 using namespace hud::kit;
 
 void buildStartup(Scene& s) {
+    menu::prepare();
     world::buildSky(s);
     Object& cam = s.createObject("Main Camera");
     cam.setTag("MainCamera");
