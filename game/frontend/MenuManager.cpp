@@ -53,23 +53,6 @@ int interstitialPlacement(int count, int usual) {
 
 } // namespace
 
-const eng::MethodTable& MenuManager::methods() const {
-    static const eng::MethodTable t = [] {
-        eng::MethodTable m;
-        m.add("Play", &MenuManager::Play);
-        m.add("PlayLevel", &MenuManager::PlayLevel);
-        m.add("loadscenlevel", &MenuManager::loadscenlevel);
-        m.add("UnlockLevels", &MenuManager::UnlockLevels);
-        m.add("Settings", &MenuManager::Settings);
-        m.add("CloseSettings", &MenuManager::CloseSettings);
-        m.add("MusicToggle", &MenuManager::MusicToggle);
-        m.add("SelectWeapon", &MenuManager::SelectWeapon);
-        m.add("Quit", &MenuManager::Quit);
-        return m;
-    }();
-    return t;
-}
-
 void MenuManager::onCreate() {
     Instance = this;
     setActive(Env, true);

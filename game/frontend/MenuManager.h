@@ -107,7 +107,6 @@ public:
     void onStart() override;
     void onFrame() override;
     void onDestroy() override;
-    const eng::MethodTable& methods() const override;
 
 private:
     void click();

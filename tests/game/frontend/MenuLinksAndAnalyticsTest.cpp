@@ -70,3 +70,21 @@ TEST_F(MenuFixture, AnalyticsStartInTheStartUpSceneAndAFailureIsOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuFixture, TheWeaponRangeButtonShowsOnlyWithARangeSceneAndOpensIt) {
+    if (eng::SceneRegistry::indexOf(MenuManager::kRangeSceneName) < 0) {
+        MenuManager& without = openMenu();
+        EXPECT_FALSE(shown(without.rangeButton));
+        // A stand-in range, as the weapon kit's scene registers itself by name.
+        eng::SceneRegistry::add(90, std::string(MenuManager::kRangeSceneName),
+                                [](eng::Scene& s) { s.createObject("RangeStandIn"); });
+    }
+    MenuManager& m = openMenu();
+    ASSERT_TRUE(shown(m.rangeButton));
+    tap(*m.rangeButton);
+    EXPECT_EQ(engine.scene().buildIndex(), eng::SceneRegistry::indexOf(MenuManager::kRangeSceneName));
+}
+
+} // namespace

@@ -112,7 +112,12 @@ TEST_F(MenuFixture, MusicOffSilencesEverythingAndIsKept) {
     EXPECT_FALSE(again.musicOn->activeSelf());
     EXPECT_TRUE(again.newmusicOff->activeSelf());
     EXPECT_EQ(eng::AudioListener::volume(), 0.f);
-    again.MusicToggle(0);
+    // The gameplay scene keeps the silence.
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    engine.runFrames(5, kFrame);
+    EXPECT_EQ(eng::AudioListener::volume(), 0.f);
+    MenuManager& back = openMenu();
+    back.MusicToggle(0);
     EXPECT_EQ(eng::AudioListener::volume(), 1.f);
     EXPECT_EQ(PreferenceStore::getString("Music"), "On");
 }
