@@ -1,9 +1,9 @@
+#include "engine/render/RenderWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using namespace eng;
 namespace {
 
 class RenderWorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         scene = &engine.resetScene();
@@ -32,7 +32,8 @@ TEST_F(RenderWorldTest, SettingsAreTheScenesOwnOrTheDefaults) {
     fog.fogEnd = 42.f;
     EXPECT_EQ(&RenderSettings::current(other), &fog);
     EXPECT_EQ(&other.system<RenderWorld>().activeSettings(), &fog);
-    EXPECT_EQ(&RenderSettings::current(*scene), &RenderSettings::defaults()); // one scene's settings stay its own
+    // One scene's settings stay its own.
+    EXPECT_EQ(&RenderSettings::current(*scene), &RenderSettings::defaults());
 
     fog.setEnabled(false);
     EXPECT_EQ(&RenderSettings::current(other), &RenderSettings::defaults());
