@@ -16,6 +16,7 @@
 #include "engine/render/MaterialEffect.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/OverlayQueue.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ProceduralTextures.h"
@@ -41,13 +42,6 @@ struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
     int w = 0, h = 0;
-};
-
-struct Vertex2D {
-    Vec2 position;
-    Vec2 uv;
-    Vec4 color;
-    float alphaFromRed;
 };
 
 void destroyTarget(Target& t) {
@@ -168,7 +162,7 @@ struct Renderer::Gl {
     std::shared_ptr<Texture> white, flatNormal, softDot;
     DrawQueue queue;
     const Material* bound = nullptr; // the material whose settings the mesh program holds
-    std::vector<Vertex2D> uiVerts;
+    OverlayQueue overlay2D;
 
     bool build();
     void abandon();
@@ -204,15 +198,16 @@ bool Renderer::Gl::build() {
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    const GLsizei s = sizeof(Vertex2D);
+    using V2 = OverlayQueue::Vertex;
+    const GLsizei s = sizeof(V2);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, alphaFromRed)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, alphaFromRed)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
 
@@ -768,54 +763,35 @@ void Renderer::overlayPass() {
     const auto& quads = Draw2D::quads();
     if (quads.empty()) return;
     Gl& g = *gl_;
+    g.overlay2D.build(quads);
     const int sw = g.frame.w, sh = g.frame.h;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     g.ui.use();
-    // Quads come in the order they were drawn; UI is laid out for the screen size it was given.
+    // UI is laid out for the screen size it was given.
     const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
     g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
     g.ui.set("uTex", 0);
     glBindVertexArray(g.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-    g.uiVerts.clear();
-    for (const Draw2D::Quad& q : quads) {
-        const Vec2 c(q.rect.x + q.rect.w * 0.5f, q.rect.y + q.rect.h * 0.5f);
-        const float a = q.rotationDegrees * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
-        auto corner = [&](float dx, float dy, float u, float v) {
-            Vec2 d(dx * q.rect.w * 0.5f, dy * q.rect.h * 0.5f);
-            Vec2 p = c + Vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
-            return Vertex2D{p, Vec2(q.uv.x + u * q.uv.w, q.uv.y + v * q.uv.h), q.color,
-                            q.alphaFromRed ? 1.f : 0.f};
-        };
-        Vertex2D v0 = corner(-1, -1, 0, 0), v1 = corner(1, -1, 1, 0), v2 = corner(1, 1, 1, 1),
-                 v3 = corner(-1, 1, 0, 1);
-        g.uiVerts.insert(g.uiVerts.end(), {v0, v1, v2, v0, v2, v3});
-    }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.uiVerts.size() * sizeof(Vertex2D)), g.uiVerts.data(),
+    const auto& verts = g.overlay2D.vertices;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(OverlayQueue::Vertex)), verts.data(),
                  GL_STREAM_DRAW);
-    // One draw per run of quads sharing texture and clip.
-    size_t start = 0;
-    while (start < quads.size()) {
-        const Draw2D::Quad& q = quads[start];
-        size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == q.texture && quads[end].clip.x == q.clip.x &&
-               quads[end].clip.y == q.clip.y && quads[end].clip.w == q.clip.w && quads[end].clip.h == q.clip.h)
-            ++end;
-        if (q.clip.w >= 0.f) {
+    for (const OverlayQueue::Run& run : g.overlay2D.runs) {
+        const Rect& clip = run.clip;
+        if (clip.w >= 0.f) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(int(q.clip.x * scaleX), int(q.clip.y * scaleY), int(std::ceil(q.clip.w * scaleX)),
-                      int(std::ceil(q.clip.h * scaleY)));
+            glScissor(int(clip.x * scaleX), int(clip.y * scaleY), int(std::ceil(clip.w * scaleX)),
+                      int(std::ceil(clip.h * scaleY)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, g.texture(q.texture.get()));
-        glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
+        glBindTexture(GL_TEXTURE_2D, g.texture(run.texture));
+        glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
         ++stats_.drawCalls;
-        start = end;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
