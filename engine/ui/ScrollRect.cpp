@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 
