@@ -1,10 +1,13 @@
 #include "game/content/RifleKinds.h"
 
 #include "game/level/GameManager.h"
+#include "game/level/StoreKeys.h"
 
 namespace game::rifles {
 
 using Reticle = eng::ProceduralTextures::Reticle;
+
+static_assert(kCount == size_t(keys::kRifleCount), "the store keeps ownership and attachments for every rifle");
 
 // Each rifle has its own crack, weight and echo; the recoil grows by a centimetre a rifle.
 // clang-format off
