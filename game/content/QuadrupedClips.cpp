@@ -10,7 +10,6 @@ using A = eng::ClipAuthoring;
 constexpr float kTau = 2.f * eng::math::kPi;
 } // namespace
 
-
 QuadrupedClips::Rig QuadrupedClips::rig(const eng::Object& model) { return rig(model, Names{}); }
 
 QuadrupedClips::Rig QuadrupedClips::rig(const eng::Object& model, const Names& n) {

@@ -10,7 +10,6 @@ using A = eng::ClipAuthoring;
 constexpr float kTau = 2.f * eng::math::kPi;
 } // namespace
 
-
 RifleClips::Rig RifleClips::rig(const eng::Object& model, std::string bolt, std::string magazine) {
     Rig r;
     r.root = A::joint(model, "");

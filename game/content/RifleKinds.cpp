@@ -7,7 +7,8 @@ namespace game::rifles {
 
 using Reticle = eng::ProceduralTextures::Reticle;
 
-static_assert(kCount == size_t(keys::kRifleCount), "the store keeps ownership and attachments for every rifle");
+static_assert(kCount == size_t(keys::kRifleCount),
+              "the store keeps ownership and attachments for every rifle");
 
 // Each rifle has its own crack, weight and echo; the recoil grows by a centimetre a rifle.
 // clang-format off

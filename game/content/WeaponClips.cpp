@@ -10,7 +10,6 @@ using A = eng::ClipAuthoring;
 constexpr float kTau = 2.f * eng::math::kPi;
 } // namespace
 
-
 WeaponClips::Rig WeaponClips::rig(const eng::Object& model, std::string magazine) {
     Rig w;
     w.root = A::joint(model, "");
