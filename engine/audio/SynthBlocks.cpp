@@ -12,11 +12,6 @@ using OnePole = Synth::OnePole;
 constexpr float kR = float(Synth::kRate);
 } // namespace
 
-float SynthBlocks::smooth(float u) {
-    u = std::clamp(u, 0.f, 1.f);
-    return u * u * (3.f - 2.f * u);
-}
-
 Buf SynthBlocks::click(Synth::Noise& n, float hz, float q, float decay, float length) {
     Buf b(size_t(Synth::samples(length)));
     Biquad bp = Biquad::bandpass(hz, q);

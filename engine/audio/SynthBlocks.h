@@ -20,7 +20,10 @@ class SynthBlocks {
 
     static float lerp(float a, float b, float t) { return a + (b - a) * t; }
     /// Smoothstep of `u`, clamped to 0..1.
-    static float smooth(float u);
+    static float smooth(float u) {
+        u = u < 0.f ? 0.f : (u > 1.f ? 1.f : u);
+        return u * u * (3.f - 2.f * u);
+    }
 
     /// An impulse ringing through a band-pass: the tick of metal parts.
     static Buf click(Synth::Noise& n, float hz, float q, float decay, float length = 0.05f);

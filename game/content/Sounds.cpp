@@ -23,7 +23,6 @@ using Noise = Synth::Noise;
 using Biquad = Synth::Biquad;
 using OnePole = Synth::OnePole;
 using eng::SynthBlocks;
-using Partial = SynthBlocks::Partial;
 constexpr float kR = float(Synth::kRate);
 constexpr float kInvR = 1.f / kR;
 
