@@ -45,7 +45,6 @@ struct Species {
 /// One row per species.
 extern const std::array<Species, 13> kAll;
 
-
 /// The species whose template is `templateName`, or null.
 inline const Species* find(std::string_view templateName) {
     for (const auto& s : kAll)
