@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/audio/SoundBank.h"
+#include "game/content/Sounds.h"
 #include "game/content/Content.h"
 #include "game/content/LevelThumbnails.h"
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     const auto p0 = clock_type::now();
     auto pictures = game::thumbnails::drawAll();
     const auto p1 = clock_type::now();
-    eng::SoundBank sounds(1);
+    eng::SoundBank sounds(1, game::Sounds::jobs(), game::Sounds::aliases());
     const auto p2 = clock_type::now();
     const double pictureMs = ms(p0, p1), soundMs = ms(p1, p2);
 

@@ -1,7 +1,6 @@
 #include "game/content/MenuPanels.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipAuthoring.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -16,7 +15,8 @@
 #include "game/content/HudKit.h"
 #include "game/content/LevelThumbnails.h"
 #include "game/content/LockOverlay.h"
-#include "game/content/Tuning.h"
+#include "game/content/PanelClips.h"
+#include "game/content/RifleKinds.h"
 #include "game/frontend/GraphicsLevels.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/SliderMenu.h"
@@ -87,9 +87,9 @@ void addSlide(Object& p) {
     p.transform().setLocalPosition(away);
     auto& anim = p.addComponent<eng::Animator>();
     anim.addBool(kPanelOff, true);
-    anim.addState("Away", eng::ClipAuthoring::panelSlide("Away", away, away, 0.01f), false);
-    anim.addState("SlideIn", eng::ClipAuthoring::panelSlide("SlideIn", away, shown, 0.35f), false);
-    anim.addState("SlideOut", eng::ClipAuthoring::panelSlide("SlideOut", shown, away, 0.35f), false);
+    anim.addState("Away", PanelClips::slide("Away", away, away, 0.01f), false);
+    anim.addState("SlideIn", PanelClips::slide("SlideIn", away, shown, 0.35f), false);
+    anim.addState("SlideOut", PanelClips::slide("SlideOut", shown, away, 0.35f), false);
     anim.setDefaultState("Away");
     anim.addTransition("Away", "SlideIn", {eng::Animator::Condition::isFalse(kPanelOff)}, 0.f);
     anim.addTransition("SlideOut", "SlideIn", {eng::Animator::Condition::isFalse(kPanelOff)}, 0.f);
@@ -139,7 +139,7 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         // Each rifle's spec panel is named with its number: its ownership key.
         Object& spec = element(s, parent, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
         image(spec, Vec4(0, 0, 0, 0.3f));
-        const auto& r = tuning::kRifles[size_t(k - 1)];
+        const auto& r = rifles::kAll[size_t(k - 1)];
         Object& name = element(s, spec, "Name", Vec2(0.5f, 1.f), Vec2(0, -50), Vec2(600, 70));
         text(name, std::string(r.name), 54, eng::TextAlign::MiddleCenter, kInk);
         Object& stats = element(s, spec, "Stats", Vec2(0.5f), Vec2(0, 10), Vec2(640, 120));

@@ -1,7 +1,6 @@
 #include "game/content/MenuScene.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -14,6 +13,7 @@
 #include "game/content/MenuBackdrop.h"
 #include "game/content/MenuPanels.h"
 #include "game/content/PropMeshes.h"
+#include "game/content/Sounds.h"
 #include "game/content/World.h"
 #include "game/frontend/MenuManager.h"
 #include "game/level/LevelIconController.h"
@@ -86,7 +86,7 @@ Object& backdrop(Scene& s) {
 void prepare() {
     // Both caches are function-local statics: a first use on the main thread meanwhile waits for the worker.
     static std::future<void> warming = std::async(std::launch::async, [] {
-        eng::SoundBank::shared();
+        Sounds::bank();
         thumbnails::of(1);
     });
     (void)warming;
@@ -96,7 +96,7 @@ void build(Scene& s) {
     Object& env = backdrop(s);
 
     // The click sound lives on the scene's light object, where the menu looks for it.
-    auto& bank = eng::SoundBank::shared();
+    auto& bank = Sounds::bank();
     Object& light = s.createObject("Directional Light");
     auto& click = light.addComponent<eng::AudioSource>();
     click.setClip(bank.get("ui_click"));

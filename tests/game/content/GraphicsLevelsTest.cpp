@@ -38,7 +38,7 @@ Built buildWith(const char* stored) {
             b.obstacles.push_back(o->transform().position());
     }
     b.quality = eng::RenderSettings::quality();
-    b.fogEnd = eng::RenderSettings::current().fogEnd;
+    b.fogEnd = eng::RenderSettings::current(engine.scene()).fogEnd;
     eng::PreferenceStore::close();
     return b;
 }
