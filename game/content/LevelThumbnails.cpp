@@ -63,11 +63,11 @@ void ground(Image& img, const View& v) {
             h[size_t(y) * kW + size_t(x)] = world::groundHeight(w.x, w.y);
         }
     auto at = [&](int x, int y) { return h[size_t(y + 1) * kW + size_t(x + 1)]; };
-    const float slopeScale = 1.5f / kMetresPerPixel; // the same shading as differences over ±1.5 m
+    const float slopeScale = 3.f / (2.f * kMetresPerPixel); // as the height change across 3 m
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const float hx = (at(x + 1, y) - at(x - 1, y)) * 0.5f * slopeScale;
-            const float hz = (at(x, y + 1) - at(x, y - 1)) * 0.5f * slopeScale;
+            const float hx = (at(x + 1, y) - at(x - 1, y)) * slopeScale;
+            const float hz = (at(x, y + 1) - at(x, y - 1)) * slopeScale;
             const float shade = std::clamp(0.9f - 1.1f * (hx * light.x + hz * light.y), 0.4f, 1.35f);
             Vec3 c = math::lerp(low, high, std::clamp(at(x, y) / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) * shade;
             const float edge = std::max(std::abs(float(x) / kWidth - 0.5f), std::abs(float(y) / kHeight - 0.5f));
@@ -76,11 +76,24 @@ void ground(Image& img, const View& v) {
         }
 }
 
+// The woods every level has: crowns of pines and broadleaf trees, grey rocks, small bushes.
+void woods(Image& img, const View& v) {
+    using K = world::WoodsPiece::Kind;
+    const Vec3 pine(0.1f, 0.27f, 0.14f), leafy(0.2f, 0.4f, 0.14f), rock(0.55f, 0.55f, 0.52f), bush(0.26f, 0.38f, 0.16f);
+    for (const world::WoodsPiece& w : world::woodsLayout()) {
+        const Vec2 at = v.toPixel(w.at);
+        if (at.x < -6 || at.y < -6 || at.x > kWidth + 6 || at.y > kHeight + 6) continue;
+        const float r = (w.kind == K::Bush ? 1.2f : w.kind == K::Rock ? 1.3f : 2.4f) * w.scale / kMetresPerPixel;
+        const Vec3 c = w.kind == K::Pine ? pine : w.kind == K::Tree ? leafy : w.kind == K::Rock ? rock : bush;
+        disc(img, at + Vec2(0.8f, -0.8f), r, Vec3(0.05f, 0.08f, 0.04f), 0.35f); // shadow away from the sun
+        disc(img, at, r, c, 0.95f);
+    }
+}
+
 // Settlements and the jungle belt, where the level switches them on.
 void settlements(Image& img, const View& v) {
-    const Vec2 ranches[] = {{-60, 10}, {55, -30}, {-10, 95}};
     const Vec3 fence(0.45f, 0.32f, 0.2f), roof(0.62f, 0.28f, 0.2f), palm(0.12f, 0.32f, 0.12f);
-    for (Vec2 c : ranches) {
+    for (Vec2 c : world::kRanchCentres) {
         for (int i = -10; i <= 10; ++i) {
             for (Vec2 p : {c + Vec2(float(i), -10.f), c + Vec2(float(i), 10.f), c + Vec2(-10.f, float(i)),
                            c + Vec2(10.f, float(i))}) {
@@ -93,7 +106,7 @@ void settlements(Image& img, const View& v) {
     }
     for (int i = 0; i < 60; ++i) {
         const float fx = float((i * 73) % 97) / 97.f, fz = float((i * 41) % 89) / 89.f;
-        disc(img, v.toPixel(Vec2(40.f + fx * 150.f, 60.f + fz * 140.f)), 2.6f, palm, 0.85f);
+        disc(img, v.toPixel(world::kJungleCorner + Vec2(fx, fz) * world::kJungleSize), 2.6f, palm, 0.85f);
     }
 }
 
@@ -143,6 +156,7 @@ Image draw(int level) {
     v.centre.y = std::clamp(v.centre.y, -half + kHeight * 0.5f * kMetresPerPixel, half - kHeight * 0.5f * kMetresPerPixel);
     Image img(kWidth, kHeight, 0x000000FFu); // opaque black
     ground(img, v);
+    woods(img, v);
     if (GameManager::usesSecondEnvironment(level)) settlements(img, v);
     herd(img, v, i);
     stand(img, v, i);
