@@ -2,14 +2,14 @@
 // its level pictures (first build and later ones), and the CPU cost of a still menu frame.
 #include "BenchReport.h"
 #include "engine/app/App.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/audio/SoundBank.h"
-#include "game/content/Sounds.h"
 #include "game/content/Content.h"
 #include "game/content/LevelThumbnails.h"
+#include "game/content/Sounds.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,12 +34,14 @@ double median(std::vector<double> v) {
 eng::Engine* gEngine = nullptr;
 
 void BM_MenuFrame(benchmark::State& state) {
-    for (auto _ : state) gEngine->frame(kFrame);
+    for (auto _ : state)
+        gEngine->frame(kFrame);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuBuild(benchmark::State& state) {
-    for (auto _ : state) gEngine->loadSceneNow(game::kMenuSceneIndex);
+    for (auto _ : state)
+        gEngine->loadSceneNow(game::kMenuSceneIndex);
 }
 BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond);
 
@@ -48,7 +50,8 @@ BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     eng::Log::setEcho(false);
     // Cold: nothing of the game is built yet. The app starts as `longshot --headless` does, with an offscreen
-    // renderer so the frame is really drawn, shows the start-up scene, and opens the menu as a key press does.
+    // renderer so the frame is really drawn, shows the start-up scene, and opens the menu as a key press
+    // does.
     const auto t0 = clock_type::now();
     eng::AppOptions opt;
     opt.headless = true;
@@ -84,7 +87,8 @@ int main(int argc, char** argv) {
         engine.loadSceneNow(game::kMenuSceneIndex);
         builds.push_back(ms(a, clock_type::now()));
     }
-    // A still menu frame's CPU work, with the renderer not drawing (as in every headless frame nobody looks at).
+    // A still menu frame's CPU work, with the renderer not drawing (as in every headless frame nobody looks
+    // at).
     if (renderer) renderer->setDrawing(false);
     engine.runFrames(30, kFrame);
     std::vector<double> frames;
@@ -98,8 +102,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    benchReport(std::string("cold start to the first drawn menu frame") + (drew ? "" : " (not drawn: no GL)"), cold / 1000.0,
-                "s", "<=", 0.25);
+    benchReport(std::string("cold start to the first drawn menu frame") + (drew ? "" : " (not drawn: no GL)"),
+                cold / 1000.0, "s", "<=", 0.25);
     benchReport("menu scene build, first (prepared during the splash)", firstBuild, "ms", "<=", 30);
     benchReport("menu scene build, again", median(builds), "ms", "<=", 30);
     benchReport("menu scene build, nothing prepared (build + pictures + sounds)",

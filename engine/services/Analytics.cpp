@@ -14,11 +14,16 @@ std::unique_ptr<AnalyticsService>& slot() {
 
 std::string_view toString(DependencyStatus s) {
     switch (s) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }

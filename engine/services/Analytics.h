@@ -7,7 +7,13 @@
 namespace eng {
 
 /// What the analytics service's dependency check found.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 
 std::string_view toString(DependencyStatus s);
 
@@ -20,7 +26,7 @@ struct AnalyticsApp {
 /// The analytics service the game starts. Absent by default; `LocalAnalytics` keeps everything on the
 /// machine. Its dependency check may be slow, so it runs on a worker thread and hands its result back.
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
     /// Checks (and where it can, fixes) what the service needs. Runs on a worker thread: touch nothing of
     /// the game from here.
@@ -35,7 +41,7 @@ public:
 
 /// A running dependency check. The main thread polls `ready()` each frame and then takes the status once.
 class DependencyCheck {
-public:
+  public:
     /// Starts the check of the installed service on a worker thread; with no service the check is over at
     /// once with UnavailableMissing.
     static DependencyCheck start();
@@ -45,19 +51,19 @@ public:
     /// The status; only when ready (then the check is spent).
     DependencyStatus take();
 
-private:
+  private:
     std::future<DependencyStatus> result_;
 };
 
 /// Keeps the run's analytics in a folder of the machine. Its dependency is that folder: it must exist (it
 /// is made when missing) and be writable.
 class LocalAnalytics : public AnalyticsService {
-public:
+  public:
     explicit LocalAnalytics(std::string folder) : folder_(std::move(folder)) {}
     DependencyStatus checkAndFixDependencies() override;
     AnalyticsApp defaultApp() const override { return {"longshot-local", folder_}; }
 
-private:
+  private:
     std::string folder_;
 };
 

@@ -57,8 +57,9 @@ void DemoAdService::showBanner(int placement) {
     closeAll(kBannerName);
     Object& strip = UIFactory::element(overlay(), kBannerName, Vec2(0.5f, 0.f), Vec2(0, 34), Vec2(900, 60));
     UIFactory::panel(strip, "Back", kStripe).raycastTarget = false;
-    label(UIFactory::text(strip, "Label", fmt::format("DEMO BANNER  ·  placement {}  ·  no real advert", placement), 24,
-                    Vec2(0.5f), Vec2(0), Vec2(880, 50)));
+    label(UIFactory::text(strip, "Label",
+                          fmt::format("DEMO BANNER  ·  placement {}  ·  no real advert", placement), 24,
+                          Vec2(0.5f), Vec2(0), Vec2(880, 50)));
     Log::infof("Demo adverts: banner at placement {}", placement);
 }
 
@@ -72,8 +73,9 @@ void DemoAdService::requestInterstitial(int placement) {
     Object& p = UIFactory::stretched(overlay(), kInterstitialName);
     UIFactory::panel(p, "Back", kShade).raycastTarget = true; // the advert covers the game until closed
     label(UIFactory::text(p, "Title", "DEMO INTERSTITIAL", 64, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90)));
-    label(UIFactory::text(p, "Placement", fmt::format("placement {}  ·  a real advert would fill the screen here", placement),
-                    28, Vec2(0.5f), Vec2(0, 30), Vec2(1000, 50)));
+    label(UIFactory::text(p, "Placement",
+                          fmt::format("placement {}  ·  a real advert would fill the screen here", placement),
+                          28, Vec2(0.5f), Vec2(0, 30), Vec2(1000, 50)));
     Button& close = UIFactory::button(p, kCloseName, "CLOSE", Vec2(0.5f), Vec2(0, -120), Vec2(260, 80));
     Ref<Object> panel(&p);
     close.onClick.add([panel] {
@@ -102,8 +104,9 @@ void DemoAdService::showRewardedVideo(int placement) {
     Object& p = UIFactory::stretched(overlay(), kRewardedName);
     UIFactory::panel(p, "Back", kShade).raycastTarget = true;
     label(UIFactory::text(p, "Title", "DEMO REWARDED VIDEO", 60, Vec2(0.5f), Vec2(0, 120), Vec2(1000, 90)));
-    label(UIFactory::text(p, "Placement", fmt::format("placement {}  ·  watch to the end for the reward", placement), 28,
-                    Vec2(0.5f), Vec2(0, 40), Vec2(1000, 50)));
+    label(UIFactory::text(p, "Placement",
+                          fmt::format("placement {}  ·  watch to the end for the reward", placement), 28,
+                          Vec2(0.5f), Vec2(0, 40), Vec2(1000, 50)));
     Text& left = label(UIFactory::text(p, "Countdown", "", 40, Vec2(0.5f), Vec2(0, -60), Vec2(800, 60)));
     auto& countdown = p.addComponent<DemoAdCountdown>();
     countdown.secondsLeft = rewardedSeconds;
@@ -120,7 +123,8 @@ void DemoAdService::rewardedVideoFinished() {
 
 void DemoAdCountdown::onFrame() {
     secondsLeft -= Time::unscaledDeltaTime();
-    if (Text* t = label.get()) t->text = fmt::format("reward in {} s", int(std::ceil(std::max(0.f, secondsLeft))));
+    if (Text* t = label.get())
+        t->text = fmt::format("reward in {} s", int(std::ceil(std::max(0.f, secondsLeft))));
     if (secondsLeft > 0.f) return;
     setEnabled(false);
     // Only the installed service may report: a countdown left over from a replaced service does nothing.

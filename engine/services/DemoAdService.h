@@ -13,7 +13,7 @@ class Text;
 /// interstitial panel with a close button, and a rewarded video panel that counts down a few real seconds
 /// and then reports the video as watched.
 class DemoAdService : public AdService {
-public:
+  public:
     /// Object names, for players' scripts and tests.
     static constexpr const char* kCanvasName = "DemoAds";
     static constexpr const char* kBannerName = "DemoBanner";
@@ -35,7 +35,7 @@ public:
     void rewardedVideoFinished();
     bool rewardedVideoShowing() const;
 
-private:
+  private:
     Object& overlay();
     void closeAll(const char* name);
 
@@ -44,7 +44,7 @@ private:
 
 /// Runs the demo rewarded video's countdown in real time (adverts play while the game is paused).
 class DemoAdCountdown : public Behaviour {
-public:
+  public:
     float secondsLeft = 3.f;
     Ref<Text> label;
     DemoAdService* service = nullptr;

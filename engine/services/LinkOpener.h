@@ -8,7 +8,7 @@ namespace eng {
 /// Opens a web or store address through the platform (the desktop's browser through SDL).
 /// Headless runs and tests never leave the game: they only log the address.
 class LinkOpener {
-public:
+  public:
     using Handler = std::function<bool(std::string_view url)>;
 
     /// True when the address was handed on. An empty address logs and does nothing.

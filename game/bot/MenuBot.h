@@ -9,7 +9,7 @@
 /// choose the shown rifle (or page to an owned one), page the level map to the highest unlocked level, pick
 /// it, go hunt, and wait for the loading bar. It closes demonstration adverts that cover the screen.
 class MenuBot : public eng::Behaviour {
-public:
+  public:
     /// Set before the start-up scene loads; the start-up and menu scenes then carry a bot.
     static inline bool active = false;
 
@@ -17,7 +17,7 @@ public:
 
     void onFrame() override;
 
-private:
+  private:
     void press(eng::Object& o, const char* what);
     bool inMenu();
 

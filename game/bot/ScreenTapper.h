@@ -4,12 +4,12 @@
 namespace eng {
 class Object;
 class Scene;
-}
+} // namespace eng
 
 /// Presses on-screen UI the way a finger does: a touch goes down on the middle of an element in one frame and
 /// lifts in the next, so the press runs through the UI event system.
 class ScreenTapper {
-public:
+  public:
     explicit ScreenTapper(int finger) : finger_(finger) {}
 
     /// Lifts a finger put down last frame; true while a tap is under way (nothing else should be done).
@@ -19,7 +19,7 @@ public:
     /// The first object of that name active in the scene, or null.
     static eng::Object* findActive(const eng::Scene& s, std::string_view name);
 
-private:
+  private:
     int finger_;
     bool down_ = false;
 };

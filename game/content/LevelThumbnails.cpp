@@ -30,7 +30,8 @@ struct View {
         return centre + Vec2((px - kWidth * 0.5f) * kMetresPerPixel, (py - kHeight * 0.5f) * kMetresPerPixel);
     }
     Vec2 toPixel(Vec2 w) const {
-        return Vec2((w.x - centre.x) / kMetresPerPixel + kWidth * 0.5f, (w.y - centre.y) / kMetresPerPixel + kHeight * 0.5f);
+        return Vec2((w.x - centre.x) / kMetresPerPixel + kWidth * 0.5f,
+                    (w.y - centre.y) / kMetresPerPixel + kHeight * 0.5f);
     }
 };
 
@@ -69,8 +70,11 @@ void ground(Image& img, const View& v) {
             const float hx = (at(x + 1, y) - at(x - 1, y)) * slopeScale;
             const float hz = (at(x, y + 1) - at(x, y - 1)) * slopeScale;
             const float shade = std::clamp(0.9f - 1.1f * (hx * light.x + hz * light.y), 0.4f, 1.35f);
-            Vec3 c = math::lerp(low, high, std::clamp(at(x, y) / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) * shade;
-            const float edge = std::max(std::abs(float(x) / kWidth - 0.5f), std::abs(float(y) / kHeight - 0.5f));
+            Vec3 c =
+                math::lerp(low, high, std::clamp(at(x, y) / std::max(top, 1.f) * 0.5f + 0.5f, 0.f, 1.f)) *
+                shade;
+            const float edge =
+                std::max(std::abs(float(x) / kWidth - 0.5f), std::abs(float(y) / kHeight - 0.5f));
             c = math::lerp(c, fog, std::clamp((edge - 0.42f) * 4.f, 0.f, 0.45f));
             put(img, x, y, c);
         }
@@ -79,11 +83,15 @@ void ground(Image& img, const View& v) {
 // The woods every level has: crowns of pines and broadleaf trees, grey rocks, small bushes.
 void woods(Image& img, const View& v) {
     using K = world::WoodsPiece::Kind;
-    const Vec3 pine(0.1f, 0.27f, 0.14f), leafy(0.2f, 0.4f, 0.14f), rock(0.55f, 0.55f, 0.52f), bush(0.26f, 0.38f, 0.16f);
+    const Vec3 pine(0.1f, 0.27f, 0.14f), leafy(0.2f, 0.4f, 0.14f), rock(0.55f, 0.55f, 0.52f),
+        bush(0.26f, 0.38f, 0.16f);
     for (const world::WoodsPiece& w : world::woodsLayout()) {
         const Vec2 at = v.toPixel(w.at);
         if (at.x < -6 || at.y < -6 || at.x > kWidth + 6 || at.y > kHeight + 6) continue;
-        const float r = (w.kind == K::Bush ? 1.2f : w.kind == K::Rock ? 1.3f : 2.4f) * w.scale / kMetresPerPixel;
+        const float r = (w.kind == K::Bush   ? 1.2f
+                         : w.kind == K::Rock ? 1.3f
+                                             : 2.4f) *
+                        w.scale / kMetresPerPixel;
         const Vec3 c = w.kind == K::Pine ? pine : w.kind == K::Tree ? leafy : w.kind == K::Rock ? rock : bush;
         disc(img, at + Vec2(0.8f, -0.8f), r, Vec3(0.05f, 0.08f, 0.04f), 0.35f); // shadow away from the sun
         disc(img, at, r, c, 0.95f);
@@ -123,7 +131,8 @@ void herd(Image& img, const View& v, int index) {
         const species::Species* sp = species::find(h.species);
         const Vec3 coat = sp ? Vec3(sp->coat) : Vec3(0.5f, 0.4f, 0.3f);
         for (int i = 0; i < h.count; ++i, ++k) {
-            const float a = float(k) * 137.5f * math::kDeg2Rad, d = r * 0.6f * std::sqrt((float(k) + 0.5f) / 16.f);
+            const float a = float(k) * 137.5f * math::kDeg2Rad,
+                        d = r * 0.6f * std::sqrt((float(k) + 0.5f) / 16.f);
             const Vec2 p = centre + Vec2(std::cos(a), std::sin(a)) * d;
             disc(img, p, 3.4f, Vec3(0.08f), 0.85f);
             disc(img, p, 2.6f, coat);
@@ -152,8 +161,10 @@ Image draw(int level) {
     // Frame the rifle's stand and the herd's ground together, kept on the map.
     View v{(l.spawnXZ + l.herdCentreXZ) * 0.5f};
     const float half = tuning::kTerrainSize * 0.5f;
-    v.centre.x = std::clamp(v.centre.x, -half + kWidth * 0.5f * kMetresPerPixel, half - kWidth * 0.5f * kMetresPerPixel);
-    v.centre.y = std::clamp(v.centre.y, -half + kHeight * 0.5f * kMetresPerPixel, half - kHeight * 0.5f * kMetresPerPixel);
+    v.centre.x = std::clamp(v.centre.x, -half + kWidth * 0.5f * kMetresPerPixel,
+                            half - kWidth * 0.5f * kMetresPerPixel);
+    v.centre.y = std::clamp(v.centre.y, -half + kHeight * 0.5f * kMetresPerPixel,
+                            half - kHeight * 0.5f * kMetresPerPixel);
     Image img(kWidth, kHeight, 0x000000FFu); // opaque black
     ground(img, v);
     woods(img, v);
@@ -168,10 +179,12 @@ Image draw(int level) {
 std::array<std::shared_ptr<eng::Texture>, 12> drawAll() {
     // The pictures only read the ground and the level tables, so they are drawn side by side.
     std::array<std::future<Image>, 12> drawing;
-    for (int l = 1; l <= 12; ++l) drawing[size_t(l - 1)] = std::async(std::launch::async, draw, l);
+    for (int l = 1; l <= 12; ++l)
+        drawing[size_t(l - 1)] = std::async(std::launch::async, draw, l);
     std::array<std::shared_ptr<eng::Texture>, 12> out;
     for (int l = 1; l <= 12; ++l)
-        out[size_t(l - 1)] = eng::Texture::create(drawing[size_t(l - 1)].get(), "LevelThumbnail" + std::to_string(l));
+        out[size_t(l - 1)] =
+            eng::Texture::create(drawing[size_t(l - 1)].get(), "LevelThumbnail" + std::to_string(l));
     return out;
 }
 

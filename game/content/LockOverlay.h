@@ -9,7 +9,7 @@ class Button;
 /// Shows its object's lock (a shade with a padlock label) while the watched button can't be pressed, so
 /// a locked level reads as locked on the level map.
 class LockOverlay : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Button> button;
     eng::Ref<eng::Object> lock;
 

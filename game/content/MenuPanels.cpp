@@ -51,8 +51,8 @@ void on(eng::Button& b, MenuManager& m, std::function<void(MenuManager&)> f) {
     });
 }
 
-eng::Button& btn(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& label,
-                 const Vec4& fill = kDark) {
+eng::Button& btn(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                 const std::string& label, const Vec4& fill = kDark) {
     return *button(s, parent, name, anchor, pos, size, label, fill).getComponent<eng::Button>();
 }
 
@@ -119,8 +119,8 @@ void buildMainPanel(Scene& s, Object& canvas, MenuManager& m) {
     on(btn(s, column, "RateButton", Vec2(0.5f, 1.f), Vec2(92, -200), Vec2(176, 62), "RATE US"), m,
        [](MenuManager& x) { x.RateUs(); });
     // The weapon range: shown by the menu only when the game has a range scene.
-    eng::Button& range = btn(s, column, "WeaponRangeButton", Vec2(0.5f, 1.f), Vec2(0, -275), Vec2(360, 62),
-                             "WEAPON RANGE");
+    eng::Button& range =
+        btn(s, column, "WeaponRangeButton", Vec2(0.5f, 1.f), Vec2(0, -275), Vec2(360, 62), "WEAPON RANGE");
     on(range, m, [](MenuManager& x) { x.WeaponRange(); });
     range.object().setActive(false);
     m.rangeButton = &range.object();
@@ -144,10 +144,11 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         text(name, std::string(r.name), 54, eng::TextAlign::MiddleCenter, kInk);
         Object& stats = element(s, spec, "Stats", Vec2(0.5f), Vec2(0, 10), Vec2(640, 120));
         text(stats,
-             "Magazine " + std::to_string(r.clipSize) + "   Zoom steps " + std::to_string(r.zoomFov.size()) + "   " +
-                 (r.semiAuto ? "Semi-automatic" : "Bolt action"),
+             "Magazine " + std::to_string(r.clipSize) + "   Zoom steps " + std::to_string(r.zoomFov.size()) +
+                 "   " + (r.semiAuto ? "Semi-automatic" : "Bolt action"),
              26, eng::TextAlign::MiddleCenter);
-        eng::Button& select = btn(s, spec, kSelectButton, Vec2(0.5f, 0.f), Vec2(0, 55), Vec2(240, 66), "CHOOSE", kAccent);
+        eng::Button& select =
+            btn(s, spec, kSelectButton, Vec2(0.5f, 0.f), Vec2(0, 55), Vec2(240, 66), "CHOOSE", kAccent);
         on(select, m, [k](MenuManager& x) { x.SelectWeapon(k); });
         if (k > 1) {
             select.interactable = false;
@@ -164,19 +165,22 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         Object* next = panels[size_t((k + 1) % 4)];
         Object* prev = panels[size_t((k + 3) % 4)];
         eng::Ref<Object> h(here), n(next), pv(prev);
-        on(btn(s, *here, "Next", Vec2(1.f, 0.5f), Vec2(-50, 0), Vec2(70, 90), ">"), m, [h, n](MenuManager& x) {
-            x.thisWeapon(h.get());
-            x.NextWeapon(n.get());
-        });
-        on(btn(s, *here, "Previous", Vec2(0.f, 0.5f), Vec2(50, 0), Vec2(70, 90), "<"), m, [h, pv](MenuManager& x) {
-            x.thisWeapon(h.get());
-            x.PrevWeapon(pv.get());
-        });
+        on(btn(s, *here, "Next", Vec2(1.f, 0.5f), Vec2(-50, 0), Vec2(70, 90), ">"), m,
+           [h, n](MenuManager& x) {
+               x.thisWeapon(h.get());
+               x.NextWeapon(n.get());
+           });
+        on(btn(s, *here, "Previous", Vec2(0.f, 0.5f), Vec2(50, 0), Vec2(70, 90), "<"), m,
+           [h, pv](MenuManager& x) {
+               x.thisWeapon(h.get());
+               x.PrevWeapon(pv.get());
+           });
     }
     Object& hint = element(s, p, "PnlSelectSniperMsg", Vec2(0.5f, 1.f), Vec2(0, -105), Vec2(700, 40));
     image(hint, Vec4(0.1f, 0.3f, 0.15f, 0.9f));
     Object& hintText = element(s, hint, "Text", Vec2(0.5f), Vec2(0), Vec2(680, 36));
-    text(hintText, "The Ranger's quick follow-up shots suit the next hunt.", 22, eng::TextAlign::MiddleCenter);
+    text(hintText, "The Ranger's quick follow-up shots suit the next hunt.", 22,
+         eng::TextAlign::MiddleCenter);
     m.PnlSelectSniperMsg = &hint;
 
     // The settings view of the rifle panel: the sound and graphics as they stand.
@@ -207,13 +211,14 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
        [](MenuManager& x) { x.settingbutoninweponpajnel(); });
 
     eng::Ref<Object> main(m.mainMenuPanel.get()), weapons(&p);
-    on(btn(s, p, "Back", Vec2(0.f, 1.f), Vec2(80, -45), Vec2(120, 50), "BACK"), m, [main, weapons](MenuManager& x) {
-        x.SoundFunc();
-        x.HideAllGuns();
-        if (auto* w = weapons.get()) w->setActive(false);
-        if (auto* mm = main.get()) mm->setActive(true);
-        x.Banner();
-    });
+    on(btn(s, p, "Back", Vec2(0.f, 1.f), Vec2(80, -45), Vec2(120, 50), "BACK"), m,
+       [main, weapons](MenuManager& x) {
+           x.SoundFunc();
+           x.HideAllGuns();
+           if (auto* w = weapons.get()) w->setActive(false);
+           if (auto* mm = main.get()) mm->setActive(true);
+           x.Banner();
+       });
     p.setActive(false);
 }
 
@@ -233,10 +238,12 @@ void buildLevelPanel(Scene& s, Object& canvas, MenuManager& m) {
     Object& bg = element(s, p, "BackgroundPanel", Vec2(0.5f), Vec2(0, 25), Vec2(strip + 20, 260));
     image(bg, Vec4(0.16f, 0.2f, 0.17f, 1.f));
     slider.BackgroundPanel = &bg;
-    eng::ScrollRect& view = eng::UIFactory::scrollView(p, "Carousel", Vec2(0.5f), Vec2(0, 25), Vec2(strip, 250), 100.f);
+    eng::ScrollRect& view =
+        eng::UIFactory::scrollView(p, "Carousel", Vec2(0.5f), Vec2(0, 25), Vec2(strip, 250), 100.f);
     view.inertia = false;
     slider.ScrollContent = view.content;
-    eng::Scrollbar& bar = eng::UIFactory::scrollbar(p, "ScrollBar", Vec2(0.5f), Vec2(0, -118), Vec2(strip, 14));
+    eng::Scrollbar& bar =
+        eng::UIFactory::scrollbar(p, "ScrollBar", Vec2(0.5f), Vec2(0, -118), Vec2(strip, 14));
     bar.setSize(1.f / 12.f);
     view.horizontalScrollbar = &bar;
     slider.HorizontalScrollBar = &bar;
@@ -283,9 +290,10 @@ void buildLevelPanel(Scene& s, Object& canvas, MenuManager& m) {
        [sref](MenuManager&) {
            if (auto* x = sref.get()) x->PreviousButton();
        });
-    on(btn(s, p, kNextSlide, Vec2(0.5f), Vec2(strip / 2 + 50, 25), Vec2(64, 110), ">"), m, [sref](MenuManager&) {
-        if (auto* x = sref.get()) x->NextButton();
-    });
+    on(btn(s, p, kNextSlide, Vec2(0.5f), Vec2(strip / 2 + 50, 25), Vec2(64, 110), ">"), m,
+       [sref](MenuManager&) {
+           if (auto* x = sref.get()) x->NextButton();
+       });
     eng::Button& go = btn(s, p, kGoHunt, Vec2(0.5f, 0.f), Vec2(0, 65), Vec2(300, 74), "GO HUNT", kAccent);
     go.interactable = false;
     on(go, m, [](MenuManager& x) { x.loadscenlevel(); });
@@ -304,7 +312,8 @@ void buildSettingsPanel(Scene& s, Object& canvas, MenuManager& m) {
          eng::TextAlign::MiddleLeft);
     m.musicOn = &indicator(s, p, "musicOn", Vec2(0, 80), Vec2(170, 60));
     m.musicOff = &indicator(s, p, "musicOff", Vec2(200, 80), Vec2(170, 60));
-    on(btn(s, p, "MusicOn", Vec2(0.5f), Vec2(0, 80), Vec2(170, 60), "ON"), m, [](MenuManager& x) { x.MusicToggle(0); });
+    on(btn(s, p, "MusicOn", Vec2(0.5f), Vec2(0, 80), Vec2(170, 60), "ON"), m,
+       [](MenuManager& x) { x.MusicToggle(0); });
     on(btn(s, p, "MusicOff", Vec2(0.5f), Vec2(200, 80), Vec2(170, 60), "OFF"), m,
        [](MenuManager& x) { x.MusicToggle(1); });
 
@@ -342,7 +351,8 @@ void buildSettingsPanel(Scene& s, Object& canvas, MenuManager& m) {
         });
     }
     Object& note = element(s, p, "GraphicsNote", Vec2(0.5f), Vec2(0, -85), Vec2(700, 40));
-    text(note, "Low: shorter view, less grass and smoke, no smoothing.  High: more grass, clearer distance.", 20, eng::TextAlign::MiddleCenter);
+    text(note, "Low: shorter view, less grass and smoke, no smoothing.  High: more grass, clearer distance.",
+         20, eng::TextAlign::MiddleCenter);
     on(btn(s, p, "CloseSettings", Vec2(0.5f, 0.f), Vec2(0, 60), Vec2(200, 64), "CLOSE", kAccent), m,
        [](MenuManager& x) {
            x.CloseSettings();
@@ -368,14 +378,15 @@ void buildBonusPanel(Scene& s, Object& canvas, MenuManager& m) {
 void buildMorePanel(Scene& s, Object& canvas, MenuManager& m) {
     Object& p = panel(s, canvas, "MorePanal", "MORE GAMES", Vec2(760, 520));
     m.MorePanal = &p;
-    const char* names[5] = {"RIDGE RUNNER", "TIDEWATER ANGLER", "HIGH DESERT RALLY", "TIMBERLINE", "TIMBERLINE HD"};
+    const char* names[5] = {"RIDGE RUNNER", "TIDEWATER ANGLER", "HIGH DESERT RALLY", "TIMBERLINE",
+                            "TIMBERLINE HD"};
     const std::array<std::function<void(MenuManager&)>, 5> ops = {
         [](MenuManager& x) { x.MoreGame1(); }, [](MenuManager& x) { x.MoreGame2(); },
         [](MenuManager& x) { x.MoreGame3(); }, [](MenuManager& x) { x.MoreGame4(); },
         [](MenuManager& x) { x.MoreGame5(); }};
     for (int i = 0; i < 5; ++i)
-        on(btn(s, p, ("Game" + std::to_string(i + 1)).c_str(), Vec2(0.5f), Vec2(i % 2 ? 160.f : -160.f, 110.f - float(i / 2) * 80.f),
-               Vec2(300, 62), names[i]),
+        on(btn(s, p, ("Game" + std::to_string(i + 1)).c_str(), Vec2(0.5f),
+               Vec2(i % 2 ? 160.f : -160.f, 110.f - float(i / 2) * 80.f), Vec2(300, 62), names[i]),
            m, ops[size_t(i)]);
     on(btn(s, p, "DeveloperPage", Vec2(0.5f, 0.f), Vec2(-120, 60), Vec2(220, 60), "DEVELOPER", kAccent), m,
        [](MenuManager& x) { x.YesMoreGames(); });

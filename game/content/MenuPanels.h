@@ -3,7 +3,7 @@
 namespace eng {
 class Object;
 class Scene;
-}
+} // namespace eng
 class MenuManager;
 
 // The menu's panels, built on the menu canvas and wired to the menu controller's operations.

@@ -3,10 +3,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeightField.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/HeightField.h"
 #include "game/bot/MenuBot.h"
 #include "game/content/HudKit.h"
 #include "game/content/LevelThumbnails.h"
@@ -76,7 +76,7 @@ Object& backdrop(Scene& s) {
     cam.addComponent<eng::Camera>().setFieldOfView(55.f);
     auto& orbit = cam.addComponent<MenuBackdrop>();
     orbit.lookAt = world::onGround(0, 40, 4);
-    orbit.onFrame(); // placed before the first frame draws
+    orbit.onFrame();      // placed before the first frame draws
     env.setActive(false); // the menu switches its backdrop on when it is created
     return env;
 }

@@ -7,12 +7,12 @@
 /// Starts the analytics service in the start-up scene: its dependency check runs off the main thread and
 /// its result is taken here, on the main thread, in a later frame.
 class InitializeAnalytics : public eng::Behaviour {
-public:
+  public:
     std::optional<eng::AnalyticsApp> app; // set when the service reports its dependencies available
 
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eng::DependencyCheck check_;
 };

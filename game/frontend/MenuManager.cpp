@@ -142,8 +142,10 @@ void MenuManager::click() {
 }
 
 void MenuManager::HideAllGuns() {
-    for (auto& g : guns) setActive(g, false);
-    for (auto& g : gunsspecs) setActive(g, false);
+    for (auto& g : guns)
+        setActive(g, false);
+    for (auto& g : gunsspecs)
+        setActive(g, false);
 }
 
 void MenuManager::showRifle(int index) {
@@ -167,7 +169,8 @@ void MenuManager::PlayLevel(int n) {
     click();
     if (n == 0) n = 1;
     PreferenceStore::setInt(keys::StartDeerlevel, n);
-    for (auto& g : glowslevs) setActive(g, false);
+    for (auto& g : glowslevs)
+        setActive(g, false);
     eng::Log::infof("StartLevel is :{}", n);
     if (n >= 1 && size_t(n) <= glowslevs.size()) setActive(glowslevs[size_t(n - 1)], true);
     if (auto* b = gohunt.get()) b->interactable = true;
@@ -193,7 +196,8 @@ void MenuManager::UnlockLevels() {
 
 void MenuManager::Thumbnail_Func() {
     const int shown = PreferenceStore::getInt(keys::Level, 0);
-    for (size_t i = 0; i < thumbnail.size(); ++i) setActive(thumbnail[i], int(i) == shown);
+    for (size_t i = 0; i < thumbnail.size(); ++i)
+        setActive(thumbnail[i], int(i) == shown);
 }
 
 void MenuManager::Settings() {
@@ -262,7 +266,8 @@ void MenuManager::settingbutoninweponpajnel() {
 }
 
 void MenuManager::DeactivateMenu(eng::Object* panel) {
-    for (auto& g : guns) setActive(g, false);
+    for (auto& g : guns)
+        setActive(g, false);
     if (panel) panel->setActive(false);
 }
 
@@ -327,7 +332,8 @@ void MenuManager::SelectWeapon(int i) {
     setActive(settingsPanel, false);
     setActive(BonusPanel, false);
     setActive(LoadingPanel, false);
-    for (auto& g : guns) setActive(g, false);
+    for (auto& g : guns)
+        setActive(g, false);
     PlayLevel(PreferenceStore::getInt(keys::DeerLevelCompleted, 0));
     UnlockLevels();
 }
@@ -349,7 +355,8 @@ void MenuManager::thisWeapon(eng::Object* th) {
 
 void MenuManager::PrevWeapon(eng::Object* prev) {
     click();
-    for (auto& g : guns) setActive(g, false);
+    for (auto& g : guns)
+        setActive(g, false);
     const int n = panelNumber(prev);
     if (n >= 1 && size_t(n) <= guns.size()) setActive(guns[size_t(n - 1)], true);
     if (prev) prev->setActive(true);

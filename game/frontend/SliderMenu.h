@@ -10,13 +10,13 @@ class Object;
 class RectTransform;
 class Scrollbar;
 class Texture;
-}
+} // namespace eng
 
 /// The level carousel: the thumbnails lie side by side in a sideways scrolling strip that snaps to one
 /// slide at a time and enlarges the centred one. The strip's viewport is three slides wide, so the
 /// centred slide sits in the middle with a neighbour on each side.
 class SliderMenu : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Scrollbar> HorizontalScrollBar;
     bool Enable_Show_ScrollBar = false;
     eng::Ref<eng::Object> BackgroundPanel;
@@ -47,6 +47,6 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     int drawnOnTop_ = -1;
 };

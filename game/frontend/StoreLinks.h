@@ -9,10 +9,8 @@ inline constexpr std::string_view kRateUs = "https://longshot.example/store/long
 inline constexpr std::string_view kDeveloperPage = "https://longshot.example/store/developer";
 /// The more-games panel's five buttons; the last two show the same game.
 inline constexpr std::array<std::string_view, 5> kCrossPromotion = {
-    "https://longshot.example/store/ridge-runner",
-    "https://longshot.example/store/tidewater-angler",
-    "https://longshot.example/store/high-desert-rally",
-    "https://longshot.example/store/timberline",
+    "https://longshot.example/store/ridge-runner",      "https://longshot.example/store/tidewater-angler",
+    "https://longshot.example/store/high-desert-rally", "https://longshot.example/store/timberline",
     "https://longshot.example/store/timberline",
 };
 

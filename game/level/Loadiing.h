@@ -8,12 +8,12 @@
 namespace eng {
 class Slider;
 class Text;
-}
+} // namespace eng
 
 /// The loading screen: a timed bar that shows its percentage, asks for an interstitial at 60 % and loads
 /// the gameplay scene at 95 %. The bar is timed, not tied to real loading.
 class Loadiing : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Slider> loadSlider; // range 0..1
     eng::Ref<eng::Text> loadTxt;
     float loadTime = 0.64f; // bar per second: the gameplay scene is asked for after about 1.5 s
@@ -32,7 +32,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     bool loadRequested_ = false;
     static inline const bool tracked_ = eng::Statics::track(ldng);
 };

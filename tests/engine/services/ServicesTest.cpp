@@ -16,9 +16,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr float kFrame = 1.f / 60.f;
 
 // Records the thread its check ran on.
 class ProbeAnalytics : public AnalyticsService {
-public:
+  public:
     explicit ProbeAnalytics(DependencyStatus s) : status(s) {}
     DependencyStatus checkAndFixDependencies() override {
         ranOn = std::this_thread::get_id();
@@ -39,7 +39,8 @@ public:
 };
 
 DependencyStatus waitFor(DependencyCheck& c) {
-    for (int i = 0; i < 500 && !c.ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 500 && !c.ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(c.ready());
     return c.take();
 }
@@ -65,7 +66,8 @@ TEST(Analytics, TheLocalServiceNeedsAWritableFolder) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("longshot-analytics-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    EXPECT_EQ(LocalAnalytics((dir / "events").string()).checkAndFixDependencies(), DependencyStatus::Available);
+    EXPECT_EQ(LocalAnalytics((dir / "events").string()).checkAndFixDependencies(),
+              DependencyStatus::Available);
     EXPECT_TRUE(fs::is_directory(dir / "events"));
     EXPECT_EQ(LocalAnalytics("").checkAndFixDependencies(), DependencyStatus::UnavailableInvalid);
     // A file where the folder should be.
@@ -76,7 +78,7 @@ TEST(Analytics, TheLocalServiceNeedsAWritableFolder) {
 }
 
 class DemoAds : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -98,7 +100,8 @@ protected:
     }
     std::string textUnder(Object& o) {
         std::string all;
-        for (auto* t : o.getComponentsInChildren<Text>()) all += t->text + " ";
+        for (auto* t : o.getComponentsInChildren<Text>())
+            all += t->text + " ";
         return all;
     }
     Engine engine;
@@ -109,7 +112,8 @@ TEST_F(DemoAds, ABannerStripNamesItsPlacementAndGoesWhenHidden) {
     demo->showBanner(7);
     engine.frame(kFrame);
     ASSERT_NE(named(DemoAdService::kBannerName), nullptr);
-    EXPECT_NE(textUnder(*named(DemoAdService::kBannerName)).find("DEMO BANNER  ·  placement 7"), std::string::npos);
+    EXPECT_NE(textUnder(*named(DemoAdService::kBannerName)).find("DEMO BANNER  ·  placement 7"),
+              std::string::npos);
     demo->showBanner(6); // a new placement replaces the strip
     engine.frame(kFrame);
     EXPECT_NE(textUnder(*named(DemoAdService::kBannerName)).find("placement 6"), std::string::npos);

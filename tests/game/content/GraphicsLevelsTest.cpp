@@ -1,5 +1,6 @@
 // The graphics setting changes what the game draws: the engine's quality (anti-aliasing, draw distance,
 // particles) and the ground's dressing, while everything that plays (trees, rocks, colliders) stays put.
+#include "game/frontend/GraphicsLevels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -7,7 +8,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/content/Content.h"
-#include "game/frontend/GraphicsLevels.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -44,7 +44,8 @@ Built buildWith(const char* stored) {
 }
 
 TEST(GraphicsLevels, EachLevelDrawsItsShareAndThePlayingFieldStaysTheSame) {
-    const Built low = buildWith("low"), mid = buildWith("mid"), high = buildWith("high"), none = buildWith("");
+    const Built low = buildWith("low"), mid = buildWith("mid"), high = buildWith("high"),
+                none = buildWith("");
     EXPECT_EQ(none.counts, mid.counts) << "an empty setting counts as mid";
     EXPECT_EQ(low.obstacles, mid.obstacles);
     EXPECT_EQ(high.obstacles, mid.obstacles);

@@ -22,7 +22,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class MenuShot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Statics::resetAll();

@@ -15,7 +15,7 @@ namespace {
 using eng::PreferenceStore;
 
 class MenuAds : public MenuFixture {
-protected:
+  protected:
     void SetUp() override {
         MenuFixture::SetUp();
         auto rec = std::make_unique<eng::RecordingAdService>();
@@ -28,7 +28,8 @@ protected:
             if (c.rfind("requestInterstitial", 0) == 0) out.push_back(c);
         return out;
     }
-    // Opens the loading panel the way the level map's start button does and runs until the scene is asked for.
+    // Opens the loading panel the way the level map's start button does and runs until the scene is asked
+    // for.
     int framesToLoad(MenuManager& m) {
         m.PlayLevel(1);
         m.loadscenlevel();
@@ -52,12 +53,14 @@ TEST_F(MenuAds, TheMenuStartsTheServiceAndHidesTheBanner) {
 TEST_F(MenuAds, EveryThirdMenuInterstitialGoesToPlacementNine) {
     MenuManager& m = openMenu();
     ads->calls.clear();
-    for (int i = 0; i < 6; ++i) m.AD_SettingClose();
+    for (int i = 0; i < 6; ++i)
+        m.AD_SettingClose();
     EXPECT_EQ(interstitials(), (std::vector<std::string>{"requestInterstitial 0", "requestInterstitial 0",
                                                          "requestInterstitial 9", "requestInterstitial 0",
                                                          "requestInterstitial 0", "requestInterstitial 9"}));
     ads->calls.clear();
-    for (int i = 0; i < 3; ++i) m.AD_SelectionScene();
+    for (int i = 0; i < 3; ++i)
+        m.AD_SelectionScene();
     EXPECT_EQ(interstitials(), (std::vector<std::string>{"requestInterstitial 1", "requestInterstitial 1",
                                                          "requestInterstitial 9"}));
 }
@@ -65,7 +68,8 @@ TEST_F(MenuAds, EveryThirdMenuInterstitialGoesToPlacementNine) {
 TEST_F(MenuAds, ThreePressesSubscribeOnceAndOneVideoPaysOnce) {
     ads->rewardedReady = true;
     MenuManager& m = openMenu();
-    for (int i = 0; i < 3; ++i) m.show_Rewarded_Video_AD(3);
+    for (int i = 0; i < 3; ++i)
+        m.show_Rewarded_Video_AD(3);
     EXPECT_EQ(ads->rewardedVideoSubscribers(), 1);
     EXPECT_EQ(ads->count("showRewardedVideo 3"), 3);
     ads->finishRewardedVideo();

@@ -17,7 +17,7 @@
 #include <string>
 
 class MenuFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
@@ -59,7 +59,8 @@ protected:
     static bool shown(const eng::Ref<eng::Object>& o) { return o && o->activeInHierarchy(); }
     int interactableLevels(const MenuManager& m) const {
         int n = 0;
-        for (auto& b : m.levelsbut) n += b && b->interactable ? 1 : 0;
+        for (auto& b : m.levelsbut)
+            n += b && b->interactable ? 1 : 0;
         return n;
     }
 

@@ -23,11 +23,14 @@ TEST_F(MenuFixture, StoreButtonsOpenTheirTableAddresses) {
     m.MoreGamesPanal();
     engine.frame(kFrame);
     tap(*named("DeveloperPage"));
-    for (int i = 1; i <= 5; ++i) tap(*named("Game" + std::to_string(i)));
+    for (int i = 1; i <= 5; ++i)
+        tap(*named("Game" + std::to_string(i)));
     tap(*named("CloseMore"));
     eng::LinkOpener::setHandler(nullptr);
-    std::vector<std::string> want{std::string(game::links::kRateUs), std::string(game::links::kDeveloperPage)};
-    for (auto l : game::links::kCrossPromotion) want.emplace_back(l);
+    std::vector<std::string> want{std::string(game::links::kRateUs),
+                                  std::string(game::links::kDeveloperPage)};
+    for (auto l : game::links::kCrossPromotion)
+        want.emplace_back(l);
     EXPECT_EQ(opened, want);
     EXPECT_EQ(opened[5], opened[6]); // two of the games share a page
     EXPECT_FALSE(shown(m.MorePanal));
@@ -40,7 +43,7 @@ TEST_F(MenuFixture, QuitEndsTheRun) {
 }
 
 class ReadyAnalytics : public eng::AnalyticsService {
-public:
+  public:
     eng::DependencyStatus checkAndFixDependencies() override { return eng::DependencyStatus::Available; }
     eng::AnalyticsApp defaultApp() const override { return {"test-app", "/tmp"}; }
 };

@@ -68,7 +68,8 @@ TEST_F(MenuFixture, PickingLevelZeroPicksLevelOne) {
     m.PlayLevel(0);
     EXPECT_EQ(PreferenceStore::getInt("StartDeerlevel"), 1);
     EXPECT_TRUE(eng::Log::contains("StartLevel is :1"));
-    for (size_t i = 0; i < m.glowslevs.size(); ++i) EXPECT_EQ(m.glowslevs[i]->activeSelf(), i == 0) << i;
+    for (size_t i = 0; i < m.glowslevs.size(); ++i)
+        EXPECT_EQ(m.glowslevs[i]->activeSelf(), i == 0) << i;
     EXPECT_TRUE(m.gohunt->interactable);
 }
 

@@ -1,4 +1,5 @@
 // The level carousel: bands and rest positions, the buttons' steps, snapping and the enlarged centred slide.
+#include "game/frontend/SliderMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIFactory.h"
-#include "game/frontend/SliderMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class Carousel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Statics::resetAll();
@@ -25,9 +25,11 @@ protected:
         eng::InputSystem::install();
         eng::Scene& s = engine.resetScene();
         eng::Object& canvas = eng::UIFactory::canvas(s, "Canvas");
-        view = &eng::UIFactory::scrollView(canvas, "Strip", eng::Vec2(0.5f), eng::Vec2(0), eng::Vec2(660, 200), 100);
+        view = &eng::UIFactory::scrollView(canvas, "Strip", eng::Vec2(0.5f), eng::Vec2(0),
+                                           eng::Vec2(660, 200), 100);
         view->inertia = false;
-        bar = &eng::UIFactory::scrollbar(canvas, "Bar", eng::Vec2(0.5f), eng::Vec2(0, -150), eng::Vec2(660, 14));
+        bar = &eng::UIFactory::scrollbar(canvas, "Bar", eng::Vec2(0.5f), eng::Vec2(0, -150),
+                                         eng::Vec2(660, 14));
         view->horizontalScrollbar = bar;
         slider = &canvas.addComponent<SliderMenu>();
         slider->HorizontalScrollBar = bar;
@@ -57,7 +59,8 @@ TEST_F(Carousel, StartLaysTheSlidesOutSideBySide) {
         auto p = slider->LevelThumbnails[size_t(i)]->transform().localPosition();
         EXPECT_FLOAT_EQ(p.x, float(2 * i + 3) * 110.f) << i;
         EXPECT_FLOAT_EQ(p.z, 10.f);
-        EXPECT_EQ(slider->LevelThumbnails[size_t(i)]->getComponent<eng::RectTransform>()->sizeDelta, eng::Vec2(200, 120));
+        EXPECT_EQ(slider->LevelThumbnails[size_t(i)]->getComponent<eng::RectTransform>()->sizeDelta,
+                  eng::Vec2(200, 120));
     }
     EXPECT_EQ(view->content->sizeDelta, eng::Vec2(220.f * 14.f, 120.f));
 }
@@ -68,8 +71,8 @@ TEST_F(Carousel, EachSlideOwnsTheBandAroundItsRestPosition) {
         float v;
         int slide;
     };
-    for (const Case c : {Case{0.f, 0}, Case{0.5f * s, 0}, Case{0.5f * s + 1e-4f, 1}, Case{s, 1}, Case{5.4f * s, 5},
-                         Case{10.6f * s, 11}, Case{1.f, 11}})
+    for (const Case c : {Case{0.f, 0}, Case{0.5f * s, 0}, Case{0.5f * s + 1e-4f, 1}, Case{s, 1},
+                         Case{5.4f * s, 5}, Case{10.6f * s, 11}, Case{1.f, 11}})
         EXPECT_EQ(slider->bandOf(c.v), c.slide) << c.v;
     EXPECT_FLOAT_EQ(slider->restOf(4), 4.f * s);
 }
@@ -84,7 +87,8 @@ TEST_F(Carousel, ButtonsStepOneSlideAndStayInRange) {
     engine.runFrames(120, kFrame);
     EXPECT_NEAR(bar->value(), 2.f / 11.f, 2e-3f);
     EXPECT_EQ(slider->centred(), 2);
-    for (int i = 0; i < 14; ++i) slider->NextButton();
+    for (int i = 0; i < 14; ++i)
+        slider->NextButton();
     EXPECT_FLOAT_EQ(slider->k, 1.f);
 }
 

@@ -21,7 +21,7 @@ using eng::PreferenceStore;
 constexpr float kFrame = 1.f / 60.f;
 
 class MenuPieces : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Log::clear();
