@@ -5,11 +5,15 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/HeightField.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/content/Content.h"
 #include "game/content/LevelThumbnails.h"
+#include "game/content/PropMeshes.h"
 #include "game/content/Sounds.h"
+#include "game/content/World.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -79,7 +83,16 @@ int main(int argc, char** argv) {
     const auto p1 = clock_type::now();
     eng::SoundBank sounds(1, game::Sounds::jobs(), game::Sounds::aliases());
     const auto p2 = clock_type::now();
-    const double pictureMs = ms(p0, p1), soundMs = ms(p1, p2);
+    // The backdrop's meshes (the start-up scene builds them for its own backdrop).
+    eng::Mesh groundMesh = game::world::ground().toMesh();
+    benchmark::DoNotOptimize(groundMesh);
+    for (int v = 0; v < 3; ++v) {
+        benchmark::DoNotOptimize(game::props::pineTree(v));
+        benchmark::DoNotOptimize(game::props::broadleafTree(v));
+        benchmark::DoNotOptimize(game::props::rock(v));
+    }
+    const auto p3 = clock_type::now();
+    const double pictureMs = ms(p0, p1), soundMs = ms(p1, p2), meshMs = ms(p2, p3);
 
     std::vector<double> builds;
     for (int i = 0; i < 30; ++i) {
@@ -106,10 +119,10 @@ int main(int argc, char** argv) {
                 cold / 1000.0, "s", "<=", 0.25);
     benchReport("menu scene build, first (prepared during the splash)", firstBuild, "ms", "<=", 30);
     benchReport("menu scene build, again", median(builds), "ms", "<=", 30);
-    benchReport("menu scene build, nothing prepared (build + pictures + sounds)",
-                firstBuild + pictureMs + soundMs, "ms", "<=", 30);
-    std::printf("  of which level pictures %.2f ms, sounds %.2f ms (%zu pictures)\n", pictureMs, soundMs,
-                pictures.size());
+    benchReport("menu scene build, nothing prepared (build + pictures + sounds + meshes)",
+                firstBuild + pictureMs + soundMs + meshMs, "ms", "<=", 30);
+    std::printf("  of which level pictures %.2f ms, sounds %.2f ms, backdrop meshes %.2f ms (%zu pictures)\n",
+                pictureMs, soundMs, meshMs, pictures.size());
     benchReport("still menu frame, CPU", median(frames), "ms", "<=", 0.05);
     return 0;
 }

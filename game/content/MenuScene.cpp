@@ -56,8 +56,7 @@ Object& backdrop(Scene& s) {
     Object& env = s.createObject("Env");
     world::buildSky(s);
     const BackdropMeshes& m = meshes();
-    Object& ground = s.createObject("Terrain", &env);
-    ground.addComponent<eng::MeshRenderer>(m.ground, m.lit);
+    addGround(s, &env);
     Object& woods = s.createObject("Woods", &env);
     for (int i = 0; i < 90; ++i) {
         const float a = float(i) * 137.5f * eng::math::kDeg2Rad;
@@ -82,6 +81,12 @@ Object& backdrop(Scene& s) {
 }
 
 } // namespace
+
+Object& addGround(Scene& s, Object* parent) {
+    Object& ground = s.createObject("Terrain", parent);
+    ground.addComponent<eng::MeshRenderer>(meshes().ground, meshes().lit);
+    return ground;
+}
 
 void prepare() {
     // Both caches are function-local statics: a first use on the main thread meanwhile waits for the worker.

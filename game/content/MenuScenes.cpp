@@ -23,11 +23,12 @@ using namespace hud::kit;
 void buildStartup(Scene& s) {
     menu::prepare();
     world::buildSky(s);
+    menu::addGround(s);
     Object& cam = s.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.addComponent<eng::Camera>().setFieldOfView(55.f);
-    cam.transform().setPosition(eng::Vec3(0, 14, -120));
-    cam.transform().lookAt(eng::Vec3(0, 4, 40));
+    cam.transform().setPosition(world::onGround(0, -120, 14));
+    cam.transform().lookAt(world::onGround(0, 40, 4));
     Object& c = canvas(s, "Splash", 0);
     Object& title = element(s, c, "Title", Vec2(0.5f), Vec2(0, 40), Vec2(900, 140));
     text(title, "LONGSHOT", 110, eng::TextAlign::MiddleCenter, kAccent);
