@@ -6,6 +6,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/GraphicsLevels.h"
+#include "game/frontend/SliderMenu.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace {
 
@@ -169,6 +171,42 @@ TEST_F(MenuFixture, TheCoinDisplaysFollowTheStore) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->text, "1234");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A finger drags the level map one slide and a bit to the left; let go, it snaps to the next slide, which
+// grows, and a tap on it picks that level.
+TEST_F(MenuFixture, TheLevelMapDragsSnapsAndPicks) {
+    PreferenceStore::setInt("DeerLevelCompleted", 3);
+    MenuManager& m = openMenu();
+    m.SelectWeapon(1);
+    engine.runFrames(5, kFrame);
+    auto* slider = m.levelSelectionPanel->getComponent<SliderMenu>();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_EQ(slider->centred(), 0);
+    eng::Object* strip = named("Carousel");
+    ASSERT_NE(strip, nullptr);
+    const eng::Rect r = strip->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Vec2 from(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const float slidePixels = r.w / 3.f;
+    eng::ScriptedInput::touchDown(5, from);
+    engine.frame(kFrame);
+    for (int i = 1; i <= 12; ++i) {
+        eng::ScriptedInput::touchMove(5, from - eng::Vec2(slidePixels * 1.2f * float(i) / 12.f, 0));
+        engine.frame(kFrame);
+    }
+    eng::ScriptedInput::touchLift(5);
+    engine.runFrames(150, kFrame);
+    EXPECT_EQ(slider->centred(), 1);
+    EXPECT_NEAR(slider->HorizontalScrollBar->value(), 1.f / 11.f, 3e-3f);
+    EXPECT_NEAR(slider->LevelThumbnails[1]->transform().localScale().x, slider->Element_Scale, 1e-2f);
+    tap(m.levelsbut[1]->object());
+    EXPECT_EQ(PreferenceStore::getInt("StartDeerlevel"), 2);
+    EXPECT_TRUE(m.glowslevs[1]->activeSelf());
+    EXPECT_FALSE(m.glowslevs[2]->activeSelf());
 }
 
 } // namespace
