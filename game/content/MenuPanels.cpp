@@ -41,7 +41,7 @@ using namespace hud::kit;
 
 const Vec4 kDark{0.2f, 0.22f, 0.2f, 1.f};
 const Vec4 kGlow{0.98f, 0.82f, 0.35f, 1.f};
-constexpr const char* kPanelOff = "PauseMenuOff";
+constexpr const char* kPanelOff = MenuManager::kPanelOffBool;
 
 // Runs an operation of the menu controller when the button is pressed (nothing once the menu is gone).
 void on(eng::Button& b, MenuManager& m, std::function<void(MenuManager&)> f) {

@@ -25,7 +25,6 @@ namespace keys = game::keys;
 namespace {
 
 constexpr const char* kClickSourceObject = "Directional Light";
-constexpr const char* kPanelOffBool = "PauseMenuOff";
 constexpr const char* kRewardHandlerKey = "MenuManager.onRewardedVideoCompletedNew";
 constexpr int kRewardedVideoCoins = 500;
 
@@ -35,7 +34,7 @@ void setActive(const eng::Ref<eng::Object>& ref, bool on) {
 
 void setPanelOff(const eng::Ref<eng::Object>& panel, bool off) {
     if (eng::Object* p = panel.get())
-        if (auto* anim = p->getComponent<eng::Animator>()) anim->setBool(kPanelOffBool, off);
+        if (auto* anim = p->getComponent<eng::Animator>()) anim->setBool(MenuManager::kPanelOffBool, off);
 }
 
 // A rifle panel is named with its rifle number ("1" to "4"); anything else reads as 0.

@@ -51,6 +51,8 @@ public:
     int currentGun = 0;
 
     static constexpr std::string_view kRangeSceneName = "Range";
+    /// The settings and bonus panels' animator bool: true slides the panel away.
+    static constexpr const char* kPanelOffBool = "PauseMenuOff";
     static constexpr int kPlacementMenuBanner = 0;
     static constexpr int kPlacementSelection = 1;
     static constexpr int kPlacementEveryThird = 9;

@@ -179,7 +179,7 @@ TEST_F(MenuFixture, TheDemoRewardedVideoFromTheBonusPanelPaysFiveHundred) {
     EXPECT_EQ(m.coins->text, "500");
     tap(*named("CloseBonus"));
     engine.runFrames(30, kFrame);
-    EXPECT_TRUE(m.BonusPanel->getComponent<eng::Animator>()->getBool("PauseMenuOff"));
+    EXPECT_TRUE(m.BonusPanel->getComponent<eng::Animator>()->getBool(MenuManager::kPanelOffBool));
 }
 
 } // namespace
