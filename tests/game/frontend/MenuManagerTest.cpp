@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/GraphicsLevels.h"
 #include "game/frontend/SliderMenu.h"
-#include "engine/ui/Scrollbar.h"
 
 namespace {
 
@@ -207,6 +207,21 @@ TEST_F(MenuFixture, TheLevelMapDragsSnapsAndPicks) {
     EXPECT_EQ(PreferenceStore::getInt("StartDeerlevel"), 2);
     EXPECT_TRUE(m.glowslevs[1]->activeSelf());
     EXPECT_FALSE(m.glowslevs[2]->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AnUnknownMusicValueLeavesTheSoundAsItIs) {
+    PreferenceStore::setString("Music", "loud");
+    eng::AudioListener::setVolume(0.5f);
+    MenuManager& m = openMenu();
+    EXPECT_EQ(PreferenceStore::getString("Music"), "loud");
+    EXPECT_EQ(eng::AudioListener::volume(), 0.5f);
+    EXPECT_FALSE(m.musicOn->activeSelf());
+    EXPECT_FALSE(m.musicOff->activeSelf());
+    eng::AudioListener::setVolume(1.f);
 }
 
 } // namespace
