@@ -472,7 +472,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
     writeOne<std::string>(key, std::string(value));
 }
 
-bool PreferenceStore::flush(int waitMilliseconds) { return trySave(nullptr, waitMilliseconds); }
+bool PreferenceStore::flush(int waitMilliseconds) { return trySave(nullptr, waitMilliseconds) && saved(); }
 
 bool PreferenceStore::saved() { return fileBacked() && st().pending.empty(); }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -51,6 +52,13 @@ void readValue(sqlite3_stmt* q, int col, StoreRow& row) {
         row.kind = StoreRow::Kind::Text;
         row.text = columnText(q, col + 2);
     }
+}
+
+// SQLite's own error number can be from a later fallback; the folder's permissions say what stopped it.
+bool folderWritable(const std::string& path) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    return ::access(dir.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -103,7 +111,7 @@ StoreProblem StoreFile::fail(int rc) {
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         if (err == ENOSPC) return StoreProblem::Full;
-        if (err == EACCES || err == EPERM || err == EROFS) return StoreProblem::ReadOnlyFolder;
+        if (err == EACCES || err == EPERM || err == EROFS || !folderWritable(path_)) return StoreProblem::ReadOnlyFolder;
         return (rc & 0xff) == SQLITE_IOERR ? StoreProblem::DiskError : StoreProblem::CantOpen;
     default: return StoreProblem::Other;
     }
