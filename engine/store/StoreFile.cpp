@@ -189,8 +189,18 @@ StoreProblem StoreFile::openWritable(const std::string& path) {
 StoreProblem StoreFile::openReadOnly(const std::string& path) {
     close();
     path_ = path;
-    // A WAL store in a folder we can't write needs the immutable form: no locks, no shared-memory file.
+    // With no WAL frames waiting, the main file alone holds every value: read it as immutable, which takes no
+    // locks and creates no files (a read-only shared-memory file left behind would stop writes later). Only
+    // frames waiting in the WAL need the ordinary reader.
+    auto holdsBytes = [](const std::string& p) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(p, ec);
+        return !ec && size > 0;
+    };
+    // A rollback journal means a writer may be changing the main file right now: only the locking reader will do.
+    const bool ordinaryFirst = holdsBytes(path + "-wal") || holdsBytes(path + "-journal");
     for (bool immutable : {false, true}) {
+        if (!immutable && !ordinaryFirst) continue;
         std::string name = immutable ? "file:" + uriPath(path) + "?immutable=1" : path;
         int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);

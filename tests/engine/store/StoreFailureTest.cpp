@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -77,6 +78,11 @@ public:
             if (e.path().filename().string().find(".damaged-") != std::string::npos) ++n;
         return n;
     }
+    std::set<std::string> listing() const {
+        std::set<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
     int coinsOnDisk() {
         PreferenceStore::close();
         PreferenceStore::open(file);
@@ -97,6 +103,7 @@ struct OpenCase {
     bool readsFile;                                 // path() names the file (read-only or writable)
     const char* notice;                             // after a write; empty: progress is being saved
     int setAside;                                   // files moved to ".damaged-…"
+    bool leavesWal = false;                         // the WAL files SQLite could not remove on a full disk
 };
 
 TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
@@ -134,7 +141,7 @@ TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
                                    "UPDATE prefs SET ivalue = ivalue WHERE key = 'Coins'");
              return true;
          },
-         [](StoreFailureTest& t) { t.holder.release(); }, 0, false,
+         [](StoreFailureTest& t) { t.holder.release(); }, 1500, true,
          "Progress can't be saved: another program is using the progress file", 0},
         {"busy: another program is writing",
          [](StoreFailureTest& t) {
@@ -152,7 +159,7 @@ TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
              return true;
          },
          [](StoreFailureTest& t) { fs::remove(t.dir / "filler"); }, 1500, true,
-         "Progress can't be saved: the disk is full", 0},
+         "Progress can't be saved: the disk is full", 0, true},
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,8 +170,15 @@ TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
             continue;
         }
         const std::string before = readAll(file);
+        const std::set<std::string> listed = listing();
         PreferenceStore::open(file);
-        if (c.setAside == 0) EXPECT_EQ(readAll(file), before) << "the file is kept as it was";
+        if (c.setAside == 0) {
+            EXPECT_EQ(readAll(file), before) << "the file is kept as it was";
+            // Nothing new beside it either: a read-only WAL file left behind would block writes for good.
+            std::set<std::string> now = listing();
+            if (c.leavesWal) now.erase("progress.db-wal"), now.erase("progress.db-shm");
+            EXPECT_EQ(now, listed);
+        }
         EXPECT_EQ(PreferenceStore::getInt("Coins"), c.coinsRead);
         EXPECT_EQ(PreferenceStore::path(), c.readsFile ? file : std::string(":memory:"));
         EXPECT_EQ(setAsideFiles(), c.setAside);
