@@ -44,7 +44,7 @@ TEST_F(NoticeBannerTest, FollowsTheRunningSceneAndLetsTapsThrough) {
     eng::Scene& next = engine.resetScene("Next");
     // A button right under the strip, at the top of the screen.
     eng::Object& canvas = eng::UIFactory::canvas(next, "Menu");
-    eng::Button& b = eng::UIFactory::button(canvas, "Under", "Under", eng::Vec2(0.5f, 1.f), eng::Vec2(0.f, -34.f),
+    eng::Button& b = eng::UIFactory::button(canvas, "Under", "Under", eng::Vec2(0.5f, 1.f), eng::Vec2(0.f, -104.f),
                                             eng::Vec2(300.f, 50.f));
     int clicks = 0;
     b.onClick.add([&] { ++clicks; });
