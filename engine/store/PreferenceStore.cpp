@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
+#include "engine/store/KeyRules.h"
 #include "engine/store/StoreFile.h"
 
 #include <algorithm>
@@ -20,20 +21,7 @@ using Value = StoreValue;
 constexpr std::string_view kNoticeSource = "store";
 constexpr int kExitWaitMilliseconds = 500; // at exit no frame is waiting, so a lock may be waited out
 
-struct KeyType {
-    bool integer = true;
-    int minValue = INT_MIN, maxValue = INT_MAX;
-};
-
-std::map<std::string, KeyType, std::less<>>& catalogue() {
-    static std::map<std::string, KeyType, std::less<>> c; // outlives open/close: declared once per process
-    return c;
-}
-
-const KeyType* declared(std::string_view key) {
-    auto it = catalogue().find(key);
-    return it == catalogue().end() ? nullptr : &it->second;
-}
+const KeyRules::Type* declared(std::string_view key) { return KeyRules::find(key); }
 
 struct StoreState {
     std::unique_ptr<StoreFile> file = std::make_unique<StoreFile>();
@@ -59,36 +47,12 @@ void report(std::string_view key, const std::string& line) {
     if (st().reported.insert(std::string(key)).second) Log::warning(line);
 }
 
-// What the game may see of a stored row, by the key's declared type and range.
+// What the game may see of a stored row, by the key's declared type and range; a misfit is logged once.
 std::optional<Value> accept(std::string_view key, const StoreRow& row, bool log) {
-    const KeyType* d = declared(key);
-    switch (row.kind) {
-    case StoreRow::Kind::Unreadable:
-        if (log) report(key, fmt::format("Store key '{}' holds a row that can't be read; it reads as absent until "
-                                         "it is next written", key));
-        return std::nullopt;
-    case StoreRow::Kind::Text:
-        if (d && d->integer) {
-            if (log) report(key, fmt::format("Store key '{}' holds a text but is an integer key; it reads as absent "
-                                             "until it is next written", key));
-            return std::nullopt;
-        }
-        return row.text;
-    case StoreRow::Kind::Int: {
-        if (d && !d->integer) {
-            if (log) report(key, fmt::format("Store key '{}' holds an integer but is a text key; it reads as absent "
-                                             "until it is next written", key));
-            return std::nullopt;
-        }
-        const long long lo = d ? d->minValue : INT_MIN, hi = d ? d->maxValue : INT_MAX;
-        const long long v = std::clamp(row.integer, lo, hi);
-        if (v != row.integer && log)
-            report(key, fmt::format("Store key '{}' holds {}, outside {}..{}; it reads as {}", key, row.integer, lo,
-                                    hi, v));
-        return int(v);
-    }
-    }
-    return std::nullopt;
+    std::string why;
+    auto v = KeyRules::judge(key, row, why);
+    if (log && !why.empty()) report(key, why);
+    return v;
 }
 
 void setProblem(StoreProblem p, const std::string& detail = {}) {
@@ -109,7 +73,7 @@ void setProblem(StoreProblem p, const std::string& detail = {}) {
 // type they already hold.
 bool typeAllows(std::string_view key, bool integer) {
     const char* mine = integer ? "an integer" : "a text";
-    if (const KeyType* d = declared(key)) {
+    if (const KeyRules::Type* d = declared(key)) {
         if (d->integer == integer) return true;
         Log::errorf("Store key '{}' is {} key; a write of {} was refused", key, d->integer ? "an integer" : "a text",
                     mine);
@@ -122,7 +86,7 @@ bool typeAllows(std::string_view key, bool integer) {
 }
 
 int clampToDeclared(std::string_view key, int value) {
-    const KeyType* d = declared(key);
+    const KeyRules::Type* d = declared(key);
     if (!d || (value >= d->minValue && value <= d->maxValue)) return value;
     const int v = std::clamp(value, d->minValue, d->maxValue);
     Log::warningf("Store key '{}' takes {}..{}; {} was stored as {}", key, d->minValue, d->maxValue, value, v);
@@ -379,7 +343,7 @@ void PreferenceStore::close() {
 const std::string& PreferenceStore::path() { return st().path; }
 
 void PreferenceStore::declareInt(std::string_view key, int minValue, int maxValue) {
-    catalogue()[std::string(key)] = KeyType{true, minValue, maxValue};
+    KeyRules::declare(key, KeyRules::Type{true, minValue, maxValue});
     auto& s = st();
     if (auto it = s.values.find(key); it != s.values.end()) {
         StoreRow row;
@@ -393,7 +357,7 @@ void PreferenceStore::declareInt(std::string_view key, int minValue, int maxValu
 }
 
 void PreferenceStore::declareText(std::string_view key) {
-    catalogue()[std::string(key)] = KeyType{false};
+    KeyRules::declare(key, KeyRules::Type{false});
     auto& s = st();
     if (auto it = s.values.find(key); it != s.values.end() && std::holds_alternative<int>(it->second)) {
         StoreRow row;
