@@ -58,11 +58,11 @@ constexpr KeySpec kCatalogue[] = {
 
 // The edits below run inside one store transaction on the stored values; they may run again on a retry, so
 // they capture by value and touch nothing but the edit.
-int addTo(PreferenceStore::Edit& e, int amount) {
-    long long sum = (long long)e.getInt(Coins, 0) + amount;
+int addTo(PreferenceStore::Edit& e, int amount, std::string_view key = Coins) {
+    long long sum = (long long)e.getInt(key, 0) + amount;
     if (sum > INT_MAX) sum = INT_MAX;
     if (sum < 0) sum = 0;
-    e.setInt(Coins, int(sum));
+    e.setInt(key, int(sum));
     return int(sum);
 }
 
@@ -91,6 +91,10 @@ void declareKeys() {
 
 int addCoins(int amount) {
     return PreferenceStore::update([amount](PreferenceStore::Edit& e) { return addTo(e, amount); });
+}
+
+int addTotalScore(int points) {
+    return PreferenceStore::update([points](PreferenceStore::Edit& e) { return addTo(e, points, TotalScore); });
 }
 
 bool spendCoins(int price) {

@@ -49,6 +49,8 @@ bool isOwned(int rifle);
 
 /// Read, add, write back, as one transaction on the stored balance. Kept within 0..INT_MAX; returns the balance.
 int addCoins(int amount);
+/// Adds hit points to "TotalScore" the same way (kept within 0..INT_MAX); returns the total.
+int addTotalScore(int points);
 /// Subtracts the price when the stored balance covers it; otherwise writes nothing and returns false.
 bool spendCoins(int price);
 
