@@ -7,7 +7,7 @@ namespace eng {
 /// Plain sentences the player must see while something stays wrong (progress not being saved, …).
 /// Each source holds at most one notice; the screen shows them all until their source clears them.
 class Notices {
-public:
+  public:
     static void post(std::string_view source, std::string_view text);
     static void clear(std::string_view source);
     /// The notice of one source, empty when it has none.

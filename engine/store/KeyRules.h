@@ -11,7 +11,7 @@ namespace eng {
 /// The declared type of store keys (and for integers the range they hold), and how a stored row reads under
 /// them. Declarations last for the whole process; undeclared keys take any type and the full 32-bit range.
 class KeyRules {
-public:
+  public:
     struct Type {
         bool integer = true;
         int minValue = INT_MIN, maxValue = INT_MAX;

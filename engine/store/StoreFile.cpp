@@ -17,9 +17,10 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
                                 "kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "
                                 "ivalue INTEGER, svalue TEXT) WITHOUT ROWID";
 
-constexpr const char* kUpsert = "INSERT INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4) "
-                                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
-                                "svalue = excluded.svalue";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
+    "svalue = excluded.svalue";
 
 constexpr const char* kSelect = "SELECT kind, ivalue, svalue FROM prefs WHERE key = ?1";
 
@@ -65,16 +66,26 @@ bool folderWritable(const std::string& path) {
 
 const char* describeStoreProblem(StoreProblem p) {
     switch (p) {
-    case StoreProblem::None: return "nothing is wrong";
-    case StoreProblem::Damaged: return "the progress file is damaged";
-    case StoreProblem::ReadOnlyFile: return "the progress file is read-only";
-    case StoreProblem::ReadOnlyFolder: return "the progress folder is read-only";
-    case StoreProblem::Full: return "the disk is full";
-    case StoreProblem::Locked: return "another program is using the progress file";
-    case StoreProblem::Folder: return "a folder is in the way of the progress file";
-    case StoreProblem::CantOpen: return "the progress file can't be opened";
-    case StoreProblem::DiskError: return "the disk reported an error";
-    case StoreProblem::Other: return "the progress file can't be written";
+    case StoreProblem::None:
+        return "nothing is wrong";
+    case StoreProblem::Damaged:
+        return "the progress file is damaged";
+    case StoreProblem::ReadOnlyFile:
+        return "the progress file is read-only";
+    case StoreProblem::ReadOnlyFolder:
+        return "the progress folder is read-only";
+    case StoreProblem::Full:
+        return "the disk is full";
+    case StoreProblem::Locked:
+        return "another program is using the progress file";
+    case StoreProblem::Folder:
+        return "a folder is in the way of the progress file";
+    case StoreProblem::CantOpen:
+        return "the progress file can't be opened";
+    case StoreProblem::DiskError:
+        return "the disk reported an error";
+    case StoreProblem::Other:
+        return "the progress file can't be written";
     }
     return "the progress file can't be written";
 }
@@ -100,20 +111,27 @@ StoreProblem StoreFile::fail(int rc) {
                           err ? fmt::format(", system error {}", err) : std::string());
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return StoreProblem::Damaged;
-    case SQLITE_FULL: return StoreProblem::Full;
+    case SQLITE_CORRUPT:
+        return StoreProblem::Damaged;
+    case SQLITE_FULL:
+        return StoreProblem::Full;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return StoreProblem::Locked;
+    case SQLITE_LOCKED:
+        return StoreProblem::Locked;
     case SQLITE_PERM:
-    case SQLITE_AUTH: return StoreProblem::ReadOnlyFile;
+    case SQLITE_AUTH:
+        return StoreProblem::ReadOnlyFile;
     case SQLITE_READONLY:
-        return db_ && sqlite3_db_readonly(db_, "main") == 1 ? StoreProblem::ReadOnlyFile : StoreProblem::ReadOnlyFolder;
+        return db_ && sqlite3_db_readonly(db_, "main") == 1 ? StoreProblem::ReadOnlyFile
+                                                            : StoreProblem::ReadOnlyFolder;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
         if (err == ENOSPC) return StoreProblem::Full;
-        if (err == EACCES || err == EPERM || err == EROFS || !folderWritable(path_)) return StoreProblem::ReadOnlyFolder;
+        if (err == EACCES || err == EPERM || err == EROFS || !folderWritable(path_))
+            return StoreProblem::ReadOnlyFolder;
         return (rc & 0xff) == SQLITE_IOERR ? StoreProblem::DiskError : StoreProblem::CantOpen;
-    default: return StoreProblem::Other;
+    default:
+        return StoreProblem::Other;
     }
 }
 
@@ -197,7 +215,8 @@ StoreProblem StoreFile::openReadOnly(const std::string& path) {
         const auto size = std::filesystem::file_size(p, ec);
         return !ec && size > 0;
     };
-    // A rollback journal means a writer may be changing the main file right now: only the locking reader will do.
+    // A rollback journal means a writer may be changing the main file right now: only the locking reader will
+    // do.
     const bool ordinaryFirst = holdsBytes(path + "-wal") || holdsBytes(path + "-journal");
     for (bool immutable : {false, true}) {
         if (!immutable && !ordinaryFirst) continue;
@@ -221,9 +240,11 @@ StoreProblem StoreFile::openReadOnly(const std::string& path) {
 StoreProblem StoreFile::readAll(std::vector<StoreRow>& out) {
     out.clear();
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &q, nullptr) !=
+        SQLITE_OK) {
         // A store that has never been written from a read-only view has no table yet: it holds nothing.
-        if (!writable_ && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table")) return StoreProblem::None;
+        if (!writable_ && std::string_view(sqlite3_errmsg(db_)).starts_with("no such table"))
+            return StoreProblem::None;
         return fail(sqlite3_extended_errcode(db_));
     }
     int rc;

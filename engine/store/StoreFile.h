@@ -11,7 +11,18 @@ struct sqlite3_stmt;
 namespace eng {
 
 /// Why the store file can't take writes (or can't be read). Only `Damaged` ever justifies setting it aside.
-enum class StoreProblem { None, Damaged, ReadOnlyFile, ReadOnlyFolder, Full, Locked, Folder, CantOpen, DiskError, Other };
+enum class StoreProblem {
+    None,
+    Damaged,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    Full,
+    Locked,
+    Folder,
+    CantOpen,
+    DiskError,
+    Other
+};
 
 /// The plain words shown to the player after "Progress can't be saved: ".
 const char* describeStoreProblem(StoreProblem p);
@@ -31,7 +42,7 @@ struct StoreRow {
 /// merely read-only, locked or full, and the few statements the store runs. Every call reports a problem
 /// instead of throwing; `detail()` has SQLite's own words for the log.
 class StoreFile {
-public:
+  public:
     StoreFile() = default;
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
@@ -58,7 +69,7 @@ public:
     [[nodiscard]] StoreProblem commit();
     void rollback();
 
-private:
+  private:
     StoreProblem fail(int rc);
     StoreProblem exec(const char* sql);
     StoreProblem check();

@@ -5,7 +5,7 @@ namespace eng {
 
 /// Retries the progress store's unsaved writes each time a scene is loaded.
 class StoreSync : public System {
-public:
+  public:
     void sceneChanged() override;
 };
 

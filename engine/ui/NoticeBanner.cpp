@@ -27,10 +27,12 @@ void NoticeBanner::beginFrame() {
         Object& root = Engine::get().scene().createObject(kObjectName);
         root.addComponent<RectTransform>().stretch();
         root.addComponent<Canvas>().sortOrder = kSortOrder;
-        Object& strip = UIFactory::element(root, "Strip", Vec2(0.5f, 1.f), Vec2(0.f, -104.f), Vec2(900.f, 44.f));
+        Object& strip =
+            UIFactory::element(root, "Strip", Vec2(0.5f, 1.f), Vec2(0.f, -104.f), Vec2(900.f, 44.f));
         UIImage& back = UIFactory::panel(strip, "Background", Vec4(0.55f, 0.08f, 0.05f, 0.85f));
         back.raycastTarget = false;
-        Text& text = UIFactory::text(strip, "Text", notices, 24.f, Vec2(0.5f, 0.5f), Vec2(0.f), Vec2(880.f, 40.f));
+        Text& text =
+            UIFactory::text(strip, "Text", notices, 24.f, Vec2(0.5f, 0.5f), Vec2(0.f), Vec2(880.f, 40.f));
         text.color = Vec4(1.f);
         banner_ = &root;
         text_ = &text;

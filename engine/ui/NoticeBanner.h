@@ -10,12 +10,12 @@ class Text;
 /// Shows the engine's notices (Notices) in a strip across the top of whatever scene is running, above every
 /// other canvas and without taking pointers. It is built in a scene only while there is something to say.
 class NoticeBanner : public System {
-public:
+  public:
     static constexpr const char* kObjectName = "NoticeBanner";
 
     void beginFrame() override;
 
-private:
+  private:
     Ref<Object> banner_;
     Ref<Text> text_;
 };

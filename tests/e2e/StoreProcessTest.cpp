@@ -33,7 +33,8 @@ Child spawn(const std::vector<std::string>& args) {
         ::close(fds[0]);
         ::close(fds[1]);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -45,7 +46,8 @@ Child spawn(const std::vector<std::string>& args) {
 std::string readRest(int fd) {
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, size_t(n));
     return out;
 }
 
@@ -80,7 +82,8 @@ std::string resultField(const std::string& out, const std::string& name) {
 
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -90,7 +93,7 @@ std::string fileBytes(const std::string& path) {
 }
 
 class StoreProcessTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Log::clear();
@@ -138,11 +141,10 @@ TEST_F(StoreProcessTest, ACopyOnAStoreItCantWriteLoadsPlaysSaysSoAndKeepsTheFile
     };
     const Case cases[] = {
         {"read-only file",
-         [](StoreProcessTest& t) { return t.seed(1500), storetest::setReadOnly(t.file, true); }, "1500", "1500",
-         "Progress can't be saved: the progress file is read-only"},
-        {"a folder at the store's path",
-         [](StoreProcessTest& t) { return fs::create_directories(t.file); }, "0", "500",
-         "Progress can't be saved: a folder is in the way of the progress file"},
+         [](StoreProcessTest& t) { return t.seed(1500), storetest::setReadOnly(t.file, true); }, "1500",
+         "1500", "Progress can't be saved: the progress file is read-only"},
+        {"a folder at the store's path", [](StoreProcessTest& t) { return fs::create_directories(t.file); },
+         "0", "500", "Progress can't be saved: a folder is in the way of the progress file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +163,10 @@ TEST_F(StoreProcessTest, ACopyOnAStoreItCantWriteLoadsPlaysSaysSoAndKeepsTheFile
         EXPECT_EQ(resultField(run.out, "saved"), "no");
         EXPECT_EQ(occurrences(run.out, c.sentence), 1) << run.out;
         EXPECT_EQ(setAsideFiles(), 0);
-        if (!before.empty()) EXPECT_EQ(fileBytes(file), before);
-        else EXPECT_TRUE(fs::is_directory(file));
+        if (!before.empty())
+            EXPECT_EQ(fileBytes(file), before);
+        else
+            EXPECT_TRUE(fs::is_directory(file));
     }
 }
 
@@ -189,7 +193,8 @@ TEST_F(StoreProcessTest, AFullDiskMidLevelSaysSoAndTheNextRunHasEveryValue) {
 TEST_F(StoreProcessTest, CopiesOfTheGameWinningAtOnceKeepEveryReward) {
     seed(1000);
     std::vector<Child> copies;
-    for (int i = 0; i < 3; ++i) copies.push_back(spawn(game(file, 1)));
+    for (int i = 0; i < 3; ++i)
+        copies.push_back(spawn(game(file, 1)));
     for (Child& c : copies) {
         Finished f = finish(c);
         EXPECT_EQ(resultField(f.out, "outcome"), "won") << f.out;

@@ -7,8 +7,8 @@
 
 #include <fstream>
 #include <functional>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -41,12 +41,13 @@ std::string readAll(const std::string& path) {
 }
 
 class StoreFailureTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
-        dir = fs::temp_directory_path() / fs::path("longshot-storefail-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              fs::path("longshot-storefail-" + std::to_string(::getpid()) + "-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         cleanUp();
         fs::create_directories(dir);
         file = (dir / "progress.db").string();
@@ -59,7 +60,8 @@ public:
     void cleanUp() {
         if (!fs::exists(dir)) return;
         storetest::setReadOnly(dir, false);
-        for (auto& e : fs::directory_iterator(dir)) storetest::setReadOnly(e.path(), false);
+        for (auto& e : fs::directory_iterator(dir))
+            storetest::setReadOnly(e.path(), false);
         if (mounted) storetest::unmount(dir);
         mounted = false;
         fs::remove_all(dir);
@@ -80,7 +82,8 @@ public:
     }
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
         return names;
     }
     int coinsOnDisk() {
@@ -126,8 +129,7 @@ TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
              return true;
          },
          nullptr, 0, true, "", 1},
-        {"read-only file",
-         [](StoreFailureTest& t) { return t.seed(), storetest::setReadOnly(t.file, true); },
+        {"read-only file", [](StoreFailureTest& t) { return t.seed(), storetest::setReadOnly(t.file, true); },
          [](StoreFailureTest& t) { storetest::setReadOnly(t.file, false); }, 1500, true,
          "Progress can't be saved: the progress file is read-only", 0},
         {"read-only folder",
@@ -185,7 +187,8 @@ TEST_F(StoreFailureTest, OpenErrorsKeepTheFileUnlessItIsDamaged) {
         EXPECT_TRUE(fs::is_regular_file(file));
 
         // A change made now is kept for the run, and lands on the stored value once the file is usable.
-        PreferenceStore::update([](PreferenceStore::Edit& e) { return e.setInt("Coins", e.getInt("Coins") + 100), 0; });
+        PreferenceStore::update(
+            [](PreferenceStore::Edit& e) { return e.setInt("Coins", e.getInt("Coins") + 100), 0; });
         EXPECT_EQ(PreferenceStore::getInt("Coins"), c.coinsRead + 100);
         EXPECT_EQ(Notices::of("store"), c.notice);
         EXPECT_EQ(PreferenceStore::saved(), c.release == nullptr);

@@ -1,5 +1,5 @@
-// A write that can't reach the file (another program holds its lock) is kept, shown as not saved, and retried at
-// the next write, at the next scene change and at exit, each time on the values the file then holds.
+// A write that can't reach the file (another program holds its lock) is kept, shown as not saved, and retried
+// at the next write, at the next scene change and at exit, each time on the values the file then holds.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
@@ -30,7 +30,7 @@ int addCoins(int amount) {
 }
 
 class StoreRetryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -48,9 +48,12 @@ protected:
         fs::remove_all(dir);
     }
     // Another program's transaction: it holds the write lock until commit.
-    void otherBegins() { ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); }
+    void otherBegins() {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     void otherCommitsCoins(int coins) {
-        std::string sql = "UPDATE prefs SET ivalue = " + std::to_string(coins) + " WHERE key = 'Coins'; COMMIT";
+        std::string sql =
+            "UPDATE prefs SET ivalue = " + std::to_string(coins) + " WHERE key = 'Coins'; COMMIT";
         ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     int onDisk() {
@@ -76,11 +79,14 @@ TEST_F(StoreRetryTest, AFailedWriteIsKeptAndLandsOnTheFreshValue) {
         EXPECT_EQ(addCoins(500), 1500); // the run sees its reward at once...
         EXPECT_FALSE(PreferenceStore::saved());
         EXPECT_EQ(PreferenceStore::failedWrites(), 1);
-        EXPECT_EQ(Notices::of("store"), "Progress can't be saved: another program is using the progress file");
+        EXPECT_EQ(Notices::of("store"),
+                  "Progress can't be saved: another program is using the progress file");
         otherCommitsCoins(3000); // ...while the other program's own change lands first
 
         switch (when) {
-        case RetryAt::NextWrite: PreferenceStore::setInt("Sniper", 2); break;
+        case RetryAt::NextWrite:
+            PreferenceStore::setInt("Sniper", 2);
+            break;
         case RetryAt::SceneChange: {
             eng::SceneRegistry::add(kScene, "StoreRetryScene", [](eng::Scene&) {});
             eng::Engine engine;
@@ -88,7 +94,9 @@ TEST_F(StoreRetryTest, AFailedWriteIsKeptAndLandsOnTheFreshValue) {
             ASSERT_TRUE(engine.loadSceneNow(kScene));
             break;
         }
-        case RetryAt::Exit: PreferenceStore::close(); break;
+        case RetryAt::Exit:
+            PreferenceStore::close();
+            break;
         }
         EXPECT_EQ(onDisk(), 3500) << "the kept +500 is added to what the file holds, not written over it";
         if (when != RetryAt::Exit) {

@@ -1,5 +1,6 @@
-// Rows an outside edit can leave in the file: of the other type than the key's declared one, outside the key's
-// range, beyond 32 bits or unreadable. Each is logged once and read as the key's rules say; a write mends it.
+// Rows an outside edit can leave in the file: of the other type than the key's declared one, outside the
+// key's range, beyond 32 bits or unreadable. Each is logged once and read as the key's rules say; a write
+// mends it.
 #include "StoreTestFiles.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StoreRowsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -40,7 +41,7 @@ protected:
 };
 
 struct RowCase {
-    const char* row;    // kind, ivalue, svalue as SQL
+    const char* row; // kind, ivalue, svalue as SQL
     const char* key;
     bool present;       // hasKey after loading
     long long expected; // getInt (default -7) for integer keys
@@ -63,8 +64,8 @@ TEST_F(StoreRowsTest, OutsideRowsReadByTheirKeysRules) {
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " <- " + c.row);
-        storetest::execSql(file, std::string("DELETE FROM prefs; INSERT INTO prefs VALUES('") + c.key + "', " +
-                                     c.row + ")");
+        storetest::execSql(file, std::string("DELETE FROM prefs; INSERT INTO prefs VALUES('") + c.key +
+                                     "', " + c.row + ")");
         Log::clear();
         PreferenceStore::open(file);
         EXPECT_EQ(PreferenceStore::hasKey(c.key), c.present);
@@ -84,7 +85,8 @@ TEST_F(StoreRowsTest, TheNextWriteOfTheDeclaredTypeReplacesAWrongRow) {
     storetest::execSql(file, "INSERT INTO prefs VALUES('Gold', 1, NULL, 'lots'), ('Sound', 0, 3, NULL)");
     PreferenceStore::open(file);
     // The read-modify-write reads the bad row as absent too, so the balance starts again from 0.
-    PreferenceStore::update([](PreferenceStore::Edit& e) { return e.setInt("Gold", e.getInt("Gold") + 500), 0; });
+    PreferenceStore::update(
+        [](PreferenceStore::Edit& e) { return e.setInt("Gold", e.getInt("Gold") + 500), 0; });
     PreferenceStore::setString("Sound", "Off");
     EXPECT_EQ(Log::count("holds a text but is an integer key"), 1) << "the same row is not logged again";
     PreferenceStore::close();

@@ -1,15 +1,15 @@
 // The notice strip: shown on whatever scene runs while a notice stands, gone when it is cleared, and never in
 // the way of the scene's own buttons.
+#include "engine/ui/NoticeBanner.h"
 #include "UIFixture.h"
 #include "engine/core/Notices.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/NoticeBanner.h"
 #include "engine/ui/Text.h"
 
 namespace {
 
 class NoticeBannerTest : public UIFixture {
-protected:
+  protected:
     NoticeBannerTest() { engine.addSystem(std::make_unique<eng::NoticeBanner>()); }
     ~NoticeBannerTest() override {
         eng::Notices::clear("test");
@@ -44,8 +44,8 @@ TEST_F(NoticeBannerTest, FollowsTheRunningSceneAndLetsTapsThrough) {
     eng::Scene& next = engine.resetScene("Next");
     // A button right under the strip, at the top of the screen.
     eng::Object& canvas = eng::UIFactory::canvas(next, "Menu");
-    eng::Button& b = eng::UIFactory::button(canvas, "Under", "Under", eng::Vec2(0.5f, 1.f), eng::Vec2(0.f, -104.f),
-                                            eng::Vec2(300.f, 50.f));
+    eng::Button& b = eng::UIFactory::button(canvas, "Under", "Under", eng::Vec2(0.5f, 1.f),
+                                            eng::Vec2(0.f, -104.f), eng::Vec2(300.f, 50.f));
     int clicks = 0;
     b.onClick.add([&] { ++clicks; });
     step();

@@ -1,5 +1,6 @@
-// The game's key catalogue in the store: every key it writes is declared with its type and range, rows left by
-// an outside edit read by those rules, and a won level's reward and unlock reach the file together or not at all.
+// The game's key catalogue in the store: every key it writes is declared with its type and range, rows left
+// by an outside edit read by those rules, and a won level's reward and unlock reach the file together or not
+// at all.
 #include "game/level/StoreKeys.h"
 
 #include "engine/core/Log.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StoreCatalogueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Log::clear();
@@ -37,7 +38,8 @@ protected:
         fs::remove_all(dir);
     }
     void sql(const std::string& s) {
-        ASSERT_EQ(sqlite3_exec(other, s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        ASSERT_EQ(sqlite3_exec(other, s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(other);
     }
     const keys::KeySpec* spec(std::string_view key) {
         auto all = keys::catalogue();
@@ -64,7 +66,8 @@ TEST_F(StoreCatalogueTest, EveryKeyTheGameBuildsIsDeclared) {
     for (std::string_view key : {keys::Coins, keys::DeerLevelCompleted, keys::StartDeerlevel, keys::Sniper,
                                  keys::TotalScore, keys::TutorialLevel, keys::Level})
         EXPECT_TRUE(spec(key) && spec(key)->integer) << key;
-    for (std::string_view key : {keys::Music, keys::QualityLevel}) EXPECT_TRUE(spec(key) && !spec(key)->integer) << key;
+    for (std::string_view key : {keys::Music, keys::QualityLevel})
+        EXPECT_TRUE(spec(key) && !spec(key)->integer) << key;
 }
 
 TEST_F(StoreCatalogueTest, ARowOfTheOtherTypeReadsAbsentUntilTheNextWrite) {
@@ -99,11 +102,17 @@ TEST_F(StoreCatalogueTest, StoredValuesOutsideTheirRangeAreClamped) {
         int read;
     };
     const Case cases[] = {
-        {"Coins", -250, 0},          {"Coins", 1LL << 33, INT_MAX}, {"TotalScore", -1, 0},
-        {"DeerLevelCompleted", 0, 1}, {"DeerLevelCompleted", 99, 12}, {"TutorialLevel", 5, 1},
-        {"Scope2", 9, 4},            {"bodycolor", -2, 0},
+        {"Coins", -250, 0},
+        {"Coins", 1LL << 33, INT_MAX},
+        {"TotalScore", -1, 0},
+        {"DeerLevelCompleted", 0, 1},
+        {"DeerLevelCompleted", 99, 12},
+        {"TutorialLevel", 5, 1},
+        {"Scope2", 9, 4},
+        {"bodycolor", -2, 0},
         // The level setup has its own answer to these (no level, the preset rifle), so they are kept.
-        {"StartDeerlevel", 40, 40},  {"Sniper", 9, 9},
+        {"StartDeerlevel", 40, 40},
+        {"Sniper", 9, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
