@@ -192,7 +192,7 @@ bool trySave(int* lastResult = nullptr, int busyMilliseconds = 0) {
     }
     if (busyMilliseconds > 0) s.file->setBusyTimeout(busyMilliseconds);
     StoreProblem p = runLive(s.pending, lastResult);
-    if (busyMilliseconds > 0) s.file->setBusyTimeout(4);
+    if (busyMilliseconds > 0) s.file->setBusyTimeout(StoreFile::kBusyMilliseconds);
     if (p != StoreProblem::None) {
         setProblem(p, s.file->detail());
         return false;

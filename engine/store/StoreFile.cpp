@@ -10,8 +10,6 @@
 namespace eng {
 namespace {
 
-constexpr int kBusyMilliseconds = 4; // well inside a frame: a lock held longer is retried later
-
 constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
                                 "key TEXT PRIMARY KEY NOT NULL, "
                                 "kind INTEGER NOT NULL CHECK(kind IN (0, 1)), "

@@ -58,7 +58,9 @@ class StoreFile {
     bool writable() const { return writable_; }
     const std::string& detail() const { return detail_; }
 
-    /// How long a statement waits for another connection's lock before it reports `Locked`.
+    /// How long a statement waits for another connection's lock before it reports `Locked`: well inside a
+    /// frame, so a lock held longer costs a retry later rather than a frozen game.
+    static constexpr int kBusyMilliseconds = 4;
     void setBusyTimeout(int milliseconds);
 
     [[nodiscard]] StoreProblem readAll(std::vector<StoreRow>& out);
