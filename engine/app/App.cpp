@@ -11,6 +11,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreSync.h"
+#include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
 
@@ -77,6 +79,8 @@ bool App::init() {
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
     // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
     renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    engine_->addSystem(std::make_unique<StoreSync>());
+    engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
 }
 
@@ -86,6 +90,7 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }

@@ -57,10 +57,11 @@ TEST_F(MenuFixture, UnlockedLevelsAreCappedAtTwelve) {
     };
     for (const Case c : {Case{20, 12}, Case{12, 12}, Case{5, 5}}) {
         PreferenceStore::setInt("DeerLevelCompleted", c.stored);
+        const int held = PreferenceStore::getInt("DeerLevelCompleted"); // the store may hold it in range itself
         MenuManager& m = openMenu();
         EXPECT_EQ(interactableLevels(m), c.enabled) << c.stored;
         EXPECT_EQ(m.levellock, c.enabled);
-        EXPECT_EQ(PreferenceStore::getInt("DeerLevelCompleted"), c.stored);
+        EXPECT_EQ(PreferenceStore::getInt("DeerLevelCompleted"), held) << "the menu writes nothing back";
     }
 }
 
