@@ -20,6 +20,7 @@
 #include "game/content/Pictures.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
+#include "game/content/RifleFit.h"
 #include "game/content/RifleKinds.h"
 #include "game/content/RifleRig.h"
 #include "game/content/SlowBullet.h"
@@ -151,6 +152,7 @@ void buildGameplay(Scene& s) {
     // Predators can hurt whichever rifle is in play.
     auto& bar = harm::healthBar(s, h);
     for (Object* r : sniperRigs) harm::equip(*r, bar);
+    rifles::fitRifles(s, sniperRigs); // the attachments bought in the menu
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();

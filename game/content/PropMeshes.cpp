@@ -2,7 +2,6 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/render/MeshBuilder.h"
-#include "game/content/RifleKinds.h"
 
 #include <random>
 
@@ -154,23 +153,6 @@ std::shared_ptr<Mesh> grassTuft(int variant) {
     return b.buildShared(true);
 }
 
-std::shared_ptr<Mesh> rifle(int k) {
-    const int n = int(rifles::kAll.size());
-    const rifles::Look& l = rifles::kAll[size_t((k >= 1 && k <= n) ? k - 1 : 0)].look;
-    MeshBuilder b;
-    b.add(Mesh::box(Vec3(0.06f, 0.12f, 0.38f)), Vec3(0, -0.03f, -0.32f), math::euler(-6, 0, 0), Vec3(1), l.stock);
-    b.add(Mesh::box(Vec3(0.05f, 0.08f, 0.30f)), Vec3(0, 0, 0.0f), Quat(1, 0, 0, 0), Vec3(1), l.metal);
-    b.add(Mesh::box(Vec3(0.055f, 0.06f, 0.28f)), Vec3(0, -0.045f, 0.12f), Quat(1, 0, 0, 0), Vec3(1), l.stock);
-    b.add(Mesh::cylinder(0.012f, l.barrel, 8), Vec3(0, 0.01f, 0.15f + l.barrel * 0.5f), math::euler(90, 0, 0),
-          Vec3(1), l.metal);
-    b.add(Mesh::cylinder(0.022f, l.scope, 10), Vec3(0, 0.085f, 0.05f), math::euler(90, 0, 0), Vec3(1),
-          shade(l.metal, 0.7f));
-    b.add(Mesh::cylinder(0.03f, 0.06f, 10), Vec3(0, 0.085f, 0.05f + l.scope * 0.5f), math::euler(90, 0, 0),
-          Vec3(1), shade(l.metal, 0.7f));
-    b.add(Mesh::box(Vec3(0.02f, 0.05f, 0.02f)), Vec3(0, 0.045f, 0.0f), Quat(1, 0, 0, 0), Vec3(1), l.metal);
-    b.add(Mesh::cylinder(0.008f, 0.06f, 6), Vec3(0.04f, 0.03f, -0.02f), math::euler(0, 0, 90), Vec3(1), l.metal);
-    return b.buildShared(true);
-}
 
 std::shared_ptr<Mesh> bulletMesh() {
     MeshBuilder b;

@@ -19,6 +19,7 @@
 #include "game/content/PropMeshes.h"
 #include "game/content/RifleClips.h"
 #include "game/content/RifleKinds.h"
+#include "game/content/RifleModel.h"
 #include "game/content/Sounds.h"
 #include "game/content/Tuning.h"
 #include "game/rifle/CharacterMotor.h"
@@ -119,17 +120,11 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     // Held low and to the right; scaled down so the whole rifle sits inside the view model's camera.
     rifle.transform().setLocalPosition(Vec3(0.13f, -0.14f, 0.42f));
     rifle.transform().setLocalScale(Vec3(0.55f));
-    rifle.addComponent<eng::MeshRenderer>(props::rifle(k), lit());
-    Object& bolt = s.createObject("Bolt", &rifle);
-    bolt.transform().setLocalPosition(Vec3(0.035f, 0.03f, -0.05f));
-    bolt.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.02f, 0.02f, 0.07f))), lit());
-    Object& mag = s.createObject("Magazine", &rifle);
-    mag.transform().setLocalPosition(Vec3(0, -0.08f, 0.03f));
-    mag.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.035f, 0.07f, 0.08f))), lit());
+    rifles::buildModel(s, rifle, k); // body, scope and muzzle holders, bolt, magazine
     Object& shellSpawn = s.createObject("ShellSpawn", &rifle);
     shellSpawn.transform().setLocalPosition(Vec3(0.03f, 0.03f, -0.02f));
     Object& muzzle = s.createObject("MuzzlePoint", &rifle);
-    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + t.muzzle));
+    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + t.look.barrel));
     Object& vfx = s.createObject("MuzzleVfx", &muzzle);
     auto& vfxLight = vfx.addComponent<eng::ParticleSystem>();
     vfxLight.rateOverTime = 40.f;
