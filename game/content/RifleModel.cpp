@@ -229,12 +229,6 @@ std::string_view finishName(int m) {
     return m >= 0 && m < kVariants ? n[m] : std::string_view();
 }
 
-void showVariant(eng::Object* holder, int v) {
-    if (!holder || v < 0 || v >= kVariants) return;
-    const auto& kids = holder->transform().children();
-    for (size_t i = 0; i < kids.size() && i < size_t(kVariants); ++i)
-        kids[i]->object().setActive(int(i) == v);
-}
 
 } // namespace game::rifles
 

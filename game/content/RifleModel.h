@@ -36,9 +36,6 @@ std::string_view scopeName(int v);
 std::string_view muzzleName(int v);
 std::string_view finishName(int m);
 
-/// Shows child v of a holder's children 0..3 and hides the other three (no change for v outside 0..3).
-void showVariant(eng::Object* holder, int v);
-
 } // namespace game::rifles
 
 namespace game::rifles {
