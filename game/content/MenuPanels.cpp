@@ -144,7 +144,7 @@ void buildMainPanel(Scene& s, Object& canvas, MenuManager& m) {
 
 void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
     buildShowroom(s, m);
-    Object& p = panel(s, canvas, "WeaponsPanel", "CHOOSE YOUR RIFLE", Vec2(900, 560));
+    Object& p = panel(s, canvas, "WeaponsPanel", "RIFLES", Vec2(900, 560));
     // Lighter than the other panels: the rifle models show through it.
     if (auto* img = p.getComponent<eng::UIImage>()) img->color = Vec4(0.07f, 0.09f, 0.08f, 0.35f);
     m.weaponsPanel = &p;
@@ -159,10 +159,10 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         image(column, Vec4(0, 0, 0, 0.55f));
         text(element(s, column, "Name", Vec2(0.5f, 1.f), Vec2(0, -30), Vec2(280, 50)), std::string(r.name), 40,
              eng::TextAlign::MiddleCenter, kInk);
-        text(element(s, column, "Facts", Vec2(0.5f, 1.f), Vec2(0, -72), Vec2(280, 30)),
-             std::string(r.semiAuto ? "Semi-automatic" : "Bolt action") + "  |  Zoom " +
-                 std::to_string(r.zoomFov.size()) + "  |  Mag " + std::to_string(r.clipSize),
-             18, eng::TextAlign::MiddleCenter);
+        text(element(s, column, "Facts", Vec2(0.5f, 1.f), Vec2(0, -72), Vec2(290, 30)),
+             std::string(r.semiAuto ? "Semi-auto" : "Bolt action") + ", " + std::to_string(r.zoomFov.size()) +
+                 (r.zoomFov.size() == 1 ? " zoom, " : " zooms, ") + std::to_string(r.clipSize) + " rounds",
+             17, eng::TextAlign::MiddleCenter);
         const RifleRatings rating = ratings(r);
         const std::array<std::pair<const char*, float>, 3> bars = {
             {{"POWER", rating.power}, {"ACCURACY", rating.accuracy}, {"HANDLING", rating.handling}}};
@@ -178,7 +178,10 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         eng::Button& select =
             btn(s, column, kSelectButton, Vec2(0.5f, 0.f), Vec2(-62, 40), Vec2(150, 56), "CHOOSE", kAccent);
         on(select, m, [k](MenuManager& x) { x.SelectWeapon(k); });
-        eng::Button& custom = btn(s, column, kCustomiseButton, Vec2(0.5f, 0.f), Vec2(80, 40), Vec2(120, 56), "CUSTOMISE");
+        eng::Button& custom =
+            btn(s, column, kCustomiseButton, Vec2(0.5f, 0.f), Vec2(80, 40), Vec2(120, 56), "CUSTOMISE");
+        if (auto* label = custom.object().transform().children().front()->object().getComponent<eng::Text>())
+            label->fontSize = 18;
         on(custom, m, [k](MenuManager& x) { x.CustomiseWeapon(k); });
         if (k > 1) {
             select.interactable = false;
@@ -242,13 +245,11 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         o.setActive(false);
         (i == 0 ? m.UnsuffiecentBalance : m.PurchaseSuccesfully) = &t;
     }
-    on(btn(s, p, "CoinStore", Vec2(1.f, 1.f), Vec2(-310, -45), Vec2(130, 50), "+ COINS"), m,
+    on(btn(s, p, "CoinStore", Vec2(0.f, 1.f), Vec2(225, -45), Vec2(130, 50), "+ COINS"), m,
        [](MenuManager& x) {
            x.SoundFunc();
            x.storebutoninweponpajnel();
        });
-    buildShopPanels(s, p, m);
-
     // The settings view of the rifle panel: the sound and graphics as they stand.
     Object& strip = element(s, p, "SettingsView", Vec2(0.5f, 0.f), Vec2(0, 40), Vec2(860, 40));
     m.newtext = &text(element(s, strip, "Coins", Vec2(0.f, 0.5f), Vec2(70, 0), Vec2(120, 36)), "0", 22,
@@ -285,6 +286,7 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
            if (auto* mm = main.get()) mm->setActive(true);
            x.Banner();
        });
+    buildShopPanels(s, p, m); // over everything else of the rifle panel
     p.setActive(false);
 }
 

@@ -62,10 +62,10 @@ void buildShowroom(eng::Scene& s, MenuManager& m) {
         for (int f = 0; f < rifles::kVariants; ++f) mats.push_back(rifles::finish(k, f));
     }
     Object& poses = s.createObject("CameraPoses");
-    m.campos1 = &pose(s, poses, "campos1", Vec3(0.32f, 0.05f, -2.6f));
-    m.campos2 = &pose(s, poses, "campos2", Vec3(-0.2f, 0.f, -1.1f));
-    m.campos3 = &pose(s, poses, "campos3", Vec3(0.55f, 0.01f, -0.8f));
-    m.campos4 = &pose(s, poses, "campos4", Vec3(0.05f, 0.07f, -0.8f));
+    m.campos1 = &pose(s, poses, "campos1", Vec3(0.22f, 0.05f, -2.6f));
+    m.campos2 = &pose(s, poses, "campos2", Vec3(-0.15f, 0.f, -1.6f));
+    m.campos3 = &pose(s, poses, "campos3", Vec3(0.45f, 0.02f, -1.2f));
+    m.campos4 = &pose(s, poses, "campos4", Vec3(-0.05f, 0.02f, -1.3f));
 
     Object& camObj = s.createObject("weaponsCamera");
     camObj.transform().setPosition(m.campos1->transform().position());

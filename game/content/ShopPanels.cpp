@@ -44,9 +44,11 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
     // The backdrop takes the presses meant for the rifle panel below; its middle stays clear for the rifle.
     Object& back = element(s, weaponsPanel, "updatepanelback", Vec2(0.5f), Vec2(0), Vec2(900, 560));
     image(back, Vec4(0, 0, 0, 0.01f), true);
-    Object& band = element(s, back, "Title", Vec2(0.5f, 1.f), Vec2(0, -45), Vec2(900, 90));
+    // The rifle panel's own strip along the bottom is covered while customising.
+    image(element(s, back, "Foot", Vec2(0.5f, 0.f), Vec2(0, 40), Vec2(900, 80)), Vec4(0.07f, 0.09f, 0.08f, 0.97f));
+    Object& band = element(s, back, "Title", Vec2(0.5f, 1.f), Vec2(-20, -45), Vec2(560, 90));
     image(band, Vec4(0.07f, 0.09f, 0.08f, 0.95f));
-    text(element(s, band, "Text", Vec2(0.5f), Vec2(0), Vec2(600, 60)), "CUSTOMISE YOUR RIFLE", 40,
+    text(element(s, band, "Text", Vec2(0.5f), Vec2(0), Vec2(600, 60)), "CUSTOMISE", 40,
          eng::TextAlign::MiddleCenter, kAccent);
     back.setActive(false);
     m.updatepanelback = &back;
