@@ -182,7 +182,9 @@ TEST_F(Playthrough, TheBotWinsThroughTheMenuAndNextLevelOpensLevelTwo) {
     ASSERT_TRUE(played);
     ASSERT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
     EXPECT_EQ(eng::PreferenceStore::getInt("DeerLevelCompleted"), 2);
-    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), 500);
+    // The bot claims the day's bonus before it plays; the won level pays 500 on top.
+    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), MenuManager::kBonusCoins + 500);
+    EXPECT_TRUE(eng::Log::contains("Menu bot: pressed DAILY BONUS"));
     engine.runFrames(2, kFrame);
     MenuManager* menu = MenuManager::Instance;
     ASSERT_NE(menu, nullptr);

@@ -173,3 +173,40 @@ TEST_F(GameplaySceneTest, ABulletThroughAnAnimalsChestKillsIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The variant shown on a model's holder ("Scopes" or "Muzzles"), -1 when none or more than one.
+int shownOn(eng::Object& root, const std::string& model, const std::string& holderName) {
+    std::vector<eng::Object*> stack{&root};
+    while (!stack.empty()) {
+        eng::Object* o = stack.back();
+        stack.pop_back();
+        if (o->name() == model)
+            for (eng::Transform* h : o->transform().children())
+                if (h->object().name() == holderName) {
+                    int shown = -1, n = 0;
+                    for (size_t v = 0; v < h->children().size(); ++v)
+                        if (h->children()[v]->object().activeSelf()) shown = int(v), ++n;
+                    return n == 1 ? shown : -1;
+                }
+        for (eng::Transform* c : o->transform().children()) stack.push_back(&c->object());
+    }
+    return -2; // no such model
+}
+
+TEST_F(GameplaySceneTest, TheChosenRifleCarriesWhatWasBoughtForIt) {
+    eng::PreferenceStore::setInt("Scope2", 2);
+    eng::PreferenceStore::setInt("Muzzle2", 4);
+    eng::PreferenceStore::setInt("Scope", 3); // rifle 1's: not in play
+    start(2, 3);
+    engine.frame(kFrame);
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(shownOn(*gm->Sniper3, "Rifle3", "Scopes"), 2);
+    EXPECT_EQ(shownOn(*gm->Sniper3, "Rifle3", "Muzzles"), 3);
+    EXPECT_EQ(shownOn(*gm->Sniper1, "Rifle1", "Scopes"), 0);
+    EXPECT_TRUE(eng::Log::contains("Rifle fit: rifle 3 scope 2 muzzle 4 body 0"));
+}
+
+} // namespace
