@@ -21,13 +21,15 @@ void fitRifles(eng::Scene& s, const std::array<eng::Object*, kCount>& rigs) {
     eng::Ref<eng::MeshRenderer>* meshes[] = {&fit.gun1mesh, &fit.gun2mesh, &fit.gun3mesh, &fit.gun4mesh};
     for (int k = 1; k <= int(kCount); ++k) {
         const size_t i = size_t(k - 1);
-        for (int m = 0; m < kVariants; ++m) skins[i]->push_back(finish(k, m));
+        for (int m = 0; m < kVariants; ++m)
+            skins[i]->push_back(finish(k, m));
         if (!rigs[i]) continue;
         const ModelParts p = findParts(*rigs[i], "Rifle" + std::to_string(k));
         *meshes[i] = p.body;
         for (auto [holder, list] : {std::pair{p.scopes, scopes[i]}, std::pair{p.muzzles, muzzles[i]}})
             if (holder)
-                for (eng::Transform* t : holder->transform().children()) list->emplace_back(&t->object());
+                for (eng::Transform* t : holder->transform().children())
+                    list->emplace_back(&t->object());
     }
 }
 

@@ -73,7 +73,7 @@ void stock(MeshBuilder& b, Stock shape) {
         box(b, {0.055f, 0.15f, 0.035f}, {0, -0.03f, -0.46f}, w); // butt pad
         box(b, {0.04f, 0.04f, 0.12f}, {0, 0.055f, -0.33f}, w);   // cheek riser
         box(b, {0.04f, 0.1f, 0.045f}, {0, -0.085f, -0.11f}, w, 0, math::euler(18, 0, 0));
-        box(b, {0.07f, 0.07f, 0.34f}, {0, -0.005f, 0.15f}, w);   // free-floating handguard
+        box(b, {0.07f, 0.07f, 0.34f}, {0, -0.005f, 0.15f}, w); // free-floating handguard
         break;
     }
 }
@@ -107,10 +107,11 @@ std::shared_ptr<Mesh> scopeMesh(int k, int v) {
     const Vec4 c = v == 3 ? Vec4(0.07f, 0.08f, 0.07f, 1) : shade(l.metal, v == 0 ? 0.7f : 0.5f);
     MeshBuilder b;
     tube(b, 0.02f, len, Vec3(0), c);
-    tube(b, obj, 0.06f + 0.01f * float(v), {0, 0, len * 0.5f}, c);  // objective bell
-    tube(b, 0.026f, 0.05f, {0, 0, -len * 0.5f}, c);                  // eyepiece
-    tube(b, obj * 0.85f, 0.004f, {0, 0, len * 0.5f + 0.034f + 0.005f * float(v)}, Vec4(0.25f, 0.45f, 0.7f, 1));
-    if (v >= 2) tube(b, obj, 0.05f, {0, 0, len * 0.5f + 0.06f + 0.01f * float(v)}, c); // sunshade
+    tube(b, obj, 0.06f + 0.01f * float(v), {0, 0, len * 0.5f}, c); // objective bell
+    tube(b, 0.026f, 0.05f, {0, 0, -len * 0.5f}, c);                // eyepiece
+    tube(b, obj * 0.85f, 0.004f, {0, 0, len * 0.5f + 0.034f + 0.005f * float(v)},
+         Vec4(0.25f, 0.45f, 0.7f, 1));
+    if (v >= 2) tube(b, obj, 0.05f, {0, 0, len * 0.5f + 0.06f + 0.01f * float(v)}, c);     // sunshade
     if (v >= 1) b.add(Mesh::cylinder(0.014f, 0.03f, 8), {0, 0.03f, 0}, kNone, Vec3(1), c); // elevation turret
     if (v == 3) b.add(Mesh::cylinder(0.014f, 0.03f, 8), {0.03f, 0, 0}, math::euler(0, 0, 90), Vec3(1), c);
     m = b.buildShared(true);
@@ -128,7 +129,9 @@ std::shared_ptr<Mesh> muzzleMesh(int k, int v) {
     const Vec4 dark = shade(l.metal, 0.6f);
     MeshBuilder b;
     switch (v) {
-    case 0: tube(b, r * 1.25f, 0.012f, {0, 0, 0.006f}, l.metal, 0, 8); break;
+    case 0:
+        tube(b, r * 1.25f, 0.012f, {0, 0, 0.006f}, l.metal, 0, 8);
+        break;
     case 1:
         tube(b, r * 1.5f, 0.06f, {0, 0, 0.03f}, dark, 0, 8);
         for (int i = 0; i < 4; ++i)
@@ -191,11 +194,11 @@ const std::shared_ptr<eng::Material>& finish(int k, int m) {
     static const auto all = [] {
         std::array<std::array<std::shared_ptr<eng::Material>, kVariants>, kCount> a;
         using T = eng::ProceduralTextures;
-        auto woodland = T::texture(T::spots(64, 64, Vec4(0.28f, 0.34f, 0.18f, 1), Vec4(0.2f, 0.14f, 0.08f, 1), 14,
-                                            4.f, 11.f),
-                                   "finish_woodland");
-        auto tiger = T::texture(T::stripes(64, 64, Vec4(0.55f, 0.45f, 0.25f, 1), Vec4(0.1f, 0.1f, 0.08f, 1), 7),
-                                "finish_tiger");
+        auto woodland = T::texture(
+            T::spots(64, 64, Vec4(0.28f, 0.34f, 0.18f, 1), Vec4(0.2f, 0.14f, 0.08f, 1), 14, 4.f, 11.f),
+            "finish_woodland");
+        auto tiger = T::texture(
+            T::stripes(64, 64, Vec4(0.55f, 0.45f, 0.25f, 1), Vec4(0.1f, 0.1f, 0.08f, 1), 7), "finish_tiger");
         for (size_t r = 0; r < kCount; ++r) {
             a[r][0] = eng::Material::create(eng::ShaderKind::Lit, kAll[r].look.stock);
             a[r][1] = eng::Material::create(eng::ShaderKind::Lit, Vec4(1));
@@ -228,7 +231,6 @@ std::string_view finishName(int m) {
                                                       "Arctic white"};
     return m >= 0 && m < kVariants ? n[m] : std::string_view();
 }
-
 
 } // namespace game::rifles
 

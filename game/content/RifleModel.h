@@ -9,7 +9,8 @@ class Object;
 class Scene;
 } // namespace eng
 
-// The rifle models shown in the menu and held in play: one outline per rifle, with the parts the shop changes.
+// The rifle models shown in the menu and held in play: one outline per rifle, with the parts the shop
+// changes.
 namespace game::rifles {
 
 /// Scope and muzzle variants per rifle, and body finishes per rifle (0 is the factory one).

@@ -17,13 +17,14 @@ namespace {
 using eng::Object;
 using eng::Vec3;
 
-constexpr int kRifleLayer = 8;     // only the rifle camera draws it
-const Vec3 kStand(0, -300, 0);     // out of the backdrop's sight
+constexpr int kRifleLayer = 8; // only the rifle camera draws it
+const Vec3 kStand(0, -300, 0); // out of the backdrop's sight
 constexpr float kModelScale = 0.8f;
 
 void setLayerTree(Object& o, int layer) {
     o.setLayer(layer);
-    for (auto* c : o.transform().children()) setLayerTree(c->object(), layer);
+    for (auto* c : o.transform().children())
+        setLayerTree(c->object(), layer);
 }
 
 Object& pose(eng::Scene& s, Object& parent, const char* name, const Vec3& offset) {
@@ -36,7 +37,8 @@ Object& pose(eng::Scene& s, Object& parent, const char* name, const Vec3& offset
 
 void buildShowroom(eng::Scene& s, MenuManager& m) {
     // The backdrop's camera leaves the rifles to their own camera.
-    for (eng::Camera* c : eng::Camera::allCameras(s)) c->cullingMask &= ~(1u << kRifleLayer);
+    for (eng::Camera* c : eng::Camera::allCameras(s))
+        c->cullingMask &= ~(1u << kRifleLayer);
 
     Object& stand = s.createObject("GunsParents");
     stand.transform().setPosition(kStand);
@@ -59,13 +61,14 @@ void buildShowroom(eng::Scene& s, MenuManager& m) {
         shop.gunmuzzle.emplace_back(p.muzzles);
         shop.meshrenderer.emplace_back(p.body);
         auto& mats = k == 1 ? shop.gunsmat : k == 2 ? shop.gunsmat1 : k == 3 ? shop.gunsmat2 : shop.gunsmat3;
-        for (int f = 0; f < rifles::kVariants; ++f) mats.push_back(rifles::finish(k, f));
+        for (int f = 0; f < rifles::kVariants; ++f)
+            mats.push_back(rifles::finish(k, f));
     }
     Object& poses = s.createObject("CameraPoses");
     m.campos1 = &pose(s, poses, "campos1", Vec3(0.22f, 0.05f, -2.6f));
     m.campos2 = &pose(s, poses, "campos2", Vec3(-0.15f, 0.f, -1.6f));
     m.campos3 = &pose(s, poses, "campos3", Vec3(0.45f, 0.02f, -1.2f));
-    m.campos4 = &pose(s, poses, "campos4", Vec3(-0.05f, 0.02f, -1.3f));
+    m.campos4 = &pose(s, poses, "campos4", Vec3(-0.2f, 0.03f, -1.3f));
 
     Object& camObj = s.createObject("weaponsCamera");
     camObj.transform().setPosition(m.campos1->transform().position());

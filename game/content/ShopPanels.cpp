@@ -45,8 +45,9 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
     Object& back = element(s, weaponsPanel, "updatepanelback", Vec2(0.5f), Vec2(0), Vec2(900, 560));
     image(back, Vec4(0, 0, 0, 0.01f), true);
     // The rifle panel's own strip along the bottom is covered while customising.
-    image(element(s, back, "Foot", Vec2(0.5f, 0.f), Vec2(0, 40), Vec2(900, 80)), Vec4(0.07f, 0.09f, 0.08f, 0.97f));
-    Object& band = element(s, back, "Title", Vec2(0.5f, 1.f), Vec2(-20, -45), Vec2(560, 90));
+    image(element(s, back, "Foot", Vec2(0.5f, 0.f), Vec2(0, 40), Vec2(900, 80)),
+          Vec4(0.07f, 0.09f, 0.08f, 0.97f));
+    Object& band = element(s, back, "Title", Vec2(0.5f, 1.f), Vec2(-125, -45), Vec2(650, 90));
     image(band, Vec4(0.07f, 0.09f, 0.08f, 0.95f));
     text(element(s, band, "Text", Vec2(0.5f), Vec2(0), Vec2(600, 60)), "CUSTOMISE", 40,
          eng::TextAlign::MiddleCenter, kAccent);
@@ -63,11 +64,31 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
         std::function<void(MenuManager&, flowObject*)> press;
     };
     const std::array<Category, 7> categories = {{
-        {"MuzzleButton", "MUZZLE", [](MenuManager& x, flowObject* f) { x.muzzleupdate(); if (f) f->setboolsilencer(true); }},
-        {"BodyButton", "FINISH", [](MenuManager& x, flowObject* f) { x.bodyupdate(); if (f) f->setboolbody(true); }},
-        {kScopeCategory, "SCOPE", [](MenuManager& x, flowObject* f) { x.scopeupdate(); if (f) f->setboolscope(true); }},
-        {"InfraredButton", "INFRARED", [](MenuManager& x, flowObject* f) { x.infaredupdate(); if (f) f->setboolinfared(); }},
-        {"UpgradeButton", "ALL PARTS", [](MenuManager& x, flowObject* f) { x.upgateweponbut(); if (f) f->setdefault(); }},
+        {"MuzzleButton", "MUZZLE",
+         [](MenuManager& x, flowObject* f) {
+             x.muzzleupdate();
+             if (f) f->setboolsilencer(true);
+         }},
+        {"BodyButton", "FINISH",
+         [](MenuManager& x, flowObject* f) {
+             x.bodyupdate();
+             if (f) f->setboolbody(true);
+         }},
+        {kScopeCategory, "SCOPE",
+         [](MenuManager& x, flowObject* f) {
+             x.scopeupdate();
+             if (f) f->setboolscope(true);
+         }},
+        {"InfraredButton", "INFRARED",
+         [](MenuManager& x, flowObject* f) {
+             x.infaredupdate();
+             if (f) f->setboolinfared();
+         }},
+        {"UpgradeButton", "ALL PARTS",
+         [](MenuManager& x, flowObject* f) {
+             x.upgateweponbut();
+             if (f) f->setdefault();
+         }},
         {"BackButton", "OVERVIEW", [](MenuManager& x, flowObject*) { x.backbuttfromupgratde(); }},
         {kShopDone, "DONE", [](MenuManager& x, flowObject*) { x.CloseShop(); }},
     }};
@@ -85,7 +106,8 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
         on(b, m, categories[i].press);
     }
     Object& note = element(s, p, "InfraredNote", Vec2(0.5f, 0.f), Vec2(90, 140), Vec2(600, 30));
-    text(note, "Infrared comes free with every rifle: switch it on in the hunt.", 18, eng::TextAlign::MiddleCenter);
+    text(note, "Infrared comes free with every rifle: switch it on in the hunt.", 18,
+         eng::TextAlign::MiddleCenter);
 
     // The three buy buttons, and the fourth the shop keeps hidden.
     flowObject* shop = m.flowobj.get();
@@ -95,8 +117,8 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
          {kBuyBody, "NEXT FINISH  " + std::to_string(flowObject::kBodyPrice)},
          {"BuyAll", "BUY"}}};
     for (size_t i = 0; i < buys.size(); ++i) {
-        eng::Button& b = btn(s, p, buys[i].first, Vec2(0.5f, 0.f), Vec2(90, 75), Vec2(300, 64), buys[i].second,
-                             kAccent);
+        eng::Button& b =
+            btn(s, p, buys[i].first, Vec2(0.5f, 0.f), Vec2(90, 75), Vec2(300, 64), buys[i].second, kAccent);
         on(b, m, [i](MenuManager& x, flowObject* f) {
             x.SoundFunc();
             if (!f) return;
@@ -115,7 +137,8 @@ void buildShopPanels(eng::Scene& s, Object& weaponsPanel, MenuManager& m) {
     text(element(s, store, "Title", Vec2(0.5f, 1.f), Vec2(0, -45), Vec2(600, 60)), "GET COINS", 42,
          eng::TextAlign::MiddleCenter, kAccent);
     text(element(s, store, "Offer", Vec2(0.5f), Vec2(0, 90), Vec2(800, 80)),
-         "Every hunt you win pays 500 coins. A video watched to the end pays 500, and the bonus pays 1000 once a day.",
+         "Every hunt you win pays 500 coins. A video watched to the end pays 500, and the bonus pays 1000 "
+         "once a day.",
          24, eng::TextAlign::MiddleCenter);
     on(btn(s, store, "StoreVideo", Vec2(0.5f), Vec2(-160, -20), Vec2(280, 70), "WATCH  +500", kAccent), m,
        [](MenuManager& x, flowObject*) { x.show_Rewarded_Video_AD(kRewardedPlacement); });

@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
-/// On a message text: fades the shown message out towards transparent, then hides it with its colour restored,
-/// so showing it again starts from full colour.
+/// On a message text: fades the shown message out towards transparent, then hides it with its colour
+/// restored, so showing it again starts from full colour.
 class PurchaseFadeOut : public eng::Behaviour {
   public:
     float fadeSpeed = 1.5f; // blend rate per second

@@ -17,13 +17,16 @@ namespace {
 // The chosen rifle, read as the shop reads it (default 1); outside 1..4 the shop has no rifle to show.
 int chosen() { return PreferenceStore::getInt(keys::Sniper, 1); }
 bool inRange(int rifle) { return rifle >= 1 && rifle <= keys::kRifleCount; }
-int counter(std::string_view base, int rifle) { return PreferenceStore::getInt(keys::attachmentKey(base, rifle), 0); }
+int counter(std::string_view base, int rifle) {
+    return PreferenceStore::getInt(keys::attachmentKey(base, rifle), 0);
+}
 
 // Of the holder's children 0..3, only v is active.
 void showVariant(eng::Object* holder, int v) {
     if (!holder || v < 0 || v > 3) return;
     const auto& kids = holder->transform().children();
-    for (size_t i = 0; i < kids.size() && i < 4; ++i) kids[i]->object().setActive(int(i) == v);
+    for (size_t i = 0; i < kids.size() && i < 4; ++i)
+        kids[i]->object().setActive(int(i) == v);
 }
 
 // What is fitted at a counter: 0..3 show variant k, 4 also shows 3; anything else changes nothing.
@@ -31,7 +34,9 @@ int fitted(int c) { return c >= 0 && c <= 4 ? std::min(c, 3) : -1; }
 // What the scope and muzzle views offer next: 0 -> 1, 1 -> 2, 2 -> 3, 3 -> 3; at 4 nothing changes.
 int offered(int c) { return c >= 0 && c <= 3 ? std::min(c + 1, 3) : -1; }
 
-eng::Object* at(const std::vector<eng::Ref<eng::Object>>& v, size_t i) { return i < v.size() ? v[i].get() : nullptr; }
+eng::Object* at(const std::vector<eng::Ref<eng::Object>>& v, size_t i) {
+    return i < v.size() ? v[i].get() : nullptr;
+}
 
 } // namespace
 
@@ -48,7 +53,8 @@ void flowObject::applyBody(size_t i, int rifle, int c) {
     const int m = fitted(c);
     auto* mats = materials(rifle);
     if (m < 0 || !mats || size_t(m) >= mats->size() || i >= meshrenderer.size()) return;
-    if (eng::MeshRenderer* r = meshrenderer[i].get(); r && (*mats)[size_t(m)]) r->setMaterial((*mats)[size_t(m)]);
+    if (eng::MeshRenderer* r = meshrenderer[i].get(); r && (*mats)[size_t(m)])
+        r->setMaterial((*mats)[size_t(m)]);
 }
 
 void flowObject::onFrame() {
@@ -118,7 +124,8 @@ void flowObject::setboolbody(bool th) {
 
 void flowObject::setboolinfared() {
     defaultpositon = scope = silencer = bodychange = scopeselect = muzzle = false;
-    for (size_t b = 0; b < 4; ++b) button(b, false);
+    for (size_t b = 0; b < 4; ++b)
+        button(b, false);
 }
 
 void flowObject::setdefault() {
@@ -145,7 +152,8 @@ void flowObject::buyscope() { buy(keys::Scope, kScopePrice); }
 void flowObject::buymuzzle() { buy(keys::Muzzle, kMuzzlePrice); }
 void flowObject::buybody() { buy(keys::BodyColor, kBodyPrice); }
 
-// The counter and the coins change in one store transaction: two copies of the game never lose coins or a step.
+// The counter and the coins change in one store transaction: two copies of the game never lose coins or a
+// step.
 void flowObject::buy(std::string_view base, int price) {
     const int rifle = chosen();
     if (!inRange(rifle)) return;

@@ -12,8 +12,9 @@ class MeshRenderer;
 class Object;
 } // namespace eng
 
-/// The menu's customisation shop for the chosen rifle: previews its fit, the next scope or muzzle on offer and
-/// its body finish, shows the buy button of the category in view, and sells the next step of an attachment.
+/// The menu's customisation shop for the chosen rifle: previews its fit, the next scope or muzzle on offer
+/// and its body finish, shows the buy button of the category in view, and sells the next step of an
+/// attachment.
 class flowObject : public eng::Behaviour {
   public:
     static constexpr int kScopePrice = 200;

@@ -11,8 +11,8 @@ class MeshRenderer;
 class Object;
 } // namespace eng
 
-/// Fits the chosen rifle's model in the gameplay scene, once before the first frame, with the scope, muzzle and
-/// body finish bought for it in the menu: one of four variants each, from that rifle's store counters.
+/// Fits the chosen rifle's model in the gameplay scene, once before the first frame, with the scope, muzzle
+/// and body finish bought for it in the menu: one of four variants each, from that rifle's store counters.
 class scopeandmuzzlechange : public eng::Behaviour {
   public:
     // Per rifle: its four scope and muzzle variants, its four body materials and its body renderer.

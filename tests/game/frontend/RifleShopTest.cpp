@@ -19,7 +19,8 @@ class RifleShop : public MenuFixture {
     MenuManager& openOn(int k) {
         MenuManager& m = openMenu();
         tap(*named("PlayButton"));
-        for (int i = 1; i < k; ++i) tap(*named("Next"));
+        for (int i = 1; i < k; ++i)
+            tap(*named("Next"));
         return m;
     }
 };
@@ -29,7 +30,8 @@ TEST_F(RifleShop, BuyingAtThePriceOwnsTheRifleAndOneCoinShortChangesNothing) {
         int coins;
         bool bought;
     };
-    for (const Case c : {Case{game::menu::kRiflePrices[1], true}, Case{game::menu::kRiflePrices[1] - 1, false}}) {
+    for (const Case c :
+         {Case{game::menu::kRiflePrices[1], true}, Case{game::menu::kRiflePrices[1] - 1, false}}) {
         PreferenceStore::open(":memory:");
         PreferenceStore::setInt("Coins", c.coins);
         MenuManager& m = openOn(2);
@@ -108,9 +110,11 @@ TEST_F(RifleShop, TheViewFlagsPickTheCameraPoseInTheirOrder) {
     EXPECT_TRUE(m.upgaredebool);
     EXPECT_FALSE(m.infaredbool);
     engine.runFrames(240, kFrame);
-    EXPECT_LT(glm::distance(m.weaponsCamera->transform().position(), m.campos2->transform().position()), 0.01f);
+    EXPECT_LT(glm::distance(m.weaponsCamera->transform().position(), m.campos2->transform().position()),
+              0.01f);
     EXPECT_TRUE(m.insidebuttonimagwa[3]->activeSelf());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m.insidebuttonimagwa[size_t(i)]->activeSelf()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m.insidebuttonimagwa[size_t(i)]->activeSelf()) << i;
 }
 
 TEST_F(RifleShop, APurchaseMessageFadesOutThenComesBackAtFullColour) {
@@ -170,7 +174,8 @@ TEST_F(RifleShop, CustomisingARifleChoosesItAndTheScopeBuyShowsOnItsModel) {
     EXPECT_TRUE(shown(m.gunsspecs[1]));
     // The default view fits the bought scope: variant 1 of rifle 2's scope holder.
     const auto& scopes = m.flowobj->gun[1]->transform().children();
-    for (size_t v = 0; v < scopes.size(); ++v) EXPECT_EQ(scopes[v]->object().activeSelf(), v == 1) << v;
+    for (size_t v = 0; v < scopes.size(); ++v)
+        EXPECT_EQ(scopes[v]->object().activeSelf(), v == 1) << v;
 }
 
 } // namespace

@@ -37,8 +37,12 @@ class Customisation : public ::testing::Test {
         scene = &engine.resetScene();
         for (int k = 0; k < 4; ++k) {
             Object& model = scene->createObject("Gun" + std::to_string(k + 1));
-            Rifle r{&holder(model, "Scopes"), &holder(model, "Muzzles"), &model.addComponent<eng::MeshRenderer>(), {}};
-            for (int m = 0; m < 4; ++m) r.skins.push_back(eng::Material::create());
+            Rifle r{&holder(model, "Scopes"),
+                    &holder(model, "Muzzles"),
+                    &model.addComponent<eng::MeshRenderer>(),
+                    {}};
+            for (int m = 0; m < 4; ++m)
+                r.skins.push_back(eng::Material::create());
             r.body->setMaterial(r.skins[0]);
             rifles[size_t(k)] = r;
         }
@@ -47,7 +51,8 @@ class Customisation : public ::testing::Test {
 
     Object& holder(Object& parent, const char* name) {
         Object& h = scene->createObject(name, &parent);
-        for (int v = 0; v < 4; ++v) scene->createObject("Variant" + std::to_string(v), &h).setActive(v == 0);
+        for (int v = 0; v < 4; ++v)
+            scene->createObject("Variant" + std::to_string(v), &h).setActive(v == 0);
         return h;
     }
     static int shownVariant(const Object* holder) {
@@ -86,13 +91,19 @@ class Customisation : public ::testing::Test {
     }
     scopeandmuzzlechange& fit() {
         auto& f = scene->createObject("RifleFit").addComponent<scopeandmuzzlechange>();
-        std::array<std::vector<eng::Ref<Object>>*, 4> scopes{&f.gun1scopes, &f.gun2scopes, &f.gun3scopes, &f.gun4scopes};
-        std::array<std::vector<eng::Ref<Object>>*, 4> muzzles{&f.gun1muzzle, &f.gun2muzzle, &f.gun3muzzle, &f.gun4muzzle};
-        std::array<std::vector<std::shared_ptr<eng::Material>>*, 4> skins{&f.gun1skin, &f.gun2skin, &f.gun3skin, &f.gun4skin};
-        std::array<eng::Ref<eng::MeshRenderer>*, 4> meshes{&f.gun1mesh, &f.gun2mesh, &f.gun3mesh, &f.gun4mesh};
+        std::array<std::vector<eng::Ref<Object>>*, 4> scopes{&f.gun1scopes, &f.gun2scopes, &f.gun3scopes,
+                                                             &f.gun4scopes};
+        std::array<std::vector<eng::Ref<Object>>*, 4> muzzles{&f.gun1muzzle, &f.gun2muzzle, &f.gun3muzzle,
+                                                              &f.gun4muzzle};
+        std::array<std::vector<std::shared_ptr<eng::Material>>*, 4> skins{&f.gun1skin, &f.gun2skin,
+                                                                          &f.gun3skin, &f.gun4skin};
+        std::array<eng::Ref<eng::MeshRenderer>*, 4> meshes{&f.gun1mesh, &f.gun2mesh, &f.gun3mesh,
+                                                           &f.gun4mesh};
         for (size_t k = 0; k < 4; ++k) {
-            for (auto* t : rifles[k].scopes->transform().children()) scopes[k]->emplace_back(&t->object());
-            for (auto* t : rifles[k].muzzles->transform().children()) muzzles[k]->emplace_back(&t->object());
+            for (auto* t : rifles[k].scopes->transform().children())
+                scopes[k]->emplace_back(&t->object());
+            for (auto* t : rifles[k].muzzles->transform().children())
+                muzzles[k]->emplace_back(&t->object());
             *skins[k] = rifles[k].skins;
             *meshes[k] = rifles[k].body;
         }
@@ -111,7 +122,8 @@ TEST_F(Customisation, AFreshStoreShowsTheFactoryFitInTheShopAndInPlay) {
     EXPECT_EQ(shownVariant(rifles[0].scopes), 0);
     EXPECT_EQ(shownVariant(rifles[0].muzzles), 0);
     EXPECT_EQ(materialOf(1), 0);
-    for (Object* b : buttons) EXPECT_FALSE(b->activeSelf()) << "the default view offers nothing to buy";
+    for (Object* b : buttons)
+        EXPECT_FALSE(b->activeSelf()) << "the default view offers nothing to buy";
     fit();
     engine.frame(kFrame);
     EXPECT_EQ(shownVariant(rifles[0].scopes), 0);
@@ -145,7 +157,8 @@ TEST_F(Customisation, RifleThreeUsesItsOwnKeyRowAndModel) {
     f.buyscope();
     f.buymuzzle();
     f.buybody();
-    for (const char* key : {"Scope2", "Muzzle2", "bodycolor2"}) EXPECT_EQ(PreferenceStore::getInt(key), 1) << key;
+    for (const char* key : {"Scope2", "Muzzle2", "bodycolor2"})
+        EXPECT_EQ(PreferenceStore::getInt(key), 1) << key;
     for (const char* key : {"Scope", "Scope1", "Scope3", "Muzzle1", "bodycolor"})
         EXPECT_EQ(PreferenceStore::hasKey(key), false) << key;
     engine.frame(kFrame);
@@ -209,7 +222,8 @@ TEST_F(Customisation, TheBodyViewShowsTheCurrentFinishAndInfraredHidesTheButtons
     EXPECT_EQ(materialOf(4), 2);
     EXPECT_TRUE(buttons[2]->activeSelf());
     f.setboolinfared();
-    for (Object* b : buttons) EXPECT_FALSE(b->activeSelf());
+    for (Object* b : buttons)
+        EXPECT_FALSE(b->activeSelf());
 }
 
 TEST_F(Customisation, TheGameplayFitUsesTheCountersAndKeepsTheSceneFitOutsideTheirRange) {
@@ -245,7 +259,8 @@ TEST_F(Customisation, AChosenRifleOutsideOneToFourLeavesEveryModelAsBuilt) {
     f.buyscope();
     engine.frame(kFrame);
     EXPECT_EQ(PreferenceStore::getInt("Coins"), 500);
-    for (const auto& r : rifles) EXPECT_EQ(shownVariant(r.scopes), 0);
+    for (const auto& r : rifles)
+        EXPECT_EQ(shownVariant(r.scopes), 0);
 }
 
 } // namespace
