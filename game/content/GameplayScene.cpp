@@ -23,6 +23,13 @@
 #include "game/content/RifleKinds.h"
 #include "game/content/RifleRig.h"
 #include "game/content/SlowBullet.h"
+#include "game/content/ActionCameraRig.h"
+#include "game/content/KillCamPicker.h"
+#include "game/content/TutorialPanels.h"
+#include "game/level/TutorialHandler.h"
+#include "game/rifle/CinematicSkip.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/KillCamChoice.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
@@ -151,6 +158,10 @@ void buildGameplay(Scene& s) {
     // Predators can hurt whichever rifle is in play.
     auto& bar = harm::healthBar(s, h);
     for (Object* r : sniperRigs) harm::equip(*r, bar);
+    // Ordinary shots may be filmed by the action camera; the special shot switches it off first.
+    Object& actionCam = actioncam::build(s);
+    for (Object* r : sniperRigs)
+        if (auto* g = r->getComponentInChildren<Gun>(true)) g->actioncamera = &actionCam;
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();
@@ -175,6 +186,10 @@ void buildGameplay(Scene& s) {
     gm.pausescreentext = panels.pauseText;
     gm.gameovertext = panels.gameOverText;
     gm.gamecompletetext = panels.completeText;
+    tutorial::build(s, managerObj, touch);
+    managerObj.addComponent<KillCamChoice>();
+    managerObj.addComponent<CinematicSkip>();
+    buildKillCamPicker(s, *panels.pause, Vec2(0.5f, 0.f), Vec2(0, 150));
 
     // The outcome screen. The chosen rifle is read here the way the level setup reads it, for its camera.
     int chosen = eng::PreferenceStore::getInt("Sniper", 0);
@@ -190,6 +205,7 @@ void buildGameplay(Scene& s) {
     gui.gameOverPanel = panels.gameOver;
     gui.levelCompletePanel = panels.levelComplete;
     gui.pausebut = h.pauseButton;
+    gui.actionCam = &actionCam;
     gui.Crosshair = h.crosshair;
     gui.Notification = h.notificationCanvas->getComponent<eng::Canvas>();
     gui.GamePlay = h.gameplayCanvas->getComponent<eng::Canvas>();
@@ -229,8 +245,10 @@ void buildGameplay(Scene& s) {
     if (HuntingBot::mode != HuntingBot::Mode::Off) s.createObject("HuntingBot").addComponent<HuntingBot>();
 
     eng::Ref<TextTyper> typerRef(&typer);
-    h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef] {
+    eng::Ref<Object> managerRef(&managerObj);
+    h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef, managerRef] {
         if (auto* t = typerRef.get()) t->DeActive();
+        if (auto* m = managerRef.get()) m->sendMessage(TutorialHandler::kPanelShow);
     });
     eng::Ref<GameManager> gmRef(&gm);
     h.infraredButton->onClick.add([gmRef] {

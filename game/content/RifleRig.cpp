@@ -25,6 +25,7 @@
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
 #include "game/rifle/Footsteps.h"
+#include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
@@ -73,6 +74,8 @@ void registerBullet(int k) {
         auto& bullet = root.addComponent<Ovik_Bullet>();
         bullet.Damage = animals::kBulletDamage;
         bullet.MuzzleVelocity = kMuzzleVelocity;
+        // A shot predicted to meet a head is ridden by the bullet-following preset.
+        bullet.camFollowPreset = root.scene().findObjectOfType<AP_BulletFollowPreset>();
     });
 }
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view BodyColor = "bodycolor";
 inline constexpr std::string_view Music = "Music";               // "On" / "Off"
 inline constexpr std::string_view QualityLevel = "qualitylevel"; // "low" / "mid" / "high"
 inline constexpr std::string_view Unlocked = "Unlocked";         // value of an owned rifle's key
+inline constexpr std::string_view KillCam = "KillCam"; // "last kill" (default) / "every hit" / "off"
 
 inline constexpr int kLevelCount = 12;
 inline constexpr int kRifleCount = 4;
