@@ -10,9 +10,12 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunReport.h"
+#include "game/level/GUIManager.h"
 #include "game/level/TextTyper.h"
+#include "game/level/TutorialHandler.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/wildlife/DeerMovement.h"
@@ -27,6 +30,8 @@ using eng::Vec3;
 namespace math = eng::math;
 
 constexpr int kFinger = 9;
+constexpr int kTutorialFinger = 8;
+constexpr long kReadFrames = 40;
 constexpr float kBulletSpeed = 790.f; // what the bot expects of a shot when leading a moving animal
 
 float yawOf(const Vec3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
@@ -52,7 +57,7 @@ void HuntingBot::onFrame() {
         return;
     }
     tapBriefingButton();
-    if (mode == Mode::Hunt && TextTyper::chkTrue) hunt();
+    if (mode == Mode::Hunt && TextTyper::chkTrue && !followTutorial()) hunt();
 }
 
 void HuntingBot::tapBriefingButton() {
@@ -69,6 +74,47 @@ void HuntingBot::tapBriefingButton() {
     eng::Rect r = rect->screenRect();
     ScriptedInput::touchDown(kFinger, eng::Vec2(r.x + r.w * 0.5f, r.y + r.h * 0.5f));
     tapState_ = 1;
+}
+
+void HuntingBot::tapRect(const eng::Object& o) {
+    auto* rect = o.getComponent<eng::RectTransform>();
+    if (!rect) return;
+    const eng::Rect r = rect->screenRect();
+    // Near the top of the rectangle: on the zoom slider that asks for the strongest zoom.
+    ScriptedInput::touchDown(kTutorialFinger, eng::Vec2(r.x + r.w * 0.5f, r.y + r.h * 0.9f));
+    tutorialLift_ = true;
+}
+
+bool HuntingBot::followTutorial() {
+    if (tutorialLift_) {
+        ScriptedInput::touchLift(kTutorialFinger);
+        tutorialLift_ = false;
+        return true;
+    }
+    auto* t = scene().findObjectOfType<TutorialHandler>();
+    if (!t || !TutorialHandler::active()) return false;
+    if (eng::Time::frameCount() < tutorialReadUntil_) return true;
+    // Each hint's button, as it appears; then the zoom slider, which brings out the fire button.
+    for (eng::Object* hint : {t->one.get(), t->two.get(), t->three.get(), t->four.get()}) {
+        if (!hint || !hint->activeInHierarchy()) continue;
+        eng::Transform* next = hint->transform().find("Next");
+        if (!next) continue;
+        eng::Log::infof("bot: follows the tutorial hint {}", hint->name());
+        tapRect(next->object());
+        tutorialReadUntil_ = eng::Time::frameCount() + kReadFrames;
+        return true;
+    }
+    if (!sliderMoved_) {
+        GUIManager* gui = GUIManager::Instance;
+        eng::Slider* slider = gui ? gui->zoomSlider.get() : nullptr;
+        sliderMoved_ = true;
+        if (slider) {
+            eng::Log::info("bot: moves the zoom slider");
+            tapRect(slider->object());
+            return true;
+        }
+    }
+    return false; // the last step needs an animal in the sights: the hunt does that
 }
 
 bool HuntingBot::aimPoint(eng::Object& animal, const Vec3& eye, uint32_t mask, Vec3& out) const {

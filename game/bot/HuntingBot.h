@@ -32,6 +32,8 @@ private:
     void steer(const eng::Camera& cam, const eng::Vec3& point, float mult, float& errorDegrees);
     void releaseControls();
     void toggleZoom();
+    bool followTutorial();
+    void tapRect(const eng::Object& o);
 
     eng::Ref<eng::Object> target_;
     float targetSince_ = 0.f;
@@ -41,4 +43,7 @@ private:
     float nextShot_ = 0.f;
     int outcomeFrames_ = 0;
     long zoomPressedFrame_ = -100; // the scope takes a frame to answer: don't toggle it twice
+    bool tutorialLift_ = false;
+    bool sliderMoved_ = false;
+    long tutorialReadUntil_ = 0; // frames: a new player reads each hint for a moment
 };

@@ -7,6 +7,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/Timer.h"
+#include "game/level/TutorialHandler.h"
 #include "game/rifle/camerSlowMo.h"
 
 #include <fmt/format.h>
@@ -35,8 +36,8 @@ std::string RunReport::summary(double realSeconds) {
                                                                : 0);
     const double gameTime = eng::Engine::exists() ? eng::Time::timeSinceLevelLoad() : 0.0;
     return fmt::format("result: level={} outcome={} game_time={:.2f} real_time={:.2f} shots={} hits_head={} "
-                       "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={}",
+                       "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={} tutorial={}",
                        level, outcome(), gameTime, realSeconds, shots, hitsHead, hitsBody, hitsLeg, kills,
                        coinsBefore, eng::PreferenceStore::getInt(game::keys::Coins, 0),
-                       cinematic || camerSlowMo::cinematicPlayed ? "yes" : "no");
+                       cinematic || camerSlowMo::cinematicPlayed ? "yes" : "no", TutorialHandler::result());
 }
