@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -119,6 +120,7 @@ void Ovik_ActionCamera::ClearTarget() {
 
 void Ovik_ActionCamera::CameraActive() {
     if (cameraTemp) return;
+    eng::Log::infof("Action camera takes the view ({} s)", TimeDuration);
     cams.clear();
     cameraEnabledTemp.clear();
     audiolistenerEnabledTemp.clear();
@@ -136,13 +138,14 @@ void Ovik_ActionCamera::CameraActive() {
 void Ovik_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
+    eng::Log::info("Action camera hands the view back");
     const std::vector<eng::Camera*> now = scene().findObjectsOfType<eng::Camera>();
     cams.assign(now.begin(), now.end());
     // Positions in the list are the only link to the remembered states: a changed count restores nothing.
     if (cams.empty() || cams.size() != cameraEnabledTemp.size()) return;
     for (size_t i = 0; i < cams.size(); ++i) {
         eng::Camera* c = cams[i].get();
-        if (!c) continue;
+        if (!c || c->object().isDestroying()) continue;
         c->setEnabled(cameraEnabledTemp[i]);
         if (auto* listener = c->object().getComponent<eng::AudioListener>())
             listener->setEnabled(audiolistenerEnabledTemp[i]);
@@ -173,6 +176,11 @@ void Ovik_ActionCamera::onStart() {
     MainCamera = own;
     initialFixedTimeStep = eng::Time::fixedDeltaTime();
     cameraPosition = transform().position();
+}
+
+void Ovik_ActionCamera::onDisable() {
+    // Switched off mid-action (a panel, the special shot): the player's cameras must not stay dark.
+    if (cameraTemp || InAction) ClearTarget();
 }
 
 void Ovik_ActionCamera::onFrame() {

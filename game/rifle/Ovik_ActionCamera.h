@@ -84,6 +84,7 @@ class Ovik_ActionCamera : public eng::Behaviour, public Ovik_Bullet::PresetSourc
     bool Busy() const { return InAction || cameraTemp || timeSetByASK; }
 
     void onStart() override;
+    void onDisable() override;
     void onFrame() override;
     void onPhysicsStep() override;
 
