@@ -12,8 +12,10 @@
 #include "game/content/Sounds.h"
 #include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/SceneDressing.h"
 #include "game/content/WorldLabel.h"
 #include "game/level/TextLookAt.h"
+#include "game/utilities/disableCam.h"
 #include "game/wildlife/DamageManager.h"
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/DestroyRagdollAfter.h"
@@ -56,6 +58,7 @@ void registerEffects() {
         p.coneAngle = 40.f;
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.material = bloodMaterial();
+        dressing::addWoundStreak(root);
     });
     // A slow drip left at the wound.
     eng::Templates::add("Wound", [](Object& root) {
@@ -91,6 +94,7 @@ Object& cameraRig(Object& root, const species::Species& sp) {
     auto& c = cam.addComponent<eng::Camera>();
     c.depth = 5.f;
     c.setFieldOfView(45.f);
+    cam.addComponent<disableCam>(); // rests while a shot is slowed
     return rig;
 }
 

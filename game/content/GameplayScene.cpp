@@ -25,6 +25,7 @@
 #include "game/content/SlowBullet.h"
 #include "game/content/ActionCameraRig.h"
 #include "game/content/KillCamPicker.h"
+#include "game/content/SceneDressing.h"
 #include "game/content/TutorialPanels.h"
 #include "game/level/TutorialHandler.h"
 #include "game/rifle/CinematicSkip.h"
@@ -107,6 +108,7 @@ void buildGameplay(Scene& s) {
     world::buildSky(s);
     world::buildTerrain(s);
     Object& environments = world::buildEnvironments(s);
+    dressing::dressEnvironments(s, environments);
 
     Object& levels = s.createObject("Levels");
     Object& waypoints = s.createObject("WayPoints");
@@ -145,6 +147,7 @@ void buildGameplay(Scene& s) {
     hud::Hud h = hud::build(s);
     buildScoring(s, *h.gameplayCanvas);
     hud::Panels panels = hud::buildPanels(s);
+    dressing::dressHud(s, h, panels);
     // The radar shows with the rest of the in-play overlay.
     // Top left under the counters: the touch controls' buttons take the right-hand side.
     auto& radar = h.dimg->addComponent<RadarMap>();

@@ -11,6 +11,7 @@
 #include "game/content/LevelSelect.h"
 #include "game/content/Splash.h"
 #include "game/content/RifleKinds.h"
+#include "game/content/SceneDressing.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 
@@ -31,6 +32,7 @@ void backdrop(Scene& s) {
     cam.addComponent<eng::Camera>().setFieldOfView(55.f);
     cam.transform().setPosition(world::onGround(0, -120, 14));
     cam.transform().lookAt(world::onGround(0, 40, 4));
+    dressing::addCloudBand(s);
 }
 
 void buildStartup(Scene& s) {

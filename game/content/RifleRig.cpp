@@ -31,6 +31,7 @@
 #include "game/rifle/HeadController.h"
 #include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/ShellDrop.h"
+#include "game/utilities/destroyafter1.h"
 #include "game/wildlife/Ovik_Bullet.h"
 
 namespace game::rigs {
@@ -112,6 +113,7 @@ void registerMuzzleFlash(int k) {
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.sizeOverLifetimeEnd = 0.3f;
         root.setLayer(kViewModelLayer);
+        root.addComponent<destroyafter1>(); // a flash is over in a fraction of a second
     });
 }
 

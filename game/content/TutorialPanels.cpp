@@ -1,5 +1,6 @@
 #include "game/content/TutorialPanels.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/content/HudKit.h"
 #include "game/level/TutorialHandler.h"
+#include "game/utilities/foranimglow.h"
 
 #include <array>
 
@@ -61,6 +63,22 @@ Object& marker(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos
     return m;
 }
 
+// A soft glow that blinks on the skip button, so a player who knows the controls finds the way out.
+void skipGlow(Scene& s, Object& skip) {
+    Object& g = element(s, skip, "Glow", Vec2(0.5f), Vec2(0), Vec2(190, 70));
+    eng::UIImage& img = image(g, Vec4(kAccent.x, kAccent.y, kAccent.z, 0.3f));
+    auto& glow = g.addComponent<foranimglow>();
+    glow.oooteri = &img;
+    auto blink = std::make_shared<eng::AnimationClip>("Blink");
+    blink->setWrapMode(eng::WrapMode::Loop);
+    blink->setLength(1.2f);
+    blink->addEvent(0.f, foranimglow::kOpag11);
+    blink->addEvent(0.6f, foranimglow::kOpag);
+    auto& anim = g.addComponent<eng::Animator>();
+    anim.addState("Blink", blink, true);
+    glow.annni = &anim;
+}
+
 } // namespace
 
 void build(Scene& s, Object& gameManager, Object& touchControls) {
@@ -108,6 +126,7 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     Object& skip = button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 330), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
     sendOnClick(skip, gameManager, TutorialHandler::kBtnSkip);
     t.GoBtnSkip = &skip;
+    skipGlow(s, skip);
 
     eng::Transform& controls = touchControls.transform();
     auto find = [&](const char* path) -> Object* {

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Name.h"
+
+namespace eng {
+class Object;
+}
+
+/// A button behaviour that folds a panel away and brings it back.
+class justthisbut : public eng::Behaviour {
+  public:
+    static inline const eng::Name kZoompanelopen{"zoompanelopen"};
+    eng::Ref<eng::Object> zoompanel;
+
+    /// Hides the panel when it shows, shows it otherwise.
+    void zoompanelopen();
+    const eng::MethodTable& methods() const override;
+};

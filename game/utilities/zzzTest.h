@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Name.h"
+
+namespace eng {
+class Object;
+}
+
+/// Rides on its target and turns about its own vertical axis (a sweeping beacon); can also orbit it.
+class zzzTest : public eng::Behaviour {
+  public:
+    static inline const eng::Name kRotateAroundTarget{"RotateAroundTarget"};
+    eng::Ref<eng::Object> Target;
+    float Speed = 0.f; // degrees per game second
+
+    /// One orbit step about the world vertical through the target, then a turn to face it.
+    void RotateAroundTarget();
+    void onFrame() override;
+    const eng::MethodTable& methods() const override;
+};
