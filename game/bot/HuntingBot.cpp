@@ -226,8 +226,11 @@ void HuntingBot::hunt() {
         ScriptedInput::holdKey(eng::Key::LeftShift);
         breathHeld_ = true;
     }
+    // The last animal is worth its cinematic: wait a while for the crosshair probe to reach it.
+    const bool lastShotReady =
+        GameManager::deers != 1 || gun->cambool || eng::Time::time() - targetSince_ > giveUpSeconds * 0.5f;
     if (gun->Zooming && error < fireTolerance && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
-        eng::Time::time() >= nextShot_) {
+        eng::Time::time() >= nextShot_ && lastShotReady) {
         ScriptedInput::pressButton("Fire1");
         nextShot_ = eng::Time::time() + gun->FireRate + 0.05f;
         eng::Log::infof("bot: fires at {} {:.0f} m away", t->name(), glm::length(p - eye));
