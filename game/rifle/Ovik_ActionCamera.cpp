@@ -124,7 +124,8 @@ void Ovik_ActionCamera::CameraActive() {
     cams.clear();
     cameraEnabledTemp.clear();
     audiolistenerEnabledTemp.clear();
-    for (eng::Camera* c : scene().findObjectsOfType<eng::Camera>()) {
+    // Inactive objects' cameras too: switching this object off must not change the count it hands back to.
+    for (eng::Camera* c : scene().findObjectsOfType<eng::Camera>(true)) {
         cams.emplace_back(c);
         cameraEnabledTemp.push_back(c->enabled());
         auto* listener = c->object().getComponent<eng::AudioListener>();
@@ -139,7 +140,7 @@ void Ovik_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
     eng::Log::info("Action camera hands the view back");
-    const std::vector<eng::Camera*> now = scene().findObjectsOfType<eng::Camera>();
+    const std::vector<eng::Camera*> now = scene().findObjectsOfType<eng::Camera>(true);
     cams.assign(now.begin(), now.end());
     // Positions in the list are the only link to the remembered states: a changed count restores nothing.
     if (cams.empty() || cams.size() != cameraEnabledTemp.size()) return;
