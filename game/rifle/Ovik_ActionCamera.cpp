@@ -162,7 +162,7 @@ void Ovik_ActionCamera::SkipAction() {
     timeScaleTarget = 1.f;
     timeSetByASK = false;
     slowtimeTemp = timeTemp = now() - std::max(SlowTimeDuration, TimeDuration);
-    eng::Time::setTimeScale(1.f);
+    if (eng::Time::timeScale() > 0.f) eng::Time::setTimeScale(1.f); // a pause panel's stop stays
     eng::Time::setFixedDeltaTime(initialFixedTimeStep);
     skipped_ = true;
 }
