@@ -209,11 +209,16 @@ void AudioSource::advance(float dt, AudioBackend& backend) {
 
 AudioSource* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
                                           float volume) {
+    return playClipAtPoint(Engine::get().scene(), std::move(clip), position, volume);
+}
+
+AudioSource* AudioSource::playClipAtPoint(Scene& scene, std::shared_ptr<AudioClip> clip, const Vec3& position,
+                                          float volume) {
     if (!clip) {
         Log::warning("playClipAtPoint without a clip");
         return nullptr;
     }
-    Object& o = Engine::get().scene().createObject("One shot audio");
+    Object& o = scene.createObject("One shot audio");
     o.transform().setPosition(position);
     AudioSource& s = o.addComponent<AudioSource>();
     s.setSpatialBlend(1.f);

@@ -190,6 +190,7 @@ PhysicsWorld::PhysicsWorld(Scene&)
     world_->setGravity(bt::vec(Physics::gravity()));
     probe_->setCollisionShape(probeSphere_.get());
     seenMatrix_ = Physics::matrixVersion();
+    seenGravity_ = Physics::gravityVersion();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -668,6 +669,10 @@ void PhysicsWorld::physicsStep(float dt) {
     if (!std::isfinite(dt) || dt <= 0.f) return;
     syncTransforms();
     refreshFilters();
+    if (seenGravity_ != Physics::gravityVersion()) {
+        seenGravity_ = Physics::gravityVersion();
+        setGravity(Physics::gravity());
+    }
     beforeStep(dt);
     world_->stepSimulation(dt, 0, dt);
     ++steps_;

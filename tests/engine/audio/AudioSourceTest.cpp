@@ -192,6 +192,17 @@ TEST_P(SourcePlayback, AClipAtAPointPlaysThereAndCleansUpWhenItEnds) {
     EXPECT_EQ(AudioSource::playClipAtPoint(nullptr, Vec3(0)), nullptr);
 }
 
+TEST_P(SourcePlayback, AClipAtAPointGoesIntoTheSceneItIsGiven) {
+    Scene other(7, "Other");
+    AudioSource* s = AudioSource::playClipAtPoint(other, toneClip(0.5f), Vec3(1, 2, 3));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(&s->object().scene(), &other);
+    EXPECT_EQ(other.find("One shot audio"), &s->object());
+    EXPECT_EQ(engine.scene().find("One shot audio"), nullptr);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(sys.voiceCount(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SourcePlayback, ::testing::Values(Backend::Silent, Backend::Device),
                          backendLabel);
 
