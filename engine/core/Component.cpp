@@ -46,7 +46,9 @@ void Behaviour::schedule(const MethodName& method, float delay) {
 void Behaviour::scheduleRepeating(const MethodName& method, float delay, float period) {
     Engine::get().calls().schedule(*this, method.name(), delay, period);
 }
-void Behaviour::cancelScheduled(const MethodName& method) { Engine::get().calls().cancel(*this, method.name()); }
+void Behaviour::cancelScheduled(const MethodName& method) {
+    Engine::get().calls().cancel(*this, method.name());
+}
 void Behaviour::cancelAllScheduled() { Engine::get().calls().cancelAll(*this); }
 bool Behaviour::isScheduled(const MethodName& method) const {
     return Engine::get().calls().pending(*this, method.name());

@@ -76,6 +76,8 @@ private:
 };
 
 /// A checked downcast: a reference to the same object when it is a T, else null (also when `from` is).
-template <class T, class U> Ref<T> refCast(const Ref<U>& from) { return Ref<T>(dynamic_cast<T*>(from.get())); }
+template <class T, class U> Ref<T> refCast(const Ref<U>& from) {
+    return Ref<T>(dynamic_cast<T*>(from.get()));
+}
 
 } // namespace eng

@@ -49,7 +49,6 @@ public:
             if (e.name == name) return &e.invoke;
         return base_ ? base_->find(name) : nullptr;
     }
-    const Invoker* find(const MethodName& name) const { return find(name.name()); }
 
     template <class Arg> static bool convert(const MsgArg& a, Arg& out) {
         if (auto p = std::get_if<Arg>(&a)) {

@@ -9,7 +9,7 @@ namespace eng {
 /// The name of a method answered by name (messages, scheduled calls, animation events). Declare each
 /// once as a constant beside the class whose method table answers it, and use that constant at the
 /// table and at every call: a misspelt constant fails to compile where a misspelt text would only
-/// miss at run time. The constructors are explicit so that a bare text is never taken for one.
+/// miss at run time. The constructor is explicit, so a bare text is never taken for one.
 class MethodName {
   public:
     explicit MethodName(std::string_view text) : name_(text) {}

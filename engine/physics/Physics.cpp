@@ -48,13 +48,13 @@ PhysicsWorld& Physics::world(Scene& scene) { return scene.system<PhysicsWorld>()
 
 Scene& Physics::runningScene() { return Engine::get().scene(); }
 
-bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t mask, QueryTriggers triggers) {
+bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t mask, QueryTriggers triggers) {
     return world(scene).raycast(origin, direction, maxDistance, &hit, mask, triggers);
 }
 
-bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                      QueryTriggers triggers) {
+bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance,
+                      uint32_t mask, QueryTriggers triggers) {
     return world(scene).raycast(origin, direction, maxDistance, nullptr, mask, triggers);
 }
 

@@ -35,11 +35,13 @@ public:
                         float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
     /// Whether a ray hits anything.
-    static bool raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    static bool raycast(Scene& scene, const Vec3& origin, const Vec3& direction,
+                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     /// The closest hit on the segment from `start` to `end`.
     static bool linecast(Scene& scene, const Vec3& start, const Vec3& end, RaycastHit& hit,
-                         uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+                         uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider along a ray, one hit each, in no particular order (see sortByDistance).
     static std::vector<RaycastHit> raycastAll(Scene& scene, const Vec3& origin, const Vec3& direction,
                                               float maxDistance = kInfinity,
@@ -77,7 +79,7 @@ public:
     static void syncTransforms();
 
     static Vec3 gravity();
-    /// Non-finite values are refused with a log line.
+    /// Every world takes it up at its next step. Non-finite values are refused with a log line.
     static void setGravity(const Vec3& g);
 
     /// Makes layers `a` and `b` pass through each other (or collide again). Out-of-range layers are logged.

@@ -86,8 +86,8 @@ void DeerMovement::plan() {
         return;
     }
     --timethink;
-    if (eng::Transform* t = currWayPoint.get(); t && math::magnitude(t->position() - transform().position()) <= minDist)
-        timethink = 0;
+    const eng::Transform* t = currWayPoint.get();
+    if (t && math::magnitude(t->position() - transform().position()) <= minDist) timethink = 0;
     // A runner drops the waypoint it was given at start, and a startled walker re-plans as a runner.
     if (running && !once) {
         timethink = 0;

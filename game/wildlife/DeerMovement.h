@@ -26,7 +26,7 @@ class DeerMovement : public eng::Behaviour {
     float runSpeed = 0.f;
     bool running = false;
     eng::Ref<WaypointGroup> waypointGroup;
-    eng::Ref<eng::Transform> currWayPoint; // null while the animal has nothing to walk to, or once it is destroyed
+    eng::Ref<eng::Transform> currWayPoint; // null while there is nothing to walk to, or once it is destroyed
     float minDist = 0.f;
     std::string RunPose = "Run";
     std::string IdlePose1 = "Idle";

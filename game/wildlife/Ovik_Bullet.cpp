@@ -299,7 +299,8 @@ void Ovik_Bullet::processHit(const eng::RaycastHit& h, const Vec3& direction, bo
         impact = eng::Templates::spawn(ParticleHit, h.point, struckRotation);
     }
 
-    if (!DamageMethodName.empty()) collider.object().sendMessageUpwards(eng::MethodName(DamageMethodName), float(Damage));
+    if (!DamageMethodName.empty())
+        collider.object().sendMessageUpwards(eng::MethodName(DamageMethodName), float(Damage));
     if (!DoHitMethodName.empty()) object().sendMessageUpwards(eng::MethodName(DoHitMethodName));
 
     if (impact) {

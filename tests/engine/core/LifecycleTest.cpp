@@ -192,7 +192,9 @@ const std::vector<LifecycleCase> kCases = {
       "#2", "p1.start", "p2.start", "a.frame", "p1.frame", "p2.frame"}},
 
     {"a scheduled call runs after the frame hooks once its game time is due",
-     [](Ctx& c) { c.add("a", at("create", 0, [](Probe& self) { self.schedule(Probe::Calls::Ping, 0.03f); })); },
+     [](Ctx& c) {
+         c.add("a", at("create", 0, [](Probe& self) { self.schedule(Probe::Calls::Ping, 0.03f); }));
+     },
      3,
      {"a.create", "a.enable", "#1", "a.start", "a.frame", "#2", "a.frame", "a.Ping", "#3", "a.frame"}},
 
