@@ -512,7 +512,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
     c.syncedVersion_ = t.version();
     if (!finitePose(t, "collider")) return;
     // Moved to another place in the hierarchy: it may belong to another body now.
-    if (t.parent() != c.syncedParent_ || rootOf(t) != c.syncedRoot_) {
+    if (t.parent() != c.syncedParent_.get() || rootOf(t) != c.syncedRoot_.get()) {
         c.syncedParent_ = t.parent();
         c.syncedRoot_ = rootOf(t);
         if (c.joinsRigidbody() && findBody(c) != c.body_) {
