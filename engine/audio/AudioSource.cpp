@@ -4,9 +4,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 #include <cmath>
 
@@ -205,11 +205,6 @@ void AudioSource::advance(float dt, AudioBackend& backend) {
         if (v.id) backend.update(v.id, params(v, false));
     if (destroyWhenDone_ && !playing_ && oneShots_.empty() && !object().isDestroying())
         scene().destroy(object());
-}
-
-AudioSource* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
-                                          float volume) {
-    return playClipAtPoint(Engine::get().scene(), std::move(clip), position, volume);
 }
 
 AudioSource* AudioSource::playClipAtPoint(Scene& scene, std::shared_ptr<AudioClip> clip, const Vec3& position,

@@ -66,9 +66,6 @@ class AudioSource : public Behaviour {
     /// ends. Returns its source (so pitch can be set), or null without a clip.
     static AudioSource* playClipAtPoint(Scene& scene, std::shared_ptr<AudioClip> clip, const Vec3& position,
                                         float volume = 1.f);
-    /// The same in the running scene.
-    static AudioSource* playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
-                                        float volume = 1.f);
 
     void onEnable() override;
     void onDisable() override;
