@@ -99,7 +99,7 @@ int main() {
     }
     SDL_GL_SetSwapInterval(0);
     auto engine = std::make_unique<Engine>();
-    engine->addSystem(std::make_unique<InputSystem>());
+    InputSystem::install(*engine);
     AudioSystem::Options audio;
     audio.silent = true;
     engine->addSystem(std::make_unique<AudioSystem>(audio));

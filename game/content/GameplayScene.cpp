@@ -251,7 +251,7 @@ void buildGameplay(Scene& s) {
     eng::Ref<Object> managerRef(&managerObj);
     h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef, managerRef] {
         if (auto* t = typerRef.get()) t->DeActive();
-        if (auto* m = managerRef.get()) m->sendMessage(TutorialHandler::kPanelShow);
+        if (auto* m = managerRef.get()) m->sendMessage(TutorialHandler::Calls::PanelShow);
     });
     eng::Ref<GameManager> gmRef(&gm);
     h.infraredButton->onClick.add([gmRef] {

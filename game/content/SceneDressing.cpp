@@ -224,7 +224,7 @@ void dressHud(Scene& s, const hud::Hud& h, const hud::Panels& p) {
         toggle.zoompanel = &slider->object();
         eng::Ref<Object> self(&fold);
         fold.getComponent<eng::Button>()->onClick.add([self] {
-            if (Object* o = self.get()) o->sendMessage(justthisbut::kZoompanelopen);
+            if (Object* o = self.get()) o->sendMessage(justthisbut::Calls::zoompanelopen);
         });
     }
     if (Object* complete = p.levelComplete.get()) {

@@ -42,12 +42,12 @@ constexpr std::array<Hint, 5> kHints{{
     {"HintFive", "FIRE",
      "Animal in the sights! Left mouse button or FIRE shoots. A head shot scores most.", nullptr},
 }};
-const std::array<eng::Name, 4> kSteps{TutorialHandler::kOneBoolFunc, TutorialHandler::kTwoBoolFunc,
-                                      TutorialHandler::kThreeBoolFunc, TutorialHandler::kFourBoolFunc};
+const std::array<eng::MethodName, 4> kSteps{TutorialHandler::Calls::OneBoolFunc, TutorialHandler::Calls::TwoBoolFunc,
+                                      TutorialHandler::Calls::ThreeBoolFunc, TutorialHandler::Calls::FourBoolFunc};
 
 const Vec4 kMarker{0.95f, 0.55f, 0.15f, 0.95f};
 
-void sendOnClick(Object& button, Object& receiver, eng::Name method) {
+void sendOnClick(Object& button, Object& receiver, const eng::MethodName& method) {
     eng::Ref<Object> to(&receiver);
     button.getComponent<eng::Button>()->onClick.add([to, method] {
         if (Object* o = to.get()) o->sendMessage(method);
@@ -72,8 +72,8 @@ void skipGlow(Scene& s, Object& skip) {
     auto blink = std::make_shared<eng::AnimationClip>("Blink");
     blink->setWrapMode(eng::WrapMode::Loop);
     blink->setLength(1.2f);
-    blink->addEvent(0.f, foranimglow::kOpag11);
-    blink->addEvent(0.6f, foranimglow::kOpag);
+    blink->addEvent(0.f, foranimglow::Calls::opag11);
+    blink->addEvent(0.6f, foranimglow::Calls::opag);
     auto& anim = g.addComponent<eng::Animator>();
     anim.addState("Blink", blink, true);
     glow.annni = &anim;
@@ -124,7 +124,7 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     t.right = &right;
 
     Object& skip = button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 330), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
-    sendOnClick(skip, gameManager, TutorialHandler::kBtnSkip);
+    sendOnClick(skip, gameManager, TutorialHandler::Calls::BtnSkip);
     t.GoBtnSkip = &skip;
     skipGlow(s, skip);
 

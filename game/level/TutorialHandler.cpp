@@ -19,13 +19,13 @@ void show(const eng::Ref<eng::Object>& o, bool on) {
 const eng::MethodTable& TutorialHandler::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add(kOneBoolFunc, &TutorialHandler::OneBoolFunc);
-        m.add(kTwoBoolFunc, &TutorialHandler::TwoBoolFunc);
-        m.add(kThreeBoolFunc, &TutorialHandler::ThreeBoolFunc);
-        m.add(kFourBoolFunc, &TutorialHandler::FourBoolFunc);
-        m.add(kFiveBoolFunc, &TutorialHandler::FiveBoolFunc);
-        m.add(kBtnSkip, &TutorialHandler::BtnSkip);
-        m.add(kPanelShow, &TutorialHandler::PanelShow);
+        m.add(Calls::OneBoolFunc, &TutorialHandler::OneBoolFunc);
+        m.add(Calls::TwoBoolFunc, &TutorialHandler::TwoBoolFunc);
+        m.add(Calls::ThreeBoolFunc, &TutorialHandler::ThreeBoolFunc);
+        m.add(Calls::FourBoolFunc, &TutorialHandler::FourBoolFunc);
+        m.add(Calls::FiveBoolFunc, &TutorialHandler::FiveBoolFunc);
+        m.add(Calls::BtnSkip, &TutorialHandler::BtnSkip);
+        m.add(Calls::PanelShow, &TutorialHandler::PanelShow);
         return m;
     }();
     return t;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Name.h"
+#include "engine/core/MethodName.h"
 #include "engine/core/Statics.h"
 
 namespace eng {
@@ -13,10 +13,12 @@ class Object;
 /// Once an animal is in the sights the tutorial is stored as done and never runs again.
 class TutorialHandler : public eng::Behaviour {
   public:
-    /// Names the step operations answer to (buttons and the zoom slider reach them by message).
-    static inline const eng::Name kOneBoolFunc{"OneBoolFunc"}, kTwoBoolFunc{"TwoBoolFunc"},
-        kThreeBoolFunc{"ThreeBoolFunc"}, kFourBoolFunc{"FourBoolFunc"}, kFiveBoolFunc{"FiveBoolFunc"},
-        kBtnSkip{"BtnSkip"}, kPanelShow{"PanelShow"};
+    /// The names sent to this class by name: the hint buttons, the zoom slider, the skip button, play begun.
+    struct Calls {
+        static inline const eng::MethodName OneBoolFunc{"OneBoolFunc"}, TwoBoolFunc{"TwoBoolFunc"},
+            ThreeBoolFunc{"ThreeBoolFunc"}, FourBoolFunc{"FourBoolFunc"}, FiveBoolFunc{"FiveBoolFunc"},
+            BtnSkip{"BtnSkip"}, PanelShow{"PanelShow"};
+    };
 
     eng::Ref<eng::Object> one, two, three, four, five; // the hint panels, in order
     eng::Ref<eng::Object> panel;                       // its animator is enabled by PanelShow

@@ -5,7 +5,7 @@
 const eng::MethodTable& GosEnableDisableHandler::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add(kEnableDisableSelectedGos, &GosEnableDisableHandler::EnableDisableSelectedGos);
+        m.add(Calls::EnableDisableSelectedGos, &GosEnableDisableHandler::EnableDisableSelectedGos);
         return m;
     }();
     return t;

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Name.h"
+#include "engine/core/MethodName.h"
 #include "game/utilities/EnableDisableGos.h"
 
 /// Switches its lists of objects on and off, at the moment chosen in the scene or when a button asks.
@@ -8,7 +8,9 @@ class GosEnableDisableHandler : public eng::Behaviour {
   public:
     /// When it runs by itself (stored as an integer in the scene).
     enum ActionFunctions : int { Never = 0, OnCreate = 1, OnEnable = 2, OnStart = 3, OnDisable = 4 };
-    static inline const eng::Name kEnableDisableSelectedGos{"EnableDisableSelectedGos"};
+    struct Calls {
+        static inline const eng::MethodName EnableDisableSelectedGos{"EnableDisableSelectedGos"};
+    };
 
     EnableDisableGos ClsEnableDisableGos;
     int ActionAt = Never;

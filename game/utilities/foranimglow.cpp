@@ -6,8 +6,8 @@
 const eng::MethodTable& foranimglow::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add(kOpag11, &foranimglow::opag11);
-        m.add(kOpag, &foranimglow::opag);
+        m.add(Calls::opag11, &foranimglow::opag11);
+        m.add(Calls::opag, &foranimglow::opag);
         return m;
     }();
     return t;

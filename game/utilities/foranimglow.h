@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Name.h"
+#include "engine/core/MethodName.h"
 
 namespace eng {
 class Animator;
@@ -12,7 +12,9 @@ class UIImage;
 /// puts out the chosen image.
 class foranimglow : public eng::Behaviour {
   public:
-    static inline const eng::Name kOpag11{"opag11"}, kOpag{"opag"};
+    struct Calls {
+        static inline const eng::MethodName opag11{"opag11"}, opag{"opag"};
+    };
     eng::Ref<eng::UIImage> oooteri;
     eng::Ref<eng::Animator> annni; // kept for the scene; no effect
 

@@ -5,7 +5,7 @@
 const eng::MethodTable& justthisbut::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add(kZoompanelopen, &justthisbut::zoompanelopen);
+        m.add(Calls::zoompanelopen, &justthisbut::zoompanelopen);
         return m;
     }();
     return t;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Name.h"
+#include "engine/core/MethodName.h"
 
 namespace eng {
 class Object;
@@ -10,7 +10,9 @@ class Object;
 /// A button behaviour that folds a panel away and brings it back.
 class justthisbut : public eng::Behaviour {
   public:
-    static inline const eng::Name kZoompanelopen{"zoompanelopen"};
+    struct Calls {
+        static inline const eng::MethodName zoompanelopen{"zoompanelopen"};
+    };
     eng::Ref<eng::Object> zoompanel;
 
     /// Hides the panel when it shows, shows it otherwise.

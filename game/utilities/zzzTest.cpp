@@ -6,7 +6,7 @@
 const eng::MethodTable& zzzTest::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add(kRotateAroundTarget, &zzzTest::RotateAroundTarget);
+        m.add(Calls::RotateAroundTarget, &zzzTest::RotateAroundTarget);
         return m;
     }();
     return t;

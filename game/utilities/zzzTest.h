@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Name.h"
+#include "engine/core/MethodName.h"
 
 namespace eng {
 class Object;
@@ -10,7 +10,9 @@ class Object;
 /// Rides on its target and turns about its own vertical axis (a sweeping beacon); can also orbit it.
 class zzzTest : public eng::Behaviour {
   public:
-    static inline const eng::Name kRotateAroundTarget{"RotateAroundTarget"};
+    struct Calls {
+        static inline const eng::MethodName RotateAroundTarget{"RotateAroundTarget"};
+    };
     eng::Ref<eng::Object> Target;
     float Speed = 0.f; // degrees per game second
 

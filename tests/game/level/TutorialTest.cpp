@@ -97,7 +97,7 @@ TEST_F(TutorialTest, OtherLevelsShowTheControlsAndHideTheTutorialsOwnObjectsWhat
 
 TEST_F(TutorialTest, SkipThenAnAnimalInTheSightsCompletesAndStoresTheTutorial) {
     TutorialHandler& t = build();
-    t.object().sendMessage(TutorialHandler::kBtnSkip);
+    t.object().sendMessage(TutorialHandler::Calls::BtnSkip);
     EXPECT_TRUE(on(t.firebutton));
     EXPECT_TRUE(on(t.aimButton));
     step();
@@ -119,7 +119,7 @@ TEST_F(TutorialTest, SkipThenAnAnimalInTheSightsCompletesAndStoresTheTutorial) {
 TEST_F(TutorialTest, RequestsSetInOneFrameAreHandledInTableOrderOneAFrame) {
     TutorialHandler& t = build();
     // Set in reverse order, and by message as the buttons and the zoom slider do.
-    for (eng::Name m : {TutorialHandler::kFiveBoolFunc, TutorialHandler::kTwoBoolFunc, TutorialHandler::kOneBoolFunc})
+    for (const eng::MethodName& m : {TutorialHandler::Calls::FiveBoolFunc, TutorialHandler::Calls::TwoBoolFunc, TutorialHandler::Calls::OneBoolFunc})
         EXPECT_TRUE(t.object().sendMessage(m, {}, eng::SendOptions::RequireReceiver));
     const std::vector<std::string> expected{"inside one", "inside two", "inside five"};
     for (size_t i = 0; i < expected.size(); ++i) {

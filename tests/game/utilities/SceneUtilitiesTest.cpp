@@ -162,17 +162,17 @@ TEST_F(SceneUtilitiesTest, ButtonBehavioursToggleTheirTargetsByName) {
     eng::Object& panel = make("ZoomPanel");
     eng::Object& button = make("Fold");
     button.addComponent<justthisbut>().zoompanel = &panel;
-    ASSERT_TRUE(button.sendMessage(justthisbut::kZoompanelopen, {}, eng::SendOptions::RequireReceiver));
+    ASSERT_TRUE(button.sendMessage(justthisbut::Calls::zoompanelopen, {}, eng::SendOptions::RequireReceiver));
     EXPECT_FALSE(panel.activeSelf());
-    button.sendMessage(justthisbut::kZoompanelopen);
+    button.sendMessage(justthisbut::Calls::zoompanelopen);
     EXPECT_TRUE(panel.activeSelf());
 
     eng::Object& glowObj = make("Glow");
     auto& img = glowObj.addComponent<eng::UIImage>();
     glowObj.addComponent<foranimglow>().oooteri = &img;
-    glowObj.sendMessage(foranimglow::kOpag);
+    glowObj.sendMessage(foranimglow::Calls::opag);
     EXPECT_FALSE(img.enabled());
-    glowObj.sendMessage(foranimglow::kOpag11);
+    glowObj.sendMessage(foranimglow::Calls::opag11);
     EXPECT_TRUE(img.enabled());
 }
 
