@@ -31,6 +31,7 @@
 #include "game/rifle/CinematicSkip.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/KillCamChoice.h"
+#include "game/rifle/Ovik_ActionCamera.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
@@ -163,8 +164,13 @@ void buildGameplay(Scene& s) {
     for (Object* r : sniperRigs) harm::equip(*r, bar);
     // Ordinary shots may be filmed by the action camera; the special shot switches it off first.
     Object& actionCam = actioncam::build(s);
+    auto* filming = actionCam.getComponent<Ovik_ActionCamera>();
     for (Object* r : sniperRigs)
-        if (auto* g = r->getComponentInChildren<Gun>(true)) g->actioncamera = &actionCam;
+        if (auto* g = r->getComponentInChildren<Gun>(true)) {
+            g->actioncamera = &actionCam;
+            filming->HideWhileFilming.emplace_back(g->Scopecanvas);
+        }
+    if (auto* cross = h.crosshair.get()) filming->HideWhileFilming.emplace_back(&cross->object());
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();

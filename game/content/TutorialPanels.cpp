@@ -46,6 +46,11 @@ const std::array<eng::MethodName, 4> kSteps{TutorialHandler::Calls::OneBoolFunc,
                                       TutorialHandler::Calls::ThreeBoolFunc, TutorialHandler::Calls::FourBoolFunc};
 
 const Vec4 kMarker{0.95f, 0.55f, 0.15f, 0.95f};
+// The hint frame on the 1280 x 720 reference screen, from its bottom-left corner.
+const Vec2 kFrameAnchor{0.f, 0.f};
+const Vec2 kFrameAt{620.f, 120.f};
+const Vec2 kFrameSize{560.f, 190.f};
+const Vec2 kSliderAt{1230.f, 360.f}; // the zoom slider's centre
 
 void sendOnClick(Object& button, Object& receiver, const eng::MethodName& method) {
     eng::Ref<Object> to(&receiver);
@@ -83,9 +88,10 @@ void skipGlow(Scene& s, Object& skip) {
 
 void build(Scene& s, Object& gameManager, Object& touchControls) {
     auto& t = gameManager.addComponent<TutorialHandler>();
-    // Above the play screen, below the briefing: the hints sit low so the briefing stays readable.
+    // Above the play screen, below the briefing: the hints sit low, between the move stick and the buttons,
+    // so neither the briefing nor a control is covered.
     Object& c = canvas(s, "Tutorial", 115);
-    Object& frame = element(s, c, "TutorialFrame", Vec2(0.5f, 0.f), Vec2(0, 120), Vec2(760, 190));
+    Object& frame = element(s, c, "TutorialFrame", kFrameAnchor, kFrameAt, kFrameSize);
     auto& glow = frame.addComponent<eng::Animator>(); // PanelShow wakes it when play begins
     glow.setEnabled(false);
     t.panel = &frame;
@@ -93,11 +99,11 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     std::array<eng::Ref<Object>*, 5> slots{&t.one, &t.two, &t.three, &t.four, &t.five};
     for (size_t i = 0; i < kHints.size(); ++i) {
         const Hint& h = kHints[i];
-        Object& p = element(s, frame, h.name, Vec2(0.5f), Vec2(0), Vec2(760, 190));
+        Object& p = element(s, frame, h.name, Vec2(0.5f), Vec2(0), kFrameSize);
         image(p, kPanel, true);
-        text(element(s, p, "Title", Vec2(0.5f, 1.f), Vec2(0, -28), Vec2(720, 40)), h.title, 30,
+        text(element(s, p, "Title", Vec2(0.5f, 1.f), Vec2(0, -28), Vec2(520, 40)), h.title, 30,
              eng::TextAlign::MiddleCenter, kAccent);
-        text(element(s, p, "Body", Vec2(0.5f), Vec2(-60, -6), Vec2(600, 90)), h.body, 23,
+        text(element(s, p, "Body", Vec2(0.5f), Vec2(-55, -12), Vec2(420, 110)), h.body, 22,
              eng::TextAlign::MiddleLeft);
         if (h.button) {
             Object& b = button(s, p, "Next", Vec2(1.f, 0.f), Vec2(-80, 42), Vec2(130, 56), h.button, kAccent);
@@ -110,11 +116,10 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     // Markers over the controls the hints name (the touch rig's layout: look pad right, buttons bottom right).
     t.dummy3 = &marker(s, c, "dummy3", Vec2(0.75f, 0.55f), Vec2(0), "LOOK HERE");
     t.dummy4 = &marker(s, c, "dummy4", Vec2(1.f, 0.f), Vec2(-320, 100), "ZOOM");
-    t.dummy5 = &marker(s, c, "dummy5", Vec2(1.f, 0.5f), Vec2(-50, 0), "SLIDER");
-    for (Object* m : {t.dummy3.get(), t.dummy4.get(), t.dummy5.get()}) m->setActive(false);
-    // Hint three names the slider: its marker comes and goes with that hint.
-    t.dummy5->transform().setParent(&t.three->transform(), true);
-    t.dummy5->setActive(true);
+    for (Object* m : {t.dummy3.get(), t.dummy4.get()}) m->setActive(false);
+    // Hint three names the slider: its marker is part of that hint, placed over the slider at the right edge.
+    const Vec2 sliderFromHintCorner = kSliderAt - (kFrameAt - kFrameSize * 0.5f);
+    t.dummy5 = &marker(s, *t.three, "dummy5", Vec2(0.f), sliderFromHintCorner, "SLIDER");
 
     Object& left = element(s, c, "left", Vec2(0.f, 0.5f), Vec2(70, 0), Vec2(110, 60));
     text(left, "< LOOK", 26, eng::TextAlign::MiddleCenter, kMarker);
@@ -123,7 +128,7 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     t.left = &left;
     t.right = &right;
 
-    Object& skip = button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 330), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
+    Object& skip = button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 450), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
     sendOnClick(skip, gameManager, TutorialHandler::Calls::BtnSkip);
     t.GoBtnSkip = &skip;
     skipGlow(s, skip);

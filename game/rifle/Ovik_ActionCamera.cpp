@@ -133,6 +133,12 @@ void Ovik_ActionCamera::CameraActive() {
         c->setEnabled(false);
         if (listener) listener->setEnabled(false);
     }
+    hidden_.clear();
+    for (auto& ref : HideWhileFilming)
+        if (eng::Object* o = ref.get(); o && o->activeSelf()) {
+            o->setActive(false);
+            hidden_.push_back(ref);
+        }
     cameraTemp = true;
 }
 
@@ -140,6 +146,9 @@ void Ovik_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
     eng::Log::info("Action camera hands the view back");
+    for (auto& ref : hidden_)
+        if (eng::Object* o = ref.get(); o && !o->isDestroying()) o->setActive(true);
+    hidden_.clear();
     const std::vector<eng::Camera*> now = scene().findObjectsOfType<eng::Camera>(true);
     cams.assign(now.begin(), now.end());
     // Positions in the list are the only link to the remembered states: a changed count restores nothing.

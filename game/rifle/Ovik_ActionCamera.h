@@ -58,6 +58,8 @@ class Ovik_ActionCamera : public eng::Behaviour, public Ovik_Bullet::PresetSourc
     bool HaveAnotherTimeSytem = false;
     /// Bullets get presets only while this is set (the kill-cam choice "every hit" sets it).
     bool HandOutPresets = true;
+    /// Overlays that belong to the rifle's view (scope, crosshair): off while this camera has the view.
+    std::vector<eng::Ref<eng::Object>> HideWhileFilming;
 
     Ovik_Bullet::ActionPreset* GetPresets() override;
     void ActionBullet(float actionduration);
@@ -91,5 +93,6 @@ class Ovik_ActionCamera : public eng::Behaviour, public Ovik_Bullet::PresetSourc
   private:
     static float now();
     bool skipped_ = false;
+    std::vector<eng::Ref<eng::Object>> hidden_; // overlays switched off by the take-over, to switch back on
     static inline const bool tracked_ = eng::Statics::track(initialFixedTimeStep);
 };

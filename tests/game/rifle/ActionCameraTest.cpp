@@ -98,6 +98,19 @@ TEST_F(ActionCameraTest, AnActionTakesTheViewKeepsOthersOffAndHandsItBackWhenIts
     EXPECT_FALSE(spot->enabled());
 }
 
+TEST_F(ActionCameraTest, TheRiflesOverlaysHideWhileItFilmsAndOnlyThoseItHidComeBack) {
+    build();
+    eng::Object& scope = engine.scene().createObject("Scope");
+    eng::Object& spare = engine.scene().createObject("SpareScope");
+    spare.setActive(false);
+    cam->HideWhileFilming = {eng::Ref<eng::Object>(&scope), eng::Ref<eng::Object>(&spare)};
+    cam->ActionBullet(1.f);
+    EXPECT_FALSE(scope.activeSelf());
+    cam->ClearTarget();
+    EXPECT_TRUE(scope.activeSelf());
+    EXPECT_FALSE(spare.activeSelf()) << "it was off before the shot";
+}
+
 TEST_F(ActionCameraTest, AChangedCameraCountRestoresNothing) {
     build();
     cam->ActionBullet(5.f);
