@@ -56,7 +56,8 @@ struct Figures {
 Figures figures(std::vector<double> ms) {
     Figures f;
     if (ms.empty()) return f;
-    for (double v : ms) f.mean += v;
+    for (double v : ms)
+        f.mean += v;
     f.mean /= double(ms.size());
     std::sort(ms.begin(), ms.end());
     f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
@@ -140,8 +141,8 @@ int main() {
     }
 
     const double n = double(poses.size());
-    std::printf("filmed draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n", g_draws / n, g_tris / n,
-                g_submit / n);
+    std::printf("filmed draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n", g_draws / n,
+                g_tris / n, g_submit / n);
     g_draws = g_tris = g_submit = 0;
 
     // ---- The same view outside it ----
@@ -155,7 +156,8 @@ int main() {
     PreferenceStore::setString("KillCam", "last kill");
     if (!engine->loadSceneNow(game::kGameplaySceneIndex)) return 1;
     renderer.setDrawing(false);
-    for (int f = 0; f < 60 * 30 && !TextTyper::chkTrue; ++f) engine->frame(kFrame);
+    for (int f = 0; f < 60 * 30 && !TextTyper::chkTrue; ++f)
+        engine->frame(kFrame);
     engine->runFrames(30, kFrame);
     Object& replay = engine->scene().createObject("ReplayCamera");
     auto& view = replay.addComponent<Camera>();
@@ -175,10 +177,11 @@ int main() {
                 g_tris / n, g_submit / n);
     const Figures a = figures(filmed), b = figures(outside);
     std::printf("action camera: %zu frames, mean %.2f ms, p95 %.2f ms\n", filmed.size(), a.mean, a.p95);
-    std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms\n", outside.size(), b.mean, b.p95);
+    std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms\n", outside.size(), b.mean,
+                b.p95);
     benchReport(figure, b.mean > 0 ? a.mean / b.mean : NAN, "x", "<=", 1.1);
-    benchReport("action-camera frame time vs the same view outside it (p95)", b.p95 > 0 ? a.p95 / b.p95 : NAN, "x",
-                "<=", 1.1);
+    benchReport("action-camera frame time vs the same view outside it (p95)", b.p95 > 0 ? a.p95 / b.p95 : NAN,
+                "x", "<=", 1.1);
     HuntingBot::mode = HuntingBot::Mode::Off;
     engine.reset();
     window.reset();

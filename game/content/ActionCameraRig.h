@@ -3,7 +3,7 @@
 namespace eng {
 class Object;
 class Scene;
-}
+} // namespace eng
 
 namespace game::actioncam {
 

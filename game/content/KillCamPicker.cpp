@@ -12,7 +12,8 @@ eng::Object& buildKillCamPicker(eng::Scene& s, eng::Object& parent, eng::Vec2 an
     using namespace hud::kit;
     eng::Object& b = button(s, parent, "KillCam", anchor, pos, eng::Vec2(380, 56), "KILL CAM", kPanel);
     auto& selector = b.addComponent<KillCamSelector>();
-    if (eng::Transform* l = b.transform().find("Label")) selector.label = l->object().getComponent<eng::Text>();
+    if (eng::Transform* l = b.transform().find("Label"))
+        selector.label = l->object().getComponent<eng::Text>();
     eng::Ref<KillCamSelector> ref(&selector);
     b.getComponent<eng::Button>()->onClick.add([ref] {
         if (auto* k = ref.get()) k->Next();

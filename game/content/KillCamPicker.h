@@ -4,7 +4,7 @@
 namespace eng {
 class Object;
 class Scene;
-}
+} // namespace eng
 
 namespace game {
 

@@ -17,12 +17,12 @@
 #include "game/content/Panels.h"
 #include "game/content/World.h"
 #include "game/utilities/GosEnableDisableHandler.h"
-#include "game/utilities/justthisbut.h"
 #include "game/utilities/Lightflicker.h"
 #include "game/utilities/Ovik_rotation.h"
 #include "game/utilities/SideScrolling.h"
 #include "game/utilities/UnscaledTimeParticle.h"
 #include "game/utilities/bloodUvscroller.h"
+#include "game/utilities/justthisbut.h"
 #include "game/utilities/offsetmove.h"
 #include "game/utilities/randompitch.h"
 #include "game/utilities/zzzTest.h"
@@ -46,10 +46,10 @@ namespace {
 const Vec2 kPond{-95.f, -70.f};
 constexpr float kPondSize = 18.f;
 const Vec2 kBirdPerches[] = {{-80, -40}, {30, 60}, {-40, 120}, {90, -90}, {120, 40}};
-constexpr float kBeaconSpeed = 60.f;              // degrees per second
-const Vec3 kSailTurn{0.f, 0.f, 1.5f};             // degrees per frame
-constexpr float kWoundStep = 0.03f;               // seconds between streak steps
-const Vec2 kWoundRate{0.25f, 0.f};                // four steps run the streak's width
+constexpr float kBeaconSpeed = 60.f;  // degrees per second
+const Vec3 kSailTurn{0.f, 0.f, 1.5f}; // degrees per frame
+constexpr float kWoundStep = 0.03f;   // seconds between streak steps
+const Vec2 kWoundRate{0.25f, 0.f};    // four steps run the streak's width
 
 std::shared_ptr<eng::Material> unlit(const std::shared_ptr<eng::Texture>& tex, eng::BlendMode blend) {
     auto m = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
@@ -161,8 +161,9 @@ void pond(Scene& s, Object& parent) {
     Object& o = s.createObject("Pond", &parent);
     o.transform().setPosition(world::onGround(kPond.x, kPond.y, 0.06f));
     o.transform().setLocalScale(Vec3(kPondSize, 1.f, kPondSize));
-    static auto water = PT::texture(PT::noise(128, 128, Vec4(0.12f, 0.3f, 0.38f, 0.85f),
-                                              Vec4(0.3f, 0.55f, 0.6f, 0.85f), 6.f, 3, 7), "pond water");
+    static auto water = PT::texture(
+        PT::noise(128, 128, Vec4(0.12f, 0.3f, 0.38f, 0.85f), Vec4(0.3f, 0.55f, 0.6f, 0.85f), 6.f, 3, 7),
+        "pond water");
     o.addComponent<eng::MeshRenderer>(quad(), unlit(water, eng::BlendMode::Alpha));
     o.addComponent<offsetmove>().scrollSpeed = 0.02f;
 }
@@ -207,7 +208,8 @@ void dressEnvironments(Scene& s, Object& environments) {
             if (first) windmill(s, *cabin);
             first = false;
         }
-        for (Object* tower : towers) beacon(s, *tower);
+        for (Object* tower : towers)
+            beacon(s, *tower);
     }
     if (woods) {
         pond(s, *woods);
@@ -242,9 +244,9 @@ void addWoundStreak(Object& effect) {
     Object& o = effect.scene().createObject("WoundStreak", &effect);
     o.transform().setLocalScale(Vec3(0.12f, 1.f, 0.3f));
     o.transform().setLocalRotation(eng::math::euler(90.f, 0.f, 0.f)); // flat on the struck surface
-    static auto streak = PT::texture(PT::stripes(64, 16, Vec4(0.5f, 0.02f, 0.02f, 0.9f), Vec4(0.5f, 0.02f, 0.02f, 0.f),
-                                                 4, false, 0.6f),
-                                     "wound streak");
+    static auto streak = PT::texture(
+        PT::stripes(64, 16, Vec4(0.5f, 0.02f, 0.02f, 0.9f), Vec4(0.5f, 0.02f, 0.02f, 0.f), 4, false, 0.6f),
+        "wound streak");
     o.addComponent<eng::MeshRenderer>(quad(), unlit(streak, eng::BlendMode::Alpha));
     auto& scroll = o.addComponent<bloodUvscroller>();
     scroll.Animtime = kWoundStep;
@@ -256,8 +258,8 @@ void addCloudBand(Scene& s) {
     o.transform().setPosition(Vec3(0.f, 140.f, 260.f));
     o.transform().setRotation(eng::math::euler(-80.f, 0.f, 0.f)); // faces the menu camera, tilted like sky
     o.transform().setLocalScale(Vec3(900.f, 1.f, 200.f));
-    static auto clouds = PT::texture(PT::noise(256, 64, Vec4(1.f, 1.f, 1.f, 0.f), Vec4(1.f, 1.f, 1.f, 0.55f), 5.f, 4, 3),
-                                     "clouds");
+    static auto clouds = PT::texture(
+        PT::noise(256, 64, Vec4(1.f, 1.f, 1.f, 0.f), Vec4(1.f, 1.f, 1.f, 0.55f), 5.f, 4, 3), "clouds");
     auto& r = o.addComponent<eng::MeshRenderer>(quad(), unlit(clouds, eng::BlendMode::Alpha));
     auto& scroll = o.addComponent<SideScrolling>();
     scroll.bgRend = &r;

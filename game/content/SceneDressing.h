@@ -3,11 +3,11 @@
 namespace eng {
 class Object;
 class Scene;
-}
+} // namespace eng
 namespace game::hud {
 struct Hud;
 struct Panels;
-}
+} // namespace game::hud
 
 // Small touches placed around the scenes: flickering cabin lanterns, chimney smoke that keeps drifting in
 // slow motion, a pond, bird calls, a windmill, a sweeping tower beacon, scrolling clouds, wound streaks.

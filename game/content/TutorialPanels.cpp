@@ -32,18 +32,19 @@ struct Hint {
 constexpr std::array<Hint, 5> kHints{{
     {"HintOne", "YOUR FIRST HUNT",
      "Deer graze in the valley ahead. Bring one down before the clock runs out.", "NEXT"},
-    {"HintTwo", "LOOK",
-     "Move the mouse, or drag on the right half of the screen, to look around.", "NEXT"},
+    {"HintTwo", "LOOK", "Move the mouse, or drag on the right half of the screen, to look around.", "NEXT"},
     {"HintThree", "ZOOM",
      "Right mouse button or the ZOOM button raises the scope. The slider or mouse wheel zooms further.",
      "SHOW ME"},
     {"HintFour", "AIM",
-     "Hold Shift to steady your breath. Put the crosshair on an animal, then zoom with the slider.", "GOT IT"},
-    {"HintFive", "FIRE",
-     "Animal in the sights! Left mouse button or FIRE shoots. A head shot scores most.", nullptr},
+     "Hold Shift to steady your breath. Put the crosshair on an animal, then zoom with the slider.",
+     "GOT IT"},
+    {"HintFive", "FIRE", "Animal in the sights! Left mouse button or FIRE shoots. A head shot scores most.",
+     nullptr},
 }};
-const std::array<eng::MethodName, 4> kSteps{TutorialHandler::Calls::OneBoolFunc, TutorialHandler::Calls::TwoBoolFunc,
-                                      TutorialHandler::Calls::ThreeBoolFunc, TutorialHandler::Calls::FourBoolFunc};
+const std::array<eng::MethodName, 4> kSteps{
+    TutorialHandler::Calls::OneBoolFunc, TutorialHandler::Calls::TwoBoolFunc,
+    TutorialHandler::Calls::ThreeBoolFunc, TutorialHandler::Calls::FourBoolFunc};
 
 const Vec4 kMarker{0.95f, 0.55f, 0.15f, 0.95f};
 // The hint frame on the 1280 x 720 reference screen, from its bottom-left corner.
@@ -113,10 +114,12 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
         *slots[i] = &p;
     }
 
-    // Markers over the controls the hints name (the touch rig's layout: look pad right, buttons bottom right).
+    // Markers over the controls the hints name (the touch rig's layout: look pad right, buttons bottom
+    // right).
     t.dummy3 = &marker(s, c, "dummy3", Vec2(0.75f, 0.55f), Vec2(0), "LOOK HERE");
     t.dummy4 = &marker(s, c, "dummy4", Vec2(1.f, 0.f), Vec2(-320, 100), "ZOOM");
-    for (Object* m : {t.dummy3.get(), t.dummy4.get()}) m->setActive(false);
+    for (Object* m : {t.dummy3.get(), t.dummy4.get()})
+        m->setActive(false);
     // Hint three names the slider: its marker is part of that hint, placed over the slider at the right edge.
     const Vec2 sliderFromHintCorner = kSliderAt - (kFrameAt - kFrameSize * 0.5f);
     t.dummy5 = &marker(s, *t.three, "dummy5", Vec2(0.f), sliderFromHintCorner, "SLIDER");
@@ -128,7 +131,8 @@ void build(Scene& s, Object& gameManager, Object& touchControls) {
     t.left = &left;
     t.right = &right;
 
-    Object& skip = button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 450), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
+    Object& skip =
+        button(s, c, "GoBtnSkip", Vec2(0.f, 0.f), Vec2(110, 450), Vec2(170, 56), "SKIP TUTORIAL", kPanel);
     sendOnClick(skip, gameManager, TutorialHandler::Calls::BtnSkip);
     t.GoBtnSkip = &skip;
     skipGlow(s, skip);

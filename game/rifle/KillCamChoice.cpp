@@ -32,8 +32,10 @@ KillCamChoice::Mode KillCamChoice::stored() {
 void KillCamChoice::store(Mode m) { eng::PreferenceStore::setString(game::keys::KillCam, text(m)); }
 
 void KillCamChoice::apply(eng::Scene& s, Mode m) {
-    for (Ovik_ActionCamera* a : s.findObjectsOfType<Ovik_ActionCamera>(true)) a->HandOutPresets = m == Mode::EveryHit;
-    for (Gun* g : s.findObjectsOfType<Gun>(true)) g->ShootGun = m == Mode::Off;
+    for (Ovik_ActionCamera* a : s.findObjectsOfType<Ovik_ActionCamera>(true))
+        a->HandOutPresets = m == Mode::EveryHit;
+    for (Gun* g : s.findObjectsOfType<Gun>(true))
+        g->ShootGun = m == Mode::Off;
 }
 
 void KillCamChoice::onStart() {

@@ -15,7 +15,8 @@ void KillCamSelector::Next() {
 
 void KillCamSelector::refresh() {
     std::string t = KillCamChoice::text(KillCamChoice::stored());
-    for (char& ch : t) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : t)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
     if (eng::Text* l = label.get()) l->text = "KILL CAM: " + t;
 }
 

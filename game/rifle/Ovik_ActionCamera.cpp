@@ -235,7 +235,8 @@ void Ovik_ActionCamera::onPhysicsStep() {
 
     onWallCollision = false;
     const Vec3 from = lookAtPosition + LookAtOffset;
-    const float d = math::clamp(math::magnitude(from - me.position()), kMinCastDistance, std::max(Length, kMinCastDistance));
+    const float d = math::clamp(math::magnitude(from - me.position()), kMinCastDistance,
+                                std::max(Length, kMinCastDistance));
     if (InAction) {
         const uint32_t mask = eng::Physics::allLayersExcept({IgnoreCameraLayer});
         eng::RaycastHit hit;
@@ -249,7 +250,8 @@ void Ovik_ActionCamera::onPhysicsStep() {
         }
         if (eng::Physics::raycast(me.position(), Vec3(0, -1, 0), hit, kFloorRay, mask)) {
             eng::Object* o = hit.collider ? &hit.collider->object() : nullptr;
-            if (o && o != &object() && o->layer() != IgnoreCameraLayer) cameraPosition.y = hit.point.y + kFloorLift;
+            if (o && o != &object() && o->layer() != IgnoreCameraLayer)
+                cameraPosition.y = hit.point.y + kFloorLift;
         }
     }
     if (!CollisionEnabled) onWallCollision = false;

@@ -12,7 +12,7 @@ namespace eng {
 class Camera;
 class Light;
 class Object;
-}
+} // namespace eng
 class Ovik_ActionPreset;
 
 /// The cinematic camera of ordinary shots. It hands each new bullet a preset; the presets take the view over

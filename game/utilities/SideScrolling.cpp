@@ -8,6 +8,7 @@
 void SideScrolling::onFrame() {
     if (eng::MeshRenderer* r = bgRend.get())
         if (eng::Material* m = r->material().get())
-            m->setTextureOffset(eng::Material::mainTex(), m->textureOffset(eng::Material::mainTex()) +
-                                                              eng::Vec2(0.f, bgSpeed * eng::Time::deltaTime()));
+            m->setTextureOffset(eng::Material::mainTex(),
+                                m->textureOffset(eng::Material::mainTex()) +
+                                    eng::Vec2(0.f, bgSpeed * eng::Time::deltaTime()));
 }

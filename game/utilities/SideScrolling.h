@@ -5,7 +5,7 @@
 namespace eng {
 class MeshRenderer;
 class Object;
-}
+} // namespace eng
 
 /// Scrolls a backdrop's main texture along v by its speed times the frame time.
 class SideScrolling : public eng::Behaviour {

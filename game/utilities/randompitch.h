@@ -7,7 +7,7 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// Plays its clip once at start at a random pitch, so repeated calls never sound alike.
 class randompitch : public eng::Behaviour {

@@ -90,8 +90,8 @@ TEST_F(TutorialAndKillCam, AFreshStoresFirstHuntWalksTheHintsThenLaterHuntsShowE
     EXPECT_NE(RunReport::summary(0).find("tutorial=done"), std::string::npos);
     // The steps came in the table's order, one a frame.
     size_t last = 0;
-    for (const char* step : {"inside start if", "inside one", "inside two", "inside three", "inside four",
-                             "inside five"}) {
+    for (const char* step :
+         {"inside start if", "inside one", "inside two", "inside three", "inside four", "inside five"}) {
         const size_t at = lineOf(step);
         ASSERT_NE(at, std::string::npos) << step;
         EXPECT_GE(at, last) << step;
@@ -154,7 +154,8 @@ TEST_F(TutorialAndKillCam, WithEveryHitAnOrdinaryHitOnLevelSevenIsFilmedAndTheVi
     EXPECT_TRUE(action->enabled());
     GameManager* gm = GameManager::Instance;
     ASSERT_NE(gm, nullptr);
-    eng::Camera* rifleView = gm->finalSniper->transform().find("Head/MainCamera")->object().getComponent<eng::Camera>();
+    eng::Camera* rifleView =
+        gm->finalSniper->transform().find("Head/MainCamera")->object().getComponent<eng::Camera>();
     EXPECT_FALSE(rifleView->enabled()) << "the action camera has the view";
     playUntil([] { return eng::Log::contains("Action camera hands the view back"); });
     EXPECT_TRUE(rifleView->enabled());

@@ -119,7 +119,9 @@ TEST_F(TutorialTest, SkipThenAnAnimalInTheSightsCompletesAndStoresTheTutorial) {
 TEST_F(TutorialTest, RequestsSetInOneFrameAreHandledInTableOrderOneAFrame) {
     TutorialHandler& t = build();
     // Set in reverse order, and by message as the buttons and the zoom slider do.
-    for (const eng::MethodName& m : {TutorialHandler::Calls::FiveBoolFunc, TutorialHandler::Calls::TwoBoolFunc, TutorialHandler::Calls::OneBoolFunc})
+    for (const eng::MethodName& m :
+         {TutorialHandler::Calls::FiveBoolFunc, TutorialHandler::Calls::TwoBoolFunc,
+          TutorialHandler::Calls::OneBoolFunc})
         EXPECT_TRUE(t.object().sendMessage(m, {}, eng::SendOptions::RequireReceiver));
     const std::vector<std::string> expected{"inside one", "inside two", "inside five"};
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -154,7 +156,8 @@ TEST_F(TutorialTest, TheHintWalkRevealsControlsStepByStep) {
     EXPECT_FALSE(on(t.firebutton));
     t.FourBoolFunc();
     step();
-    for (auto* h : {&t.one, &t.two, &t.three, &t.four}) EXPECT_FALSE(on(*h));
+    for (auto* h : {&t.one, &t.two, &t.three, &t.four})
+        EXPECT_FALSE(on(*h));
 }
 
 } // namespace

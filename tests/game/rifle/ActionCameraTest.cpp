@@ -16,7 +16,8 @@ class ActionCameraTest : public ActionCameraFixture {};
 TEST_F(ActionCameraTest, RandomPicksNeverHandOutTheFirstPresetButAFixedIndexDoes) {
     build(3);
     std::set<Ovik_Bullet::ActionPreset*> seen;
-    for (int i = 0; i < 300; ++i) seen.insert(cam->GetPresets());
+    for (int i = 0; i < 300; ++i)
+        seen.insert(cam->GetPresets());
     EXPECT_EQ(seen.count(cam->ActionPresets[0].get()), 0u);
     EXPECT_EQ(seen.size(), 2u) << "entries 1 and 2 are both drawn";
 
@@ -24,14 +25,16 @@ TEST_F(ActionCameraTest, RandomPicksNeverHandOutTheFirstPresetButAFixedIndexDoes
     cam->PresetIndex = 0;
     EXPECT_EQ(cam->GetPresets(), cam->ActionPresets[0].get());
     cam->PresetIndex = 7; // out of range: a random pick again
-    for (int i = 0; i < 50; ++i) EXPECT_NE(cam->GetPresets(), cam->ActionPresets[0].get());
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NE(cam->GetPresets(), cam->ActionPresets[0].get());
 }
 
 TEST_F(ActionCameraTest, NoPresetFromAnEmptyListOrWhenTheKillCamChoiceSaysNo) {
     build(0);
     EXPECT_EQ(cam->GetPresets(), nullptr);
     cam->ActionPresets.emplace_back(engine.scene().find("ActionCamera")->addComponent<Ovik_ActionPreset>());
-    EXPECT_EQ(cam->GetPresets(), cam->ActionPresets[0].get()) << "a one-entry list can only hand out that entry";
+    EXPECT_EQ(cam->GetPresets(), cam->ActionPresets[0].get())
+        << "a one-entry list can only hand out that entry";
     cam->HandOutPresets = false;
     EXPECT_EQ(cam->GetPresets(), nullptr);
 }

@@ -1,13 +1,13 @@
 #include "game/rifle/Ovik_ActionPreset.h"
 
 #include "ActionCameraFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/AP_FastHit.h"
 #include "game/rifle/AP_HitSlowPreset.h"
 #include "game/rifle/AP_SlowHitPreset.h"
 #include "game/rifle/AP_Slowmotion.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "game/wildlife/Ovik_BulletHiter.h"
 
 #include <functional>
@@ -25,12 +25,12 @@ constexpr float kAny = -1.f; // a column the row does not check
 struct Row {
     const char* preset;
     Notice notice;
-    bool takesView;    // the cameras are taken over (an action started)
-    float duration;    // TimeDuration
-    float target;      // timeScaleTarget
-    float scaleNow;    // the time scale right after the call
-    float fov;         // FOVTarget
-    int follow;        // -1 not checked
+    bool takesView; // the cameras are taken over (an action started)
+    float duration; // TimeDuration
+    float target;   // timeScaleTarget
+    float scaleNow; // the time scale right after the call
+    float fov;      // FOVTarget
+    int follow;     // -1 not checked
     bool looksAtBullet;
 };
 
@@ -84,10 +84,18 @@ class ActionPresetTest : public ActionCameraFixture {
     }
     void tell(Ovik_ActionPreset& p, Notice n) {
         switch (n) {
-        case Notice::Shoot: p.Shoot(bullet->object()); break;
-        case Notice::FirstDetected: p.FirstDetected(*bullet, *hiter, kPoint); break;
-        case Notice::TargetDetected: p.TargetDetected(*bullet, *hiter, kPoint); break;
-        case Notice::TargetHited: p.TargetHited(*bullet, *hiter, kPoint); break;
+        case Notice::Shoot:
+            p.Shoot(bullet->object());
+            break;
+        case Notice::FirstDetected:
+            p.FirstDetected(*bullet, *hiter, kPoint);
+            break;
+        case Notice::TargetDetected:
+            p.TargetDetected(*bullet, *hiter, kPoint);
+            break;
+        case Notice::TargetHited:
+            p.TargetHited(*bullet, *hiter, kPoint);
+            break;
         }
     }
     Ovik_Bullet* bullet = nullptr;
@@ -122,7 +130,8 @@ TEST_F(ActionPresetTest, TheStrikeFramesTheHitPointFromBehindTheBulletUnlessTheR
     follow.Initialize(cam);
     follow.ZoomMulti = 2.f;
     follow.TargetHited(*bullet, *hiter, kPoint);
-    EXPECT_EQ(cam->transform().position(), kPoint - Vec3(0, 0, 10)) << "5 x ZoomMulti behind, along the bullet";
+    EXPECT_EQ(cam->transform().position(), kPoint - Vec3(0, 0, 10))
+        << "5 x ZoomMulti behind, along the bullet";
     EXPECT_EQ(cam->lookAtPosition, kPoint);
 
     cam->ClearTarget();
@@ -152,8 +161,8 @@ TEST_F(ActionPresetTest, ABulletGoneWithoutAStrikeHandsTheViewAndTimeBack) {
 }
 
 TEST_F(ActionPresetTest, APresetWithoutAnActionCameraIgnoresEverything) {
-    for (const char* kind : {"AP_BulletFollowPreset", "AP_FastHit", "AP_HitSlowPreset", "AP_SlowHitPreset",
-                             "AP_Slowmotion"}) {
+    for (const char* kind :
+         {"AP_BulletFollowPreset", "AP_FastHit", "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"}) {
         Ovik_ActionPreset& p = add(kind);
         for (Notice n : {Notice::Shoot, Notice::FirstDetected, Notice::TargetDetected, Notice::TargetHited})
             tell(p, n);

@@ -41,8 +41,9 @@ TEST_F(KillCamTest, EachChoiceSetsTheActionCameraAndTheRifles) {
         KillCamChoice::Mode mode;
         bool presets, noFinalShot;
     };
-    for (const Case& c : {Case{KillCamChoice::Mode::LastKill, false, false},
-                          Case{KillCamChoice::Mode::EveryHit, true, false}, Case{KillCamChoice::Mode::Off, false, true}}) {
+    for (const Case& c :
+         {Case{KillCamChoice::Mode::LastKill, false, false}, Case{KillCamChoice::Mode::EveryHit, true, false},
+          Case{KillCamChoice::Mode::Off, false, true}}) {
         KillCamChoice::apply(engine.scene(), c.mode);
         EXPECT_EQ(cam->HandOutPresets, c.presets) << KillCamChoice::text(c.mode);
         EXPECT_EQ(cam->GetPresets() != nullptr, c.presets) << KillCamChoice::text(c.mode);

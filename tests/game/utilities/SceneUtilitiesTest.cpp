@@ -71,7 +71,8 @@ TEST_F(SceneUtilitiesTest, BloodScrollerTakesFourSpacedStepsAndGoesOnTheFourth) 
     EXPECT_FALSE(ref) << "removed once the offset reached 1";
     ASSERT_EQ(stepTimes.size(), 3u) << "three steps seen alive; the fourth removes it in its own frame";
     EXPECT_NEAR(stepTimes[0], kDt, 1e-5f) << "the first step on its first frame";
-    for (size_t i = 1; i < stepTimes.size(); ++i) EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 0.03f - 1e-5f);
+    for (size_t i = 1; i < stepTimes.size(); ++i)
+        EXPECT_GE(stepTimes[i] - stepTimes[i - 1], 0.03f - 1e-5f);
     EXPECT_EQ(shared->textureOffset(eng::Name("_MainTex")), Vec2(0)) << "the shared material is left alone";
 }
 
@@ -79,7 +80,8 @@ TEST_F(SceneUtilitiesTest, TheRestingCameraIsOffOnlyInSlowMotion) {
     eng::Object& o = make("Cam");
     auto& cam = o.addComponent<eng::Camera>();
     o.addComponent<disableCam>();
-    const std::pair<float, bool> table[] = {{0.4f, false}, {1.f, true}, {0.f, true}, {0.02f, false}, {2.f, true}};
+    const std::pair<float, bool> table[] = {
+        {0.4f, false}, {1.f, true}, {0.f, true}, {0.02f, false}, {2.f, true}};
     for (auto [scale, enabled] : table) {
         eng::Time::setTimeScale(scale);
         step();
