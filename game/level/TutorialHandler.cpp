@@ -75,7 +75,8 @@ void TutorialHandler::onStart() {
 void TutorialHandler::onFrame() {
     if (!active()) return;
     if (deerInfront) {
-        show(TouchPad, false);
+        // The look pad stays: hidden here, nothing would bring it back, and a touch player could not turn
+        // to follow an animal that bolts after a miss.
         show(firebutton, true);
         show(five, true);
         show(four, false);

@@ -107,7 +107,7 @@ TEST_F(TutorialTest, SkipThenAnAnimalInTheSightsCompletesAndStoresTheTutorial) {
     step();
     EXPECT_EQ(PreferenceStore::getInt(keys::TutorialLevel), 1);
     EXPECT_TRUE(on(t.five));
-    EXPECT_FALSE(on(t.TouchPad));
+    EXPECT_TRUE(on(t.TouchPad)) << "a touch player can still turn after the tutorial";
     EXPECT_STREQ(TutorialHandler::result(), "skipped");
     // Done: nothing more is handled, and the last hint stays.
     t.TwoBoolFunc();
