@@ -5,7 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/bot/HuntingBot.h"
+#include "game/bot/RangeBot.h"
+#include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
+#include "game/content/RangeScene.h"
 #include "game/level/RunReport.h"
 #include "game/level/StoreKeys.h"
 
@@ -20,7 +23,10 @@ int main(int argc, char** argv) {
     int level = run.level, rifle = run.rifle;
     const bool demo = run.demo;
 
-    if (run.autoplay) {
+    // On the weapon range the range bot plays instead of the hunting bot.
+    const bool rangeBot = run.autoplay && run.sceneName == game::kRangeSceneName;
+    RangeBot::enabled = rangeBot;
+    if (run.autoplay && !rangeBot) {
         HuntingBot::mode = run.autoplayMode == "idle" ? HuntingBot::Mode::Idle : HuntingBot::Mode::Hunt;
         if (level == 0) level = 1;
     }
@@ -48,6 +54,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // Every run of a level ends with one line saying what happened.
     if (RunReport::level > 0) std::printf("%s\n", RunReport::summary(wall).c_str());
+    if (rangeBot) std::printf("%s\n", RangeReport::summary().c_str());
     if (demo)
         std::printf("demo: the hunting bot played %ld frames (%.1f s of game time) and finished in scene '%s'\n",
                     app.framesRun(), eng::Time::time(), app.engine().scene().name().c_str());

@@ -45,6 +45,13 @@ void CoilgunShooter::onStart() {
     onstart();
 }
 
+// Put away mid-reload: the reload starts over at the next bring-out, and until then the player may climb.
+void CoilgunShooter::onDisable() {
+    if (!isreloading) return;
+    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
+        if (weaponselector* inv = inventory.get()) inv->canswitch = true;
+}
+
 void CoilgunShooter::onstart() {
     if (eng::AudioSource* s = myAudioSource.get()) s->stop();
     if (eng::AudioSource* s = fireAudioSource.get()) s->stop();
@@ -85,7 +92,7 @@ void CoilgunShooter::onFrame() {
     // Spin, motor pitch and barrel ease toward their targets.
     wantedspeed = math::lerp(wantedspeed, cliprotatespeed, 5.f * dt);
     wantedpitch = math::lerp(wantedpitch, pitchspeed, 5.f * dt);
-    if (eng::AudioSource* s = fireAudioSource.get()) s->setPitch(wantedpitch);
+    if (eng::AudioSource* s = fireAudioSource.get()) s->setPitch(std::max(eng::AudioSource::kMinPitch, wantedpitch));
     if (eng::Object* c = clip.get()) c->transform().rotate(cliprotatedirection * dt * wantedspeed);
     if (eng::Object* b = barrel.get())
         b->transform().setLocalPosition(math::lerp(b->transform().localPosition(), barrelwantedposition, 2.f * dt));
@@ -146,7 +153,7 @@ void CoilgunShooter::onFrame() {
         if (wantedpitch <= 0.51f)
             s->stop();
         else if (!s->isPlaying())
-            gh::playSound(s, fireSound, wantedpitch, true);
+            gh::playSound(s, fireSound, std::max(eng::AudioSource::kMinPitch, wantedpitch), true);
     }
 }
 
@@ -163,7 +170,7 @@ void CoilgunShooter::firing(bool on) {
         pitchspeed = 1.f;
         barrelwantedposition = barrelnormalposition - Vec3(0, 0, barrelretractz);
         currentammo -= kDrainPerSecond * eng::Time::deltaTime();
-        if (src && !src->isPlaying()) gh::playSound(src, fireSound, wantedpitch, true);
+        if (src && !src->isPlaying()) gh::playSound(src, fireSound, std::max(eng::AudioSource::kMinPitch, wantedpitch), true);
         if (eng::Object* m = muzzle.get()) m->setActive(true);
         if (eng::Animation* a = myanimation.get(); a && a->hasClip(fireLoopAnim)) a->play(fireLoopAnim);
     } else {

@@ -84,6 +84,7 @@ class CoilgunShooter : public eng::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     const eng::MethodTable& methods() const override;
 
   private:

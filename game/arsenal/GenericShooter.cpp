@@ -43,6 +43,12 @@ void GenericShooter::onStart() {
     onstart();
 }
 
+// Put away mid-reload: the reload starts over at the next bring-out, and until then the player may climb.
+void GenericShooter::onDisable() {
+    if (!isreloading) return;
+    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
+}
+
 void GenericShooter::onstart() {
     if (eng::AudioSource* s = myAudioSource.get()) s->stop();
     if (eng::AudioSource* s = fireAudioSource.get()) s->stop();

@@ -88,6 +88,7 @@ class GenericShooter : public eng::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     const eng::MethodTable& methods() const override;
 
   private:

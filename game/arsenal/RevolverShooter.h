@@ -95,6 +95,7 @@ class RevolverShooter : public eng::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     const eng::MethodTable& methods() const override;
 
   private:

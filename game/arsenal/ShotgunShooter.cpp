@@ -43,6 +43,12 @@ void ShotgunShooter::onStart() {
     onstart();
 }
 
+// Put away mid-reload: the reload starts over at the next bring-out, and until then the player may climb.
+void ShotgunShooter::onDisable() {
+    if (!isreloading) return;
+    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
+}
+
 void ShotgunShooter::onstart() {
     if (eng::AudioSource* s = myAudioSource.get()) s->stop();
     if (eng::AudioSource* s = fireAudioSource.get()) s->stop();

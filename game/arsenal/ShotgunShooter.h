@@ -89,6 +89,7 @@ class ShotgunShooter : public eng::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     const eng::MethodTable& methods() const override;
 
   private:

@@ -43,6 +43,12 @@ void akimboShooter::onStart() {
     onstart();
 }
 
+// Put away mid-reload: the reload starts over at the next bring-out, and until then the player may climb.
+void akimboShooter::onDisable() {
+    if (!isreloading) return;
+    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
+}
+
 void akimboShooter::onstart() {
     if (eng::AudioSource* s = myAudioSource.get()) s->stop();
     if (eng::AudioSource* s = fireAudioSource1.get()) s->stop();

@@ -87,6 +87,7 @@ class akimboShooter : public eng::Behaviour {
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
     const eng::MethodTable& methods() const override;
 
   private:
