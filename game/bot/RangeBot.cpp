@@ -139,7 +139,7 @@ eng::Routine RangeBot::selectGun(int number) {
     const float ready = eng::Time::time() + 3.f;
     while (!(gun && gun->activeSelf()) && eng::Time::time() < ready) co_await eng::nextFrame();
     co_await eng::waitGameSeconds(1.2); // the ready clip
-    eng::Log::infof("bot: {} is out", t.name);
+    eng::Log::infof("bot: {} is out (frame {})", t.name, eng::Time::frameCount());
 }
 
 eng::Routine RangeBot::fireMagazine(int number) {

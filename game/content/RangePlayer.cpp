@@ -84,6 +84,22 @@ std::shared_ptr<eng::Texture> bloodVignette() {
     return t;
 }
 
+std::shared_ptr<eng::Texture> heartPicture() {
+    static auto t = [] {
+        const int n = 64;
+        eng::Image img(n, n, 0u);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // The classic heart curve (x² + y² - 1)³ - x² y³ <= 0, y up.
+                const float u = (float(x) + 0.5f) / n * 2.6f - 1.3f, v = (float(y) + 0.5f) / n * 2.6f - 1.2f;
+                const float a = u * u + v * v - 1.f;
+                if (a * a * a - u * u * v * v * v <= 0.f) img.set(x, y, 255, 255, 255, 255);
+            }
+        return eng::Texture::create(std::move(img), "heart");
+    }();
+    return t;
+}
+
 eng::AudioSource& source2d(Object& o) {
     auto& s = o.addComponent<eng::AudioSource>();
     s.setSpatialBlend(0.f);
@@ -399,7 +415,7 @@ Hud buildHud(Scene& s) {
     Object& healthPanel = kit::element(s, canvas, "HealthPanel", Vec2(0, 0), Vec2(110, 50), Vec2(180, 60));
     kit::image(healthPanel, kit::kPanel);
     Object& heart = kit::element(s, healthPanel, "Heart", Vec2(0, 0.5f), Vec2(34, 0), Vec2(34, 30));
-    kit::image(heart, Vec4(1));
+    kit::image(heart, Vec4(1)).texture = heartPicture();
     auto& pump = heart.addComponent<eng::Animation>();
     auto beat = std::make_shared<eng::AnimationClip>("heartpump", eng::WrapMode::Loop);
     beat->addScaleKey("", 0.f, Vec3(1));

@@ -67,6 +67,7 @@ void arm(Parts& p, Vec3 grip, float side) {
 
 // The flash: two crossed flat stars, unlit and bright.
 Object& flash(eng::Scene& s, Object& parent, const char* name, Vec3 at, float size) {
+    size *= 0.55f;
     Object& o = s.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     MeshBuilder b;
@@ -96,12 +97,21 @@ GunParts pistol(eng::Scene& s, Object& model, float x, const char* name, bool le
 
 } // namespace
 
+GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind);
+
 std::shared_ptr<eng::Material> lit() {
     static auto m = eng::Material::create(eng::ShaderKind::Lit, Vec4(1));
     return m;
 }
 
 GunParts build(eng::Scene& s, Object& weapon, Kind kind) {
+    GunParts g = buildParts(s, weapon, kind);
+    // Modelled life size; held a little smaller so the narrow weapon camera shows the whole gun.
+    if (g.model) g.model->transform().setLocalScale(Vec3(0.75f));
+    return g;
+}
+
+GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
     GunParts g;
     Parts body;
     Object* model = nullptr;
