@@ -91,7 +91,9 @@ void ShotgunShooter::onFrame() {
     const float now = eng::Time::time();
 
     // 1-2. Actions, only while no clip but the fidget plays.
-    if (gh::gateOpen(anim, ambientAnim)) {
+    // The shot clip ends a frame before the routine that follows it with the bolt wakes: the running routine
+    // keeps the gate shut across that frame, so the bolt always comes between two shots.
+    if (gh::gateOpen(anim, ambientAnim) && !isRoutineRunning(cycling_)) {
         if (isreloading || !canfire) {
             if (inv) inv->showAIM(false);
         } else {
@@ -165,7 +167,7 @@ void ShotgunShooter::onFrame() {
 // Differs: the shot and the pump run as one routine.
 void ShotgunShooter::fire() {
     gh::kick(object());
-    startRoutine(setfire(), "setfire");
+    cycling_ = startRoutine(setfire(), "setfire");
 }
 
 eng::Routine ShotgunShooter::setfire() {

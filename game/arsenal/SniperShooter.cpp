@@ -92,7 +92,9 @@ void SniperShooter::onFrame() {
     const float now = eng::Time::time();
 
     // 1-2. Actions, only while no clip but the fidget plays.
-    if (gh::gateOpen(anim, ambientAnim)) {
+    // The shot clip ends a frame before the routine that follows it with the bolt wakes: the running routine
+    // keeps the gate shut across that frame, so the bolt always comes between two shots.
+    if (gh::gateOpen(anim, ambientAnim) && !isRoutineRunning(cycling_)) {
         if (isreloading || !canfire) {
             if (inv) inv->showAIM(false);
         } else {
@@ -166,7 +168,7 @@ void SniperShooter::onFrame() {
 // Differs: the shot and the bolt run as one routine.
 void SniperShooter::fire() {
     gh::kick(object());
-    startRoutine(setfire(), "setfire");
+    cycling_ = startRoutine(setfire(), "setfire");
 }
 
 eng::Routine SniperShooter::setfire() {

@@ -94,6 +94,7 @@ class SniperShooter : public eng::Behaviour {
     const eng::MethodTable& methods() const override;
 
   private:
+    eng::RoutineId cycling_ = 0; // the shot-and-bolt routine; the gate stays shut while it runs
     eng::Routine setfire();
     eng::Routine setreload();
     eng::Routine setMelee(float waittime);
