@@ -49,7 +49,7 @@ void CoilgunShooter::onStart() {
 void CoilgunShooter::onDisable() {
     if (!isreloading) return;
     if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
-        if (weaponselector* inv = inventory.get()) inv->canswitch = true;
+    if (weaponselector* inv = inventory.get()) inv->canswitch = true;
 }
 
 void CoilgunShooter::onstart() {
@@ -63,7 +63,8 @@ void CoilgunShooter::onstart() {
     if (!inventory)
         if (eng::Object* p = player.get()) {
             inventory = p->getComponent<weaponselector>();
-            if (weaponselector* inv = inventory.get()) inv->InitCurrentWeaponAmmo(math::roundToIntHalfEven(ammo));
+            if (weaponselector* inv = inventory.get())
+                inv->InitCurrentWeaponAmmo(math::roundToIntHalfEven(ammo));
         }
     if (weaponselector* inv = inventory.get()) inv->showAIM(false); // the coil gun never shows the crosshair
     if (eng::Animation* a = myanimation.get()) a->stop();
@@ -92,10 +93,12 @@ void CoilgunShooter::onFrame() {
     // Spin, motor pitch and barrel ease toward their targets.
     wantedspeed = math::lerp(wantedspeed, cliprotatespeed, 5.f * dt);
     wantedpitch = math::lerp(wantedpitch, pitchspeed, 5.f * dt);
-    if (eng::AudioSource* s = fireAudioSource.get()) s->setPitch(std::max(eng::AudioSource::kMinPitch, wantedpitch));
+    if (eng::AudioSource* s = fireAudioSource.get())
+        s->setPitch(std::max(eng::AudioSource::kMinPitch, wantedpitch));
     if (eng::Object* c = clip.get()) c->transform().rotate(cliprotatedirection * dt * wantedspeed);
     if (eng::Object* b = barrel.get())
-        b->transform().setLocalPosition(math::lerp(b->transform().localPosition(), barrelwantedposition, 2.f * dt));
+        b->transform().setLocalPosition(
+            math::lerp(b->transform().localPosition(), barrelwantedposition, 2.f * dt));
 
     // The gate handles everything but the trigger.
     if (gh::gateOpen(anim, ambientAnim) && !isreloading && canfire) {
@@ -170,7 +173,8 @@ void CoilgunShooter::firing(bool on) {
         pitchspeed = 1.f;
         barrelwantedposition = barrelnormalposition - Vec3(0, 0, barrelretractz);
         currentammo -= kDrainPerSecond * eng::Time::deltaTime();
-        if (src && !src->isPlaying()) gh::playSound(src, fireSound, std::max(eng::AudioSource::kMinPitch, wantedpitch), true);
+        if (src && !src->isPlaying())
+            gh::playSound(src, fireSound, std::max(eng::AudioSource::kMinPitch, wantedpitch), true);
         if (eng::Object* m = muzzle.get()) m->setActive(true);
         if (eng::Animation* a = myanimation.get(); a && a->hasClip(fireLoopAnim)) a->play(fireLoopAnim);
     } else {

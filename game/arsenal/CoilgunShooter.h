@@ -12,7 +12,7 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 class playercontroller;
 class raycastfire;
 class weaponselector;
@@ -42,7 +42,7 @@ class CoilgunShooter : public eng::Behaviour {
     eng::Ref<eng::AudioSource> myAudioSource;
     std::shared_ptr<eng::AudioClip> emptySound, readySound, reloadSound, meleeSound, throwSound;
     eng::Ref<eng::Object> muzzle;
-    float ammo = 40.f;        // differs: fractional counts
+    float ammo = 40.f; // differs: fractional counts
     float currentammo = 40.f;
     float clipSize = 40.f;
     eng::Ref<eng::Camera> weaponcamera;

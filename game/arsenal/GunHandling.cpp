@@ -67,13 +67,14 @@ void kick(eng::Object& weapon) {
 
 void movePose(eng::Object& weapon, const eng::Vec3& target) {
     const float step = 2.f * eng::Time::deltaTime();
-    weapon.transform().setLocalPosition(eng::math::moveTowards(weapon.transform().localPosition(), target, step));
+    weapon.transform().setLocalPosition(
+        eng::math::moveTowards(weapon.transform().localPosition(), target, step));
 }
 
 void turnPose(eng::Object& weapon, const eng::Vec3& wanted) {
     const float step = 2.f * eng::Time::deltaTime();
-    weapon.transform().setLocalRotation(
-        eng::math::nlerp(weapon.transform().localRotation(), eng::math::euler(wanted), std::min(1.f, 3.f * step)));
+    weapon.transform().setLocalRotation(eng::math::nlerp(
+        weapon.transform().localRotation(), eng::math::euler(wanted), std::min(1.f, 3.f * step)));
 }
 
 void refill(int& currentammo, int clipSize, int& ammo) {
@@ -90,7 +91,8 @@ void refill(float& currentammo, float clipSize, float& ammo) {
 
 eng::Routine flashthemuzzle(eng::Ref<eng::Object> muzzle, eng::Ref<eng::Object> particles) {
     if (eng::Object* p = particles.get())
-        for (auto* ps : p->getComponentsInChildren<eng::ParticleSystem>()) ps->play(false);
+        for (auto* ps : p->getComponentsInChildren<eng::ParticleSystem>())
+            ps->play(false);
     if (eng::Object* m = muzzle.get()) {
         m->transform().setLocalEulerAngles(eng::Vec3(0, 0, eng::Random::range(0.f, 360.f)));
         m->setActive(true);
@@ -99,12 +101,13 @@ eng::Routine flashthemuzzle(eng::Ref<eng::Object> muzzle, eng::Ref<eng::Object> 
     if (eng::Object* m = muzzle.get()) m->setActive(false);
 }
 
-eng::Routine ejectshell(float wait, std::string shellTemplate, eng::Ref<eng::Object> at, eng::Ref<eng::Object> weapon) {
+eng::Routine ejectshell(float wait, std::string shellTemplate, eng::Ref<eng::Object> at,
+                        eng::Ref<eng::Object> weapon) {
     co_await eng::waitGameSeconds(wait);
     eng::Object* port = at.get();
     if (!port || shellTemplate.empty()) co_return;
-    eng::Ref<eng::Object> shell = eng::Templates::spawn(shellTemplate, port->transform().position(),
-                                                        port->transform().rotation());
+    eng::Ref<eng::Object> shell =
+        eng::Templates::spawn(shellTemplate, port->transform().position(), port->transform().rotation());
     co_await eng::nextFrame();
     eng::Object* s = shell.get();
     if (!s) co_return;
@@ -117,8 +120,8 @@ eng::Routine ejectshell(float wait, std::string shellTemplate, eng::Ref<eng::Obj
                                    eng::math::angleAxis(eng::Random::range(-90.f, 90.f), eng::math::up()));
 }
 
-eng::Routine throwprojectile(float wait, std::string grenadeTemplate, eng::Ref<eng::Object> weapon, eng::Vec3 offset,
-                             float throwforce) {
+eng::Routine throwprojectile(float wait, std::string grenadeTemplate, eng::Ref<eng::Object> weapon,
+                             eng::Vec3 offset, float throwforce) {
     co_await eng::waitGameSeconds(wait);
     eng::Object* w = weapon.get();
     if (!w || grenadeTemplate.empty()) co_return;

@@ -13,7 +13,7 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 
 // The small steps every weapon behaviour of the kit repeats: reading the trigger, the action gate, playing
 // clips and sounds, the field-of-view ease, the muzzle flash, cases, grenade release and the refill formula.
@@ -42,7 +42,8 @@ float shotPitch();
 void easeFov(eng::Camera* cam, float target);
 /// The jolt back of a shot: 1 to 5 cm on the local z.
 void kick(eng::Object& weapon);
-/// Local pose step: position toward `target` by at most 2 m/s, rotation toward Euler `wanted` (factor 6 × dt).
+/// Local pose step: position toward `target` by at most 2 m/s, rotation toward Euler `wanted` (factor 6 ×
+/// dt).
 void movePose(eng::Object& weapon, const eng::Vec3& target);
 void turnPose(eng::Object& weapon, const eng::Vec3& wanted);
 
@@ -53,7 +54,8 @@ void refill(float& currentammo, float clipSize, float& ammo);
 /// Plays the particles under `particles`, spins `muzzle` at random about z, shows it for 0.05 s.
 eng::Routine flashthemuzzle(eng::Ref<eng::Object> muzzle, eng::Ref<eng::Object> particles);
 /// After `wait`, a case from `shellTemplate` at `at`; a frame later it is flung out of the port.
-eng::Routine ejectshell(float wait, std::string shellTemplate, eng::Ref<eng::Object> at, eng::Ref<eng::Object> weapon);
+eng::Routine ejectshell(float wait, std::string shellTemplate, eng::Ref<eng::Object> at,
+                        eng::Ref<eng::Object> weapon);
 /// After `wait`, a grenade at the weapon-relative `offset`; a frame later it is thrown with `throwforce`.
 eng::Routine throwprojectile(float wait, std::string grenadeTemplate, eng::Ref<eng::Object> weapon,
                              eng::Vec3 offset, float throwforce);

@@ -8,7 +8,7 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// Clatter of a loose prop: a collision faster than impactscale plays one of the sounds, never the one just
 /// played.

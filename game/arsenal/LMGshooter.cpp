@@ -136,7 +136,8 @@ void LMGshooter::onFrame() {
         canfire = false;
         // Differs: the belt rattles while running.
         if (gh::gateOpen(anim, ambientAnim)) {
-            if (eng::AudioSource* s = myAudioSource.get(); s && !s->isPlaying()) gh::playSound(s, chainSound, 1.f, true);
+            if (eng::AudioSource* s = myAudioSource.get(); s && !s->isPlaying())
+                gh::playSound(s, chainSound, 1.f, true);
             if (anim && anim->hasClip(chainAnim)) anim->crossFade(chainAnim, 0.5f);
         }
         gh::movePose(object(), runposition);

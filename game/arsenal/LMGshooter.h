@@ -12,7 +12,7 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 class camerarotate;
 class playercontroller;
 class raycastfire;

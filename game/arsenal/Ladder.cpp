@@ -15,7 +15,8 @@ const eng::Name& playerTag() {
 
 void Ladder::onStart() {
     if (ladderTop && ladderBottom)
-        direction = eng::math::normalized(ladderTop->transform().position() - ladderBottom->transform().position());
+        direction =
+            eng::math::normalized(ladderTop->transform().position() - ladderBottom->transform().position());
 }
 
 void Ladder::onTriggerStay(eng::Collider& other) {

@@ -33,5 +33,6 @@ void PracticeDummy::onFrame() {
     const float target = down_ ? 1.f : 0.f;
     fallen_ = eng::math::moveTowards(fallen_, target, (down_ ? 2.5f : 1.f) * dt);
     // Topples backwards about its base.
-    transform().setLocalEulerAngles(eng::Vec3(-85.f * fallen_ * fallen_, transform().localEulerAngles().y, 0));
+    transform().setLocalEulerAngles(
+        eng::Vec3(-85.f * fallen_ * fallen_, transform().localEulerAngles().y, 0));
 }

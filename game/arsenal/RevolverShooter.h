@@ -12,7 +12,7 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 class camerarotate;
 class playercontroller;
 class raycastfire;
@@ -39,8 +39,8 @@ class RevolverShooter : public eng::Behaviour {
     // Differs: the cylinder, loaded chamber by chamber.
     static constexpr int kChambers = 6;
     static constexpr float kMeleeWait = 0.4f;
-    std::string toreloadAnim, reloadB1Anim, reloadB2Anim, reloadB3Anim, reloadB4Anim, reloadB5Anim, reloadB6Anim,
-        reloadlastAnim;
+    std::string toreloadAnim, reloadB1Anim, reloadB2Anim, reloadB3Anim, reloadB4Anim, reloadB5Anim,
+        reloadB6Anim, reloadlastAnim;
     std::shared_ptr<eng::AudioClip> toreloadSound, reloadonceSound, reloadlastSound;
     eng::Ref<eng::Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6;
     int bulletactivator = 6; // cartridges shown in the cylinder

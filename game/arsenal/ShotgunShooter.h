@@ -12,15 +12,16 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 class camerarotate;
 class playercontroller;
 class raycastfire;
 class weaponselector;
 
 /// The pump shotgun: the general gun, except that a shot is followed by the pump (not after the shot that
-/// empties it), and the reload loads shell by shell (none discarded), ending with the pump when it began empty.
-/// No shot speed, no magazine model, no reload clip or sound; pellets per shot come from projectilecount.
+/// empties it), and the reload loads shell by shell (none discarded), ending with the pump when it began
+/// empty. No shot speed, no magazine model, no reload clip or sound; pellets per shot come from
+/// projectilecount.
 class ShotgunShooter : public eng::Behaviour {
   public:
     eng::Ref<eng::Object> player;

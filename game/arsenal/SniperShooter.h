@@ -12,7 +12,7 @@ class AudioSource;
 class Camera;
 class Object;
 struct AudioClip;
-}
+} // namespace eng
 class camerarotate;
 class playercontroller;
 class raycastfire;
@@ -34,7 +34,7 @@ class SniperShooter : public eng::Behaviour {
     float fireAnimSpeed = 1.1f;
     std::shared_ptr<eng::AudioClip> fireSound;
     eng::Ref<eng::AudioSource> fireAudioSource;
-    std::string boltAnim;                  // differs: worked after each shot
+    std::string boltAnim; // differs: worked after each shot
     std::shared_ptr<eng::AudioClip> boltSound;
     std::string reloadAnim, readyAnim, hideAnim, meleeAnim, throwAnim, ambientAnim;
     float nextambient = 2.f;

@@ -49,7 +49,8 @@ void WeaponSelectionBarUI::ResetColumn(int i) {
 }
 
 void WeaponSelectionBarUI::ResetAll() {
-    for (int i = 0; i < 10; ++i) ResetColumn(i);
+    for (int i = 0; i < 10; ++i)
+        ResetColumn(i);
 }
 
 void WeaponSelectionBarUI::lookDefault(WeaponIconController& icon) const {

@@ -12,7 +12,7 @@
 namespace eng {
 class Object;
 class Texture;
-}
+} // namespace eng
 class WeaponIconController;
 
 /// The inventory panel: one icon per grid cell under the column parents, with the selected cell highlighted.
@@ -27,7 +27,8 @@ class WeaponSelectionBarUI : public eng::Behaviour {
     eng::Vec4 weaponBackgroundColorSelected{1.f};
     eng::Vec4 weaponIconColorDefault{1.f};
     eng::Vec4 weaponIconColorSelected{1.f};
-    std::vector<eng::Ref<eng::Object>> columnTransforms; // icon parents in key order; their count is the columns
+    std::vector<eng::Ref<eng::Object>>
+        columnTransforms; // icon parents in key order; their count is the columns
     IconList weaponIconColumn1, weaponIconColumn2, weaponIconColumn3, weaponIconColumn4, weaponIconColumn5,
         weaponIconColumn6, weaponIconColumn7, weaponIconColumn8, weaponIconColumn9, weaponIconColumn0;
     std::array<IconList*, 10> weaponIconColumns{}; // the ten lists in key order 1..9, 0

@@ -171,9 +171,11 @@ void akimboShooter::fire() {
     gh::kick(object());
     if (camerarotate* c = cameracontroller.get()) c->dorecoil(recoil);
     // Differs: the pistol named by fireleft fires, then the other one's turn comes.
-    startRoutine(gh::flashthemuzzle(fireleft ? muzzle2 : muzzle1, fireleft ? particlesmuzzle2 : particlesmuzzle1));
+    startRoutine(
+        gh::flashthemuzzle(fireleft ? muzzle2 : muzzle1, fireleft ? particlesmuzzle2 : particlesmuzzle1));
     if (raycastfire* f = weaponfirer.get())
-        for (int i = 0; i < projectilecount; ++i) f->firebullet();
+        for (int i = 0; i < projectilecount; ++i)
+            f->firebullet();
     gh::playSound((fireleft ? fireAudioSource2 : fireAudioSource1).get(), fireSound, gh::shotPitch());
     gh::play(myanimation.get(), fireleft ? fireAnim2 : fireAnim1, fireAnimSpeed);
     --currentammo;

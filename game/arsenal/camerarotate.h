@@ -13,10 +13,10 @@ class camerarotate : public eng::Behaviour {
     float minimumY = -70.f, maximumY = 70.f;
     float rotationY = 0.f; // pitch, positive looks up
     float aimSens = 2.f, normalSens = 6.f;
-    bool stop = false;     // cursor released
+    bool stop = false; // cursor released
     float smoothFactor = 2.f;
     float idleSway = 0.01f;
-    float zkick = 0.f;     // roll, flipping sides with each kick
+    float zkick = 0.f; // roll, flipping sides with each kick
     eng::Quat originalRotation{1, 0, 0, 0};
 
     /// Kicks the view up by frame time × recoil × 20 degrees and flips the roll.

@@ -25,7 +25,9 @@ void crate::onFrame() {
     if (!spawnobject.empty()) eng::Templates::spawn(spawnobject, at, transform().rotation());
     std::vector<eng::Rigidbody*> bodies;
     for (eng::Collider* c : eng::Physics::overlapSphere(at, radius))
-        if (eng::Rigidbody* b = c->attachedRigidbody(); b && b->object().getComponent<crate>() != this) bodies.push_back(b);
-    for (eng::Rigidbody* b : bodies) b->addExplosionForce(power, at, radius, kUpwards);
+        if (eng::Rigidbody* b = c->attachedRigidbody(); b && b->object().getComponent<crate>() != this)
+            bodies.push_back(b);
+    for (eng::Rigidbody* b : bodies)
+        b->addExplosionForce(power, at, radius, kUpwards);
     scene().destroy(object());
 }

@@ -25,11 +25,13 @@ eng::Routine explosionForce::blast() {
     const eng::Vec3 at = transform().position();
     // One "Damage" per collider, so a body made of several colliders is hurt once for each.
     std::vector<eng::Ref<eng::Collider>> hits;
-    for (eng::Collider* c : eng::Physics::overlapSphere(at, radius)) hits.emplace_back(c);
+    for (eng::Collider* c : eng::Physics::overlapSphere(at, radius))
+        hits.emplace_back(c);
     for (auto& ref : hits) {
         eng::Collider* c = ref.get();
         if (!c) continue;
-        if (auto* body = c->object().getComponent<eng::Rigidbody>()) body->addExplosionForce(power, at, radius, kUpwards);
+        if (auto* body = c->object().getComponent<eng::Rigidbody>())
+            body->addExplosionForce(power, at, radius, kUpwards);
         c->object().sendMessageUpwards(kit::kDamage, damage);
     }
 }

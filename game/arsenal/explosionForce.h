@@ -7,7 +7,7 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// The blast of an explosion template: a bang at once, then 0.2 s later a push on every body and "Damage" to
 /// every collider within the radius; the object goes after 6 s.

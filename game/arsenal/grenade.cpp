@@ -28,6 +28,7 @@ void grenade::goOff() {
     if (exploded_) return;
     exploded_ = true;
     if (!explosion.empty())
-        eng::Templates::spawn(explosion, transform().position() + eng::Vec3(0, kRaise, 0), transform().rotation());
+        eng::Templates::spawn(explosion, transform().position() + eng::Vec3(0, kRaise, 0),
+                              transform().rotation());
     scene().destroy(object());
 }

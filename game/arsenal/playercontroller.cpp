@@ -86,7 +86,8 @@ void playercontroller::onFrame() {
 
     // 6. Death.
     if (hitpoints <= 0.f) {
-        if (!Deadplayer.empty()) eng::Templates::spawn(Deadplayer, transform().position(), transform().rotation());
+        if (!Deadplayer.empty())
+            eng::Templates::spawn(Deadplayer, transform().position(), transform().rotation());
         scene().destroy(object());
         return;
     }
@@ -190,7 +191,9 @@ void playercontroller::display() {
 }
 
 void playercontroller::crouchcheck() {
-    if (eng::Physics::raycast(transform().position(), math::up(), kHeadroom, mask, eng::QueryTriggers::Ignore)) return;
+    if (eng::Physics::raycast(transform().position(), math::up(), kHeadroom, mask,
+                              eng::QueryTriggers::Ignore))
+        return;
     crouching = !crouching;
 }
 

@@ -16,7 +16,7 @@ class CharacterController;
 class Object;
 class Text;
 struct AudioClip;
-}
+} // namespace eng
 class BloodScreen;
 class playerrotate;
 class weaponselector;
@@ -26,18 +26,18 @@ class weaponselector;
 /// corpse. While climbing it puts the weapons away and locks switching.
 class playercontroller : public eng::Behaviour {
   public:
-    static constexpr float kHeadroom = 2.2f;     // metres of free space needed to stand up
-    static constexpr float kLadderSnap = 0.05f;  // closer than this to the ladder line: no pull
+    static constexpr float kHeadroom = 2.2f;    // metres of free space needed to stand up
+    static constexpr float kLadderSnap = 0.05f; // closer than this to the ladder line: no pull
     static constexpr float kFixedDampStep = 0.8f;
 
     eng::Ref<eng::Object> mycamera;
     eng::Ref<eng::Object> reference;
-    float jumpHeight = 2.f;   // m/s upward
+    float jumpHeight = 2.f; // m/s upward
     float jumpinterval = 1.5f;
     float nextjump = 1.2f;
     float maxhitpoints = 100.f;
     float hitpoints = 100.f;
-    float regen = 1.f;        // per second
+    float regen = 1.f; // per second
     eng::Ref<eng::Text> healthtext;
     eng::Ref<eng::Object> hearticon; // an image and an animation with the clip "heartpump"
     eng::Vec4 normalUiColor{1.f};

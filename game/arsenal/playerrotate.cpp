@@ -25,5 +25,6 @@ void playerrotate::onPhysicsStep() {
         target = originalRotation * eng::math::angleAxis(rotationX, eng::math::up());
     }
     const float dt = eng::Time::deltaTime();
-    transform().setLocalRotation(eng::math::slerp(transform().localRotation(), target, 25.f * dt / smoothFactor));
+    transform().setLocalRotation(
+        eng::math::slerp(transform().localRotation(), target, 25.f * dt / smoothFactor));
 }

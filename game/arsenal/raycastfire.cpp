@@ -13,7 +13,8 @@ constexpr auto kSolidOnly = eng::QueryTriggers::Ignore;
 } // namespace
 
 void raycastfire::fire() {
-    for (int i = 0; i < projectilecount; ++i) firebullet();
+    for (int i = 0; i < projectilecount; ++i)
+        firebullet();
 }
 
 eng::Vec3 raycastfire::scattered(float spread) const {

@@ -28,8 +28,8 @@ class raycastfire : public eng::Behaviour {
     int projectilecount = 1;
     float inaccuracy = 0.1f; // largest sideways offset per axis, as a fraction of the forward direction
     // Impact templates by surface tag.
-    std::string impactblood;   // "flesh"
-    std::string impactnormal;  // "Untagged"
+    std::string impactblood;  // "flesh"
+    std::string impactnormal; // "Untagged"
     std::string impactconcrete;
     std::string impactdirt;
     std::string impactwood;

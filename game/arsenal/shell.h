@@ -9,7 +9,7 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// A spent case: clinks on each collision, moves to its resting layer at the first, and goes after waitTime.
 class shell : public eng::Behaviour {

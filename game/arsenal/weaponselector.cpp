@@ -51,17 +51,19 @@ void weaponselector::onStart() {
     inventoryOn = false;
     currentColumn = 0;
     currentrow = 0;
-    const std::vector<int>* columns[kColumns] = {&weaponIndexColumn1, &weaponIndexColumn2, &weaponIndexColumn3,
-                                                 &weaponIndexColumn4, &weaponIndexColumn5, &weaponIndexColumn6,
-                                                 &weaponIndexColumn7, &weaponIndexColumn8, &weaponIndexColumn9,
-                                                 &weaponIndexColumn0};
+    const std::vector<int>* columns[kColumns] = {
+        &weaponIndexColumn1, &weaponIndexColumn2, &weaponIndexColumn3, &weaponIndexColumn4,
+        &weaponIndexColumn5, &weaponIndexColumn6, &weaponIndexColumn7, &weaponIndexColumn8,
+        &weaponIndexColumn9, &weaponIndexColumn0};
     weaponIndexMap.clear();
-    for (const auto* c : columns) weaponIndexMap.push_back(*c);
+    for (const auto* c : columns)
+        weaponIndexMap.push_back(*c);
     if (WeaponSelectionBarUI* bar = weaponSelectionBar.get()) {
         bar->Initialize();
         for (int c = 0; c < kColumns; ++c)
             for (int n : weaponIndexMap[size_t(c)])
-                bar->AddWeaponToColumn(c, n >= 0 && n < int(weaponsprites.size()) ? weaponsprites[size_t(n)] : nullptr);
+                bar->AddWeaponToColumn(c, n >= 0 && n < int(weaponsprites.size()) ? weaponsprites[size_t(n)]
+                                                                                  : nullptr);
         bar->SelectIcon(0, 0);
         bar->object().setActive(false);
     }
@@ -69,12 +71,15 @@ void weaponselector::onStart() {
 
 void weaponselector::onFrame() {
     // 1-2. Counters.
-    const int spare = currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size()) ? WeaponsAmmo[size_t(currentColumn)] : 0;
+    const int spare = currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size())
+                          ? WeaponsAmmo[size_t(currentColumn)]
+                          : 0;
     if (currentammo != oldAmmo || spare != oldTotalAmmo) {
         oldAmmo = currentammo;
         oldTotalAmmo = spare;
         if (eng::Text* t = ammotext.get())
-            t->text = spare == -1 ? std::string() : std::to_string(currentammo) + " / " + std::to_string(spare);
+            t->text =
+                spare == -1 ? std::string() : std::to_string(currentammo) + " / " + std::to_string(spare);
     }
     if (eng::Text* t = grenadetext.get()) t->text = std::to_string(grenade);
 
@@ -229,11 +234,13 @@ void weaponselector::showAIM(bool show) {
 
 void weaponselector::InitCurrentWeaponAmmo(int amountAmmo) {
     ensureAmmoSlots();
-    if (currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size())) WeaponsAmmo[size_t(currentColumn)] += amountAmmo;
+    if (currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size()))
+        WeaponsAmmo[size_t(currentColumn)] += amountAmmo;
 }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int amountAmmo) {
-    if (currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size())) WeaponsAmmo[size_t(currentColumn)] = amountAmmo;
+    if (currentColumn >= 0 && currentColumn < int(WeaponsAmmo.size()))
+        WeaponsAmmo[size_t(currentColumn)] = amountAmmo;
 }
 
 void weaponselector::PickAmmo(int weaponNumber, int amountAmmo) {
@@ -244,7 +251,8 @@ void weaponselector::PickAmmo(int weaponNumber, int amountAmmo) {
     WeaponsAmmo[size_t(weaponNumber)] += amountAmmo;
     if (weaponNumber != currentColumn) return;
     if (eng::Object* w = weapon(weaponNumber))
-        w->broadcastMessage(kit::kPickAmmo, WeaponsAmmo[size_t(weaponNumber)], eng::SendOptions::RequireReceiver);
+        w->broadcastMessage(kit::kPickAmmo, WeaponsAmmo[size_t(weaponNumber)],
+                            eng::SendOptions::RequireReceiver);
 }
 
 void weaponselector::playSwithSound() {

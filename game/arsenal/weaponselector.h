@@ -11,7 +11,7 @@ class Object;
 class Text;
 class Texture;
 struct AudioClip;
-}
+} // namespace eng
 class WeaponSelectionBarUI;
 class playercontroller;
 
@@ -21,7 +21,7 @@ class playercontroller;
 class weaponselector : public eng::Behaviour {
   public:
     static constexpr int kColumns = 10;
-    static constexpr float kSelectDelay = 0.5f;  // seconds from putting one weapon away to the next
+    static constexpr float kSelectDelay = 0.5f; // seconds from putting one weapon away to the next
     static constexpr float kHideDelay = 0.15f;
     static constexpr float kWheelSpacing = 0.1f; // seconds between wheel steps
 
@@ -59,7 +59,8 @@ class weaponselector : public eng::Behaviour {
     void showAIM(bool show);
     void InitCurrentWeaponAmmo(int amountAmmo);
     void UpdateCurrentWeaponAmmo(int amountAmmo);
-    /// Ammunition picked up for a weapon number; the weapon hears of it when that number is the current column.
+    /// Ammunition picked up for a weapon number; the weapon hears of it when that number is the current
+    /// column.
     void PickAmmo(int weaponNumber, int amountAmmo);
     void playSwithSound();
 

@@ -21,9 +21,9 @@ using eng::ScriptedInput;
 using eng::Vec3;
 namespace math = eng::math;
 
-const eng::Name kFire1("Fire1"), kAim("Aim"), kRun("Fire2"), kJump("Jump"), kCrouch("Crouch"), kReload("Reload"),
-    kMelee("Melee"), kThrow("ThrowGrenade"), kVertical("Vertical"), kHorizontal("Horizontal"), kMouseX("Mouse X"),
-    kMouseY("Mouse Y");
+const eng::Name kFire1("Fire1"), kAim("Aim"), kRun("Fire2"), kJump("Jump"), kCrouch("Crouch"),
+    kReload("Reload"), kMelee("Melee"), kThrow("ThrowGrenade"), kVertical("Vertical"),
+    kHorizontal("Horizontal"), kMouseX("Mouse X"), kMouseY("Mouse Y");
 
 // Where each gun shoots (weapon numbers of the range's table): plates, paper, the crate stack.
 const Vec3 kTargets[game::weapons::kGunCount] = {
@@ -54,7 +54,8 @@ bool RangeBot::found() {
     inventory_ = p->getComponent<weaponselector>();
     yaw_ = p->getComponent<playerrotate>();
     body_ = p->getComponent<playercontroller>();
-    if (eng::Object* cam = body_ ? body_->mycamera.get() : nullptr) pitch_ = cam->getComponent<camerarotate>();
+    if (eng::Object* cam = body_ ? body_->mycamera.get() : nullptr)
+        pitch_ = cam->getComponent<camerarotate>();
     return inventory_ && yaw_ && pitch_ && body_;
 }
 
@@ -89,7 +90,8 @@ void RangeBot::onFrame() {
 void RangeBot::tallyShots() {
     // Counted only while the same gun has been out for a frame, so the counter's switch between guns isn't.
     int w = inventory_->WeaponIndex();
-    eng::Object* gun = w >= 0 && w < int(inventory_->Weapons.size()) ? inventory_->Weapons[size_t(w)].get() : nullptr;
+    eng::Object* gun =
+        w >= 0 && w < int(inventory_->Weapons.size()) ? inventory_->Weapons[size_t(w)].get() : nullptr;
     if (!gun || !gun->activeInHierarchy()) w = -1;
     settled_ = w >= 0 && w == lastWeapon_ ? settled_ + 1 : 0;
     const int ammo = inventory_->currentammo;
@@ -112,20 +114,24 @@ void RangeBot::steer() {
     const float dyaw = math::deltaAngle(yaw_->rotationX, yawTo(d));
     const float dpitch = pitchTo(d) - pitch_->rotationY;
     lookError_ = std::sqrt(dyaw * dyaw + dpitch * dpitch);
-    ScriptedInput::setAxis(kMouseX, math::clamp(dyaw * 0.35f / std::max(0.1f, yaw_->sensitivityX), -4.f, 4.f));
-    ScriptedInput::setAxis(kMouseY, math::clamp(dpitch * 0.35f / std::max(0.1f, pitch_->sensitivityY), -4.f, 4.f));
+    ScriptedInput::setAxis(kMouseX,
+                           math::clamp(dyaw * 0.35f / std::max(0.1f, yaw_->sensitivityX), -4.f, 4.f));
+    ScriptedInput::setAxis(kMouseY,
+                           math::clamp(dpitch * 0.35f / std::max(0.1f, pitch_->sensitivityY), -4.f, 4.f));
 }
 
 eng::Routine RangeBot::settleAim(float tolerance) {
     const float until = eng::Time::time() + 3.f;
-    while (lookError_ > tolerance && eng::Time::time() < until) co_await eng::nextFrame();
+    while (lookError_ > tolerance && eng::Time::time() < until)
+        co_await eng::nextFrame();
     co_await eng::waitGameSeconds(0.2);
 }
 
 eng::Routine RangeBot::selectGun(int number) {
     const auto& t = game::weapons::kGuns[size_t(number)];
-    static const eng::Key digits[10] = {eng::Key::Num1, eng::Key::Num2, eng::Key::Num3, eng::Key::Num4, eng::Key::Num5,
-                                        eng::Key::Num6, eng::Key::Num7, eng::Key::Num8, eng::Key::Num9, eng::Key::Num0};
+    static const eng::Key digits[10] = {eng::Key::Num1, eng::Key::Num2, eng::Key::Num3, eng::Key::Num4,
+                                        eng::Key::Num5, eng::Key::Num6, eng::Key::Num7, eng::Key::Num8,
+                                        eng::Key::Num9, eng::Key::Num0};
     const eng::Key key = digits[t.column];
     ScriptedInput::pressKey(key); // opens the panel on that column
     co_await eng::waitGameSeconds(0.2);
@@ -137,7 +143,8 @@ eng::Routine RangeBot::selectGun(int number) {
     ScriptedInput::pressButton(kFire1); // closes the panel: the gun comes out
     eng::Object* gun = inventory_->Weapons[size_t(number)].get();
     const float ready = eng::Time::time() + 3.f;
-    while (!(gun && gun->activeSelf()) && eng::Time::time() < ready) co_await eng::nextFrame();
+    while (!(gun && gun->activeSelf()) && eng::Time::time() < ready)
+        co_await eng::nextFrame();
     co_await eng::waitGameSeconds(1.2); // the ready clip
     eng::Log::infof("bot: {} is out (frame {})", t.name, eng::Time::frameCount());
 }
@@ -159,7 +166,8 @@ eng::Routine RangeBot::fireMagazine(int number) {
             ScriptedInput::pressButton(kReload);
             eng::Log::info("bot: reloads by hand");
             const float done = eng::Time::time() + 6.f;
-            while (inventory_->currentammo < t.magazine && eng::Time::time() < done) co_await eng::nextFrame();
+            while (inventory_->currentammo < t.magazine && eng::Time::time() < done)
+                co_await eng::nextFrame();
             co_await eng::waitGameSeconds(0.5);
             ScriptedInput::holdButton(kFire1);
             reloadAt = -1;
@@ -172,7 +180,8 @@ eng::Routine RangeBot::fireMagazine(int number) {
     if (t.kind == game::weapons::Kind::Coil) ScriptedInput::pressButton(kReload);
     const float done = eng::Time::time() + 10.f;
     co_await eng::waitGameSeconds(0.3);
-    while ((inventory_->currentammo < t.magazine || !body_->canclimb) && eng::Time::time() < done) co_await eng::nextFrame();
+    while ((inventory_->currentammo < t.magazine || !body_->canclimb) && eng::Time::time() < done)
+        co_await eng::nextFrame();
     eng::Log::infof("bot: {} emptied and reloaded ({} shots so far)", t.name, RangeReport::shots);
 }
 
@@ -200,14 +209,8 @@ eng::Routine RangeBot::climb() {
     co_await eng::waitGameSeconds(0.3);
     ScriptedInput::releaseButton(kJump);
     const float until = eng::Time::time() + giveUpSeconds;
-    int k = 0;
-    while (!RangeReport::climbed && eng::Time::time() < until) {
-        if (++k % 30 == 0) {
-            const Vec3 p = player_->transform().position();
-            eng::Log::infof("DBG climb pos {:.2f} {:.2f} {:.2f} ladder={} grounded pitch={:.1f}", p.x, p.y, p.z, body_->climbladder, pitch_->rotationY);
-        }
+    while (!RangeReport::climbed && eng::Time::time() < until)
         co_await eng::nextFrame();
-    }
     // Off the top and onto the platform.
     lookAt(player_->transform().position() + Vec3(0, eyeHeight(), 3.f));
     co_await eng::waitGameSeconds(1.0);
@@ -216,7 +219,8 @@ eng::Routine RangeBot::climb() {
 }
 
 eng::Routine RangeBot::script() {
-    while (!found()) co_await eng::nextFrame();
+    while (!found())
+        co_await eng::nextFrame();
     co_await eng::waitGameSeconds(2.3); // the inventory ignores digit keys for its first 2 s
     // A crouch and back up on the firing line.
     ScriptedInput::pressButton(kCrouch);

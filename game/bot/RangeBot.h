@@ -49,7 +49,7 @@ class RangeBot : public eng::Behaviour {
     float lookError_ = 180.f;
     int lastWeapon_ = -1;
     int lastAmmo_ = 0;
-    int settled_ = 0; // frames the current gun has been out
+    int settled_ = 0;    // frames the current gun has been out
     unsigned fired_ = 0; // bit per weapon number that has fired
     int cratesAtStart_ = 0;
 };

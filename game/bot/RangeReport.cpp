@@ -3,8 +3,9 @@
 #include <fmt/format.h>
 
 std::string RangeReport::summary() {
-    return fmt::format("result: scene=Range weapons={} shots={} hits={} damage={:.0f} crates_broken={} grenades={} "
-                       "climbed={} outcome={}",
-                       weapons, shots, hits, damage, cratesBroken, grenades, climbed ? "yes" : "no",
-                       finished ? "done" : "unfinished");
+    return fmt::format(
+        "result: scene=Range weapons={} shots={} hits={} damage={:.0f} crates_broken={} grenades={} "
+        "climbed={} outcome={}",
+        weapons, shots, hits, damage, cratesBroken, grenades, climbed ? "yes" : "no",
+        finished ? "done" : "unfinished");
 }

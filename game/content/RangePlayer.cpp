@@ -60,12 +60,14 @@ struct Rig {
 };
 
 uint32_t shotMask() {
-    return eng::Physics::allLayersExcept({eng::Physics::kIgnoreRaycastLayer, kViewModelLayer, kDebrisLayer, kPlayerLayer});
+    return eng::Physics::allLayersExcept(
+        {eng::Physics::kIgnoreRaycastLayer, kViewModelLayer, kDebrisLayer, kPlayerLayer});
 }
 
 void setLayerTree(Object& o, int layer) {
     o.setLayer(layer);
-    for (auto* c : o.transform().children()) setLayerTree(c->object(), layer);
+    for (auto* c : o.transform().children())
+        setLayerTree(c->object(), layer);
 }
 
 std::shared_ptr<eng::Texture> bloodVignette() {
@@ -122,7 +124,8 @@ void raycaster(raycastfire& f) {
 }
 
 Object& sparks(Scene& s, Object& muzzle) {
-    Object& o = s.createObject("MuzzleSparks", muzzle.transform().parent() ? &muzzle.transform().parent()->object() : &muzzle);
+    Object& o = s.createObject(
+        "MuzzleSparks", muzzle.transform().parent() ? &muzzle.transform().parent()->object() : &muzzle);
     o.transform().setLocalPosition(muzzle.transform().localPosition());
     auto& p = o.addComponent<eng::ParticleSystem>();
     p.playOnAwake = false;
@@ -143,8 +146,7 @@ Object& sparks(Scene& s, Object& muzzle) {
 
 // The fields every gun of the family carries under the same names; each member's own fields are set
 // where it is built.
-template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, Object& weapon, eng::AudioSource& main,
-                               eng::AudioSource& shot) {
+template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, eng::AudioSource& main) {
     const auto& snd = weaponsounds::sounds();
     g.player = rig.player;
     g.normalposition = t.normal;
@@ -166,11 +168,9 @@ template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, Obje
     g.throwdelay = weapons::kThrowDelay;
     g.currentammo = decltype(g.currentammo)(t.magazine);
     g.ammo = decltype(g.ammo)(t.spare);
-    (void)weapon;
-    (void)shot;
 }
 
-template <class G> void shooting(G& g, const weapons::Gun& t, const weaponmodels::GunParts& parts) {
+template <class G> void shooting(G& g, const weapons::Gun& t) {
     g.projectilecount = t.pellets;
     g.spreadNormal = t.spreadNormal;
     g.spreadAim = t.spreadAim;
@@ -179,8 +179,6 @@ template <class G> void shooting(G& g, const weapons::Gun& t, const weaponmodels
     g.damage = t.damage;
     g.range = t.range;
     g.shellejectdelay = t.shellDelay;
-    g.recoilCamera = nullptr;
-    (void)parts;
 }
 
 Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
@@ -201,8 +199,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     switch (t.kind) {
     case Kind::Pistols: {
         auto& g = weapon.addComponent<akimboShooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         auto& shot2 = source2d(weapon);
         g.fireAudioSource1 = &shot;
         g.fireAudioSource2 = &shot2;
@@ -225,8 +223,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Revolver: {
         auto& g = weapon.addComponent<RevolverShooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         g.fireAudioSource = &shot;
         g.fireSound = snd.shotRevolver;
         g.fireAnim = clips::kFire;
@@ -256,8 +254,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Rifle: {
         auto& g = weapon.addComponent<GenericShooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         g.fireAudioSource = &shot;
         g.fireSound = snd.shotRifle;
         g.fireAnim = clips::kFire;
@@ -275,8 +273,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Shotgun: {
         auto& g = weapon.addComponent<ShotgunShooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         g.fireAudioSource = &shot;
         g.fireSound = snd.shotShotgun;
         g.fireAnim = clips::kFire;
@@ -297,8 +295,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Sniper: {
         auto& g = weapon.addComponent<SniperShooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         g.fireAudioSource = &shot;
         g.fireSound = snd.shotSniper;
         g.fireAnim = clips::kFire;
@@ -320,8 +318,8 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Lmg: {
         auto& g = weapon.addComponent<LMGshooter>();
-        common(g, rig, t, weapon, main, shot);
-        shooting(g, t, parts);
+        common(g, rig, t, main);
+        shooting(g, t);
         g.fireAudioSource = &shot;
         g.fireSound = snd.shotMg;
         g.fireAnim = clips::kFire;
@@ -346,7 +344,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Coil: {
         auto& g = weapon.addComponent<CoilgunShooter>();
-        common(g, rig, t, weapon, main, shot);
+        common(g, rig, t, main);
         g.clipSize = float(t.magazine);
         g.fireAudioSource = &shot;
         g.fireSound = snd.coilHum;
@@ -399,18 +397,20 @@ Hud buildHud(Scene& s) {
     Object& canvas = kit::canvas(s, "RangeHud", 5);
     // Crosshair: four ticks around the centre.
     Object& cross = kit::element(s, canvas, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(40, 40));
-    const Vec2 ticks[4][2] = {{{0, 11}, {2, 10}}, {{0, -11}, {2, 10}}, {{11, 0}, {10, 2}}, {{-11, 0}, {10, 2}}};
-    for (const auto& t : ticks) kit::image(kit::element(s, cross, "Tick", Vec2(0.5f), t[0], t[1]), Vec4(1, 1, 1, 0.9f));
+    const Vec2 ticks[4][2] = {
+        {{0, 11}, {2, 10}}, {{0, -11}, {2, 10}}, {{11, 0}, {10, 2}}, {{-11, 0}, {10, 2}}};
+    for (const auto& t : ticks)
+        kit::image(kit::element(s, cross, "Tick", Vec2(0.5f), t[0], t[1]), Vec4(1, 1, 1, 0.9f));
     h.crosshair = &cross;
 
     Object& ammoPanel = kit::element(s, canvas, "AmmoPanel", Vec2(1, 0), Vec2(-130, 50), Vec2(220, 70));
     kit::image(ammoPanel, kit::kPanel);
     h.ammo = &kit::text(kit::element(s, ammoPanel, "Ammo", Vec2(0.5f), Vec2(0, 10), Vec2(200, 36)), "", 30,
                         eng::TextAlign::MiddleRight, kit::kInk);
-    h.grenades = &kit::text(kit::element(s, ammoPanel, "Grenades", Vec2(0.5f), Vec2(0, -20), Vec2(200, 22)), "", 18,
-                            eng::TextAlign::MiddleRight, kit::kAccent);
-    kit::text(kit::element(s, ammoPanel, "GrenadeLabel", Vec2(0.5f), Vec2(-40, -20), Vec2(120, 22)), "grenades", 16,
-              eng::TextAlign::MiddleLeft, kit::kAccent);
+    h.grenades = &kit::text(kit::element(s, ammoPanel, "Grenades", Vec2(0.5f), Vec2(0, -20), Vec2(200, 22)),
+                            "", 18, eng::TextAlign::MiddleRight, kit::kAccent);
+    kit::text(kit::element(s, ammoPanel, "GrenadeLabel", Vec2(0.5f), Vec2(-40, -20), Vec2(120, 22)),
+              "grenades", 16, eng::TextAlign::MiddleLeft, kit::kAccent);
 
     Object& healthPanel = kit::element(s, canvas, "HealthPanel", Vec2(0, 0), Vec2(110, 50), Vec2(180, 60));
     kit::image(healthPanel, kit::kPanel);
@@ -426,11 +426,12 @@ Hud buildHud(Scene& s) {
     pump.addClip(beat);
     pump.setDefaultClip("heartpump");
     h.heart = &heart;
-    h.health = &kit::text(kit::element(s, healthPanel, "Health", Vec2(0.5f), Vec2(24, 0), Vec2(110, 40)), "100", 32,
-                          eng::TextAlign::MiddleLeft, kit::kInk);
+    h.health = &kit::text(kit::element(s, healthPanel, "Health", Vec2(0.5f), Vec2(24, 0), Vec2(110, 40)),
+                          "100", 32, eng::TextAlign::MiddleLeft, kit::kInk);
 
     // The inventory panel: ten columns, one per digit key.
-    Object& bar = kit::element(s, canvas, "WeaponSelectionBar", Vec2(0.5f, 1.f), Vec2(0, -90), Vec2(1040, 150));
+    Object& bar =
+        kit::element(s, canvas, "WeaponSelectionBar", Vec2(0.5f, 1.f), Vec2(0, -90), Vec2(1040, 150));
     kit::image(bar, Vec4(0.05f, 0.06f, 0.05f, 0.6f));
     auto& ui = bar.addComponent<WeaponSelectionBarUI>();
     ui.weaponIconPrefab = kIcon;
@@ -439,9 +440,11 @@ Hud buildHud(Scene& s) {
     ui.weaponIconColorDefault = Vec4(0.8f, 0.8f, 0.78f, 1);
     ui.weaponIconColorSelected = Vec4(0.1f, 0.08f, 0.05f, 1);
     for (int c = 0; c < 10; ++c) {
-        Object& col = kit::element(s, bar, "Column", Vec2(0.5f, 1.f), Vec2(-468.f + 104.f * float(c), -34), Vec2(96, 48));
-        kit::text(kit::element(s, bar, "Key", Vec2(0.5f, 1.f), Vec2(-468.f + 104.f * float(c), -8), Vec2(96, 18)),
-                  std::to_string((c + 1) % 10), 14, eng::TextAlign::MiddleCenter, kit::kAccent);
+        Object& col = kit::element(s, bar, "Column", Vec2(0.5f, 1.f), Vec2(-468.f + 104.f * float(c), -34),
+                                   Vec2(96, 48));
+        kit::text(
+            kit::element(s, bar, "Key", Vec2(0.5f, 1.f), Vec2(-468.f + 104.f * float(c), -8), Vec2(96, 18)),
+            std::to_string((c + 1) % 10), 14, eng::TextAlign::MiddleCenter, kit::kAccent);
         ui.columnTransforms.emplace_back(&col);
     }
     h.bar = &ui;
@@ -497,10 +500,10 @@ Object& buildPlayer(Scene& s) {
     inv.weaponSelectionBar = hud.bar;
     inv.myaudioSource = &voice;
     inv.switchsound = weaponsounds::sounds().weaponSwitch;
-    std::vector<int>* columns[10] = {&inv.weaponIndexColumn1, &inv.weaponIndexColumn2, &inv.weaponIndexColumn3,
-                                     &inv.weaponIndexColumn4, &inv.weaponIndexColumn5, &inv.weaponIndexColumn6,
-                                     &inv.weaponIndexColumn7, &inv.weaponIndexColumn8, &inv.weaponIndexColumn9,
-                                     &inv.weaponIndexColumn0};
+    std::vector<int>* columns[10] = {
+        &inv.weaponIndexColumn1, &inv.weaponIndexColumn2, &inv.weaponIndexColumn3, &inv.weaponIndexColumn4,
+        &inv.weaponIndexColumn5, &inv.weaponIndexColumn6, &inv.weaponIndexColumn7, &inv.weaponIndexColumn8,
+        &inv.weaponIndexColumn9, &inv.weaponIndexColumn0};
     for (size_t n = 0; n < weapons::kGuns.size(); ++n) {
         const weapons::Gun& t = weapons::kGuns[n];
         inv.Weapons.emplace_back(&buildGun(s, rig, t));

@@ -50,7 +50,8 @@ std::shared_ptr<eng::Mesh> boxMesh(Vec3 size, Vec4 color) {
 }
 
 // A static block with a surface tag.
-Object& block(Scene& s, const char* name, Vec3 at, Vec3 size, Vec4 color, const char* tag, Object* parent = nullptr) {
+Object& block(Scene& s, const char* name, Vec3 at, Vec3 size, Vec4 color, const char* tag,
+              Object* parent = nullptr) {
     Object& o = s.createObject(name, parent);
     o.transform().setPosition(at);
     o.setTag(tag);
@@ -63,7 +64,8 @@ void ground(Scene& s) {
     block(s, "Ground", {0, -0.5f, 60}, {120, 1, 220}, {0.42f, 0.38f, 0.28f, 1}, "dirt");
     block(s, "FiringLine", {0, -0.45f, 0}, {22, 1, 6}, {0.6f, 0.6f, 0.58f, 1}, "concrete");
     block(s, "Backstop", {0, 3, 112}, {40, 8, 6}, {0.36f, 0.3f, 0.2f, 1}, "dirt");
-    for (float x : {-10.f, 10.f}) block(s, "LaneWall", {x, 1.f, 56}, {0.5f, 2.f, 108}, {0.55f, 0.55f, 0.52f, 1}, "concrete");
+    for (float x : {-10.f, 10.f})
+        block(s, "LaneWall", {x, 1.f, 56}, {0.5f, 2.f, 108}, {0.55f, 0.55f, 0.52f, 1}, "concrete");
     for (size_t i = 0; i + 1 < std::size(kLaneX); ++i)
         block(s, "LaneMarker", {0.5f * (kLaneX[i] + kLaneX[i + 1]), 0.01f, 55}, {0.1f, 0.02f, 110},
               {0.85f, 0.82f, 0.7f, 1}, "dirt");
@@ -82,9 +84,10 @@ void lanes(Scene& s) {
                 plate.addComponent<RangeTally>();
             } else {
                 for (float dx : {-0.35f, 0.35f})
-                    block(s, "Stand", {x + dx, 0.7f, z}, {0.06f, 1.4f, 0.06f}, {0.5f, 0.36f, 0.2f, 1}, "wood");
-                Object& paper = block(s, "PaperTarget", {x, 1.3f + size * 0.5f, z}, {size * 1.2f, size * 1.6f, 0.02f},
-                                      {0.95f, 0.93f, 0.86f, 1}, "wood");
+                    block(s, "Stand", {x + dx, 0.7f, z}, {0.06f, 1.4f, 0.06f}, {0.5f, 0.36f, 0.2f, 1},
+                          "wood");
+                Object& paper = block(s, "PaperTarget", {x, 1.3f + size * 0.5f, z},
+                                      {size * 1.2f, size * 1.6f, 0.02f}, {0.95f, 0.93f, 0.86f, 1}, "wood");
                 block(s, "Ring", {x, 1.3f + size * 0.5f, z - 0.015f}, {size * 0.5f, size * 0.5f, 0.01f},
                       {0.8f, 0.15f, 0.1f, 1}, "wood", &paper);
                 paper.addComponent<RangeTally>();
@@ -99,10 +102,11 @@ void surfaces(Scene& s) {
         const char* tag;
         Vec4 color;
     };
-    const Face faces[] = {{"Concrete", "concrete", {0.65f, 0.65f, 0.62f, 1}}, {"Dirt", "dirt", {0.45f, 0.33f, 0.2f, 1}},
-                          {"Wood", "wood", {0.62f, 0.45f, 0.25f, 1}},        {"Metal", "metal", {0.5f, 0.52f, 0.56f, 1}},
-                          {"Glass", "glass", {0.6f, 0.8f, 0.9f, 1}},          {"Water", "water", {0.2f, 0.4f, 0.6f, 1}},
-                          {"Rubber", "nodecal", {0.12f, 0.12f, 0.12f, 1}},    {"Plain", "Untagged", {0.8f, 0.8f, 0.8f, 1}}};
+    const Face faces[] = {
+        {"Concrete", "concrete", {0.65f, 0.65f, 0.62f, 1}}, {"Dirt", "dirt", {0.45f, 0.33f, 0.2f, 1}},
+        {"Wood", "wood", {0.62f, 0.45f, 0.25f, 1}},         {"Metal", "metal", {0.5f, 0.52f, 0.56f, 1}},
+        {"Glass", "glass", {0.6f, 0.8f, 0.9f, 1}},          {"Water", "water", {0.2f, 0.4f, 0.6f, 1}},
+        {"Rubber", "nodecal", {0.12f, 0.12f, 0.12f, 1}},    {"Plain", "Untagged", {0.8f, 0.8f, 0.8f, 1}}};
     float z = 8.f;
     for (const Face& f : faces) {
         Object& o = block(s, f.name, {9.f, 1.2f, z}, {0.6f, 2.4f, 2.2f}, f.color, f.tag);
@@ -133,8 +137,10 @@ Object& crateAt(Scene& s, Vec3 at) {
 
 void crateStacks(Scene& s) {
     for (Vec3 base : {Vec3(-3.5f, 0, 14.f), Vec3(-7.f, 0, 22.f)}) {
-        for (int k = 0; k < 3; ++k) crateAt(s, base + Vec3(1.02f * float(k) - 1.02f, 0.5f, 0));
-        for (int k = 0; k < 2; ++k) crateAt(s, base + Vec3(1.02f * float(k) - 0.51f, 1.5f, 0));
+        for (int k = 0; k < 3; ++k)
+            crateAt(s, base + Vec3(1.02f * float(k) - 1.02f, 0.5f, 0));
+        for (int k = 0; k < 2; ++k)
+            crateAt(s, base + Vec3(1.02f * float(k) - 0.51f, 1.5f, 0));
         crateAt(s, base + Vec3(0, 2.5f, 0));
     }
 }
@@ -145,8 +151,9 @@ void looseBodies(Scene& s) {
         Object& o = s.createObject("LooseBox");
         o.transform().setPosition(Vec3(-8.f + 0.8f * float(k), 0.25f, 9.f + 0.3f * float(k % 2)));
         o.setTag(k % 2 ? "metal" : "wood");
-        o.addComponent<eng::MeshRenderer>(boxMesh(Vec3(0.5f), k % 2 ? Vec4(0.3f, 0.4f, 0.55f, 1) : Vec4(0.6f, 0.45f, 0.25f, 1)),
-                                          weaponmodels::lit());
+        o.addComponent<eng::MeshRenderer>(
+            boxMesh(Vec3(0.5f), k % 2 ? Vec4(0.3f, 0.4f, 0.55f, 1) : Vec4(0.6f, 0.45f, 0.25f, 1)),
+            weaponmodels::lit());
         o.addComponent<eng::BoxCollider>().setSize(Vec3(0.5f));
         o.addComponent<eng::Rigidbody>().setMass(3.f);
         o.addComponent<RangeTally>();
@@ -163,9 +170,12 @@ void dummies(Scene& s) {
         body.transform().setLocalPosition(Vec3(0, 0.95f, 0));
         body.setTag("flesh");
         eng::MeshBuilder b;
-        b.add(eng::Mesh::capsule(0.25f, 1.4f), Vec3(0), math::identity(), Vec3(1), Vec4(0.75f, 0.62f, 0.42f, 1));
-        b.add(eng::Mesh::sphere(0.17f), Vec3(0, 0.85f, 0), math::identity(), Vec3(1), Vec4(0.75f, 0.62f, 0.42f, 1));
-        b.add(eng::Mesh::box(Vec3(0.3f, 0.3f, 0.02f)), Vec3(0, 0.15f, -0.25f), math::identity(), Vec3(1), Vec4(0.7f, 0.1f, 0.1f, 1));
+        b.add(eng::Mesh::capsule(0.25f, 1.4f), Vec3(0), math::identity(), Vec3(1),
+              Vec4(0.75f, 0.62f, 0.42f, 1));
+        b.add(eng::Mesh::sphere(0.17f), Vec3(0, 0.85f, 0), math::identity(), Vec3(1),
+              Vec4(0.75f, 0.62f, 0.42f, 1));
+        b.add(eng::Mesh::box(Vec3(0.3f, 0.3f, 0.02f)), Vec3(0, 0.15f, -0.25f), math::identity(), Vec3(1),
+              Vec4(0.7f, 0.1f, 0.1f, 1));
         body.addComponent<eng::MeshRenderer>(b.buildShared(false), weaponmodels::lit());
         auto& cap = body.addComponent<eng::CapsuleCollider>();
         cap.setRadius(0.25f);
@@ -182,12 +192,16 @@ void tower(Scene& s) {
     block(s, "Platform", c + Vec3(0, h - 0.1f, 0), {3.f, 0.2f, 3.f}, {0.5f, 0.36f, 0.2f, 1}, "wood");
     for (float dx : {-1.4f, 1.4f})
         for (float dz : {-1.4f, 1.4f})
-            block(s, "TowerPost", c + Vec3(dx, 0.5f * (h - 0.2f), dz), {0.2f, h - 0.2f, 0.2f}, {0.4f, 0.28f, 0.15f, 1}, "wood");
-    for (float dx : {-1.45f, 1.45f}) block(s, "Rail", c + Vec3(dx, h + 0.5f, 0), {0.08f, 1.f, 3.f}, {0.4f, 0.28f, 0.15f, 1}, "wood");
+            block(s, "TowerPost", c + Vec3(dx, 0.5f * (h - 0.2f), dz), {0.2f, h - 0.2f, 0.2f},
+                  {0.4f, 0.28f, 0.15f, 1}, "wood");
+    for (float dx : {-1.45f, 1.45f})
+        block(s, "Rail", c + Vec3(dx, h + 0.5f, 0), {0.08f, 1.f, 3.f}, {0.4f, 0.28f, 0.15f, 1}, "wood");
     block(s, "Rail", c + Vec3(0, h + 0.5f, 1.45f), {3.f, 1.f, 0.08f}, {0.4f, 0.28f, 0.15f, 1}, "wood");
     // The ladder hangs on the near edge (toward the firing line).
     const float lz = c.z - 1.55f;
-    for (float dx : {-0.3f, 0.3f}) block(s, "LadderRail", {c.x + dx, 0.5f * (h + 0.8f), lz}, {0.06f, h + 0.8f, 0.06f}, {0.3f, 0.3f, 0.32f, 1}, "metal");
+    for (float dx : {-0.3f, 0.3f})
+        block(s, "LadderRail", {c.x + dx, 0.5f * (h + 0.8f), lz}, {0.06f, h + 0.8f, 0.06f},
+              {0.3f, 0.3f, 0.32f, 1}, "metal");
     for (int k = 1; k < int(h / 0.3f) + 2; ++k)
         block(s, "Rung", {c.x, 0.3f * float(k), lz}, {0.6f, 0.04f, 0.04f}, {0.3f, 0.3f, 0.32f, 1}, "metal");
     Object& zone = s.createObject("LadderZone");
@@ -212,8 +226,10 @@ void pausePanel(Scene& s) {
     kit::image(panel, kit::kPanel, true);
     kit::text(kit::element(s, panel, "Title", Vec2(0.5f, 1.f), Vec2(0, -40), Vec2(380, 40)), "Paused", 34,
               eng::TextAlign::MiddleCenter, kit::kAccent);
-    Object& resume = kit::button(s, panel, "Resume", Vec2(0.5f), Vec2(0, 10), Vec2(260, 56), "Resume", Vec4(0.2f, 0.35f, 0.22f, 1));
-    Object& home = kit::button(s, panel, "Home", Vec2(0.5f), Vec2(0, -70), Vec2(260, 56), "Home", Vec4(0.35f, 0.2f, 0.18f, 1));
+    Object& resume = kit::button(s, panel, "Resume", Vec2(0.5f), Vec2(0, 10), Vec2(260, 56), "Resume",
+                                 Vec4(0.2f, 0.35f, 0.22f, 1));
+    Object& home = kit::button(s, panel, "Home", Vec2(0.5f), Vec2(0, -70), Vec2(260, 56), "Home",
+                               Vec4(0.35f, 0.2f, 0.18f, 1));
     auto& pause = canvas.addComponent<RangePause>();
     pause.panel = &panel;
     eng::Ref<RangePause> ref(&pause);

@@ -81,7 +81,8 @@ void registerImpact(const Impact& i) {
             Object& mark = root.scene().createObject("Mark", &root);
             static auto decal = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
             auto disc = eng::Mesh::cylinder(0.025f, 0.004f, 8);
-            for (auto& v : disc.vertices) v.color = i.mark;
+            for (auto& v : disc.vertices)
+                v.color = i.mark;
             mark.addComponent<eng::MeshRenderer>(eng::Mesh::share(std::move(disc)), decal);
         }
         oneShotSource(root, sounds().*i.sound, 0.8f);
@@ -180,7 +181,8 @@ void registerBrokenCrate() {
     eng::Templates::add(kBrokenCrate, [](Object& root) {
         for (int k = 0; k < 6; ++k) {
             Object& plank = root.scene().createObject("Plank", &root);
-            plank.transform().setLocalPosition(Vec3(0.25f * float(k % 3) - 0.25f, 0.3f * float(k / 3) - 0.15f, 0.1f * float(k % 2)));
+            plank.transform().setLocalPosition(
+                Vec3(0.25f * float(k % 3) - 0.25f, 0.3f * float(k / 3) - 0.15f, 0.1f * float(k % 2)));
             plank.transform().setLocalEulerAngles(Vec3(float(k) * 17.f, float(k) * 41.f, float(k) * 23.f));
             plank.setTag("wood");
             plank.addComponent<eng::MeshRenderer>(weaponmodels::plankMesh(), weaponmodels::lit());
@@ -198,7 +200,8 @@ void registerCorpse() {
         Object& body = root.scene().createObject("Body", &root);
         body.transform().setLocalPosition(Vec3(0, 0.25f, 0));
         body.transform().setLocalEulerAngles(Vec3(90, 0, 0));
-        body.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::capsule(0.3f, 1.8f)), weaponmodels::lit());
+        body.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::capsule(0.3f, 1.8f)),
+                                             weaponmodels::lit());
         Object& cam = root.scene().createObject("CorpseCamera", &root);
         cam.setTag("MainCamera");
         cam.transform().setLocalPosition(Vec3(0, 3.f, -3.f));
@@ -230,18 +233,89 @@ void registerIcon() {
 void registerTemplates() {
     using S = weaponsounds::Sounds;
     const Impact impacts[] = {
-        {kImpactBlood, {0.6f, 0.05f, 0.04f, 1}, {0.4f, 0.02f, 0.02f, 1}, 2.f, 1.f, 14, {0.35f, 0.02f, 0.02f, 1}, &S::impactFlesh},
-        {kImpactNormal, {0.6f, 0.6f, 0.58f, 1}, {0.45f, 0.45f, 0.43f, 1}, 2.f, 0.3f, 10, {0.12f, 0.12f, 0.12f, 1}, &S::impactPlain},
-        {kImpactConcrete, {0.75f, 0.74f, 0.7f, 1}, {0.55f, 0.54f, 0.5f, 1}, 3.f, 0.6f, 16, {0.2f, 0.2f, 0.2f, 1}, &S::impactConcrete},
-        {kImpactDirt, {0.45f, 0.33f, 0.2f, 1}, {0.35f, 0.25f, 0.15f, 1}, 3.f, 1.f, 18, {0.2f, 0.14f, 0.08f, 1}, &S::impactDirt},
-        {kImpactWood, {0.7f, 0.52f, 0.3f, 1}, {0.55f, 0.4f, 0.22f, 1}, 2.5f, 0.8f, 12, {0.18f, 0.11f, 0.05f, 1}, &S::impactWood},
-        {kImpactWater, {0.75f, 0.85f, 0.95f, 0.9f}, {0.9f, 0.95f, 1.f, 0.8f}, 4.f, 1.f, 24, {0, 0, 0, 0}, &S::impactWater},
-        {kImpactMetal, {1.f, 0.85f, 0.45f, 1}, {1.f, 0.6f, 0.2f, 1}, 5.f, 0.8f, 14, {0.1f, 0.1f, 0.1f, 1}, &S::impactMetal},
-        {kImpactGlass, {0.85f, 0.95f, 1.f, 0.9f}, {0.7f, 0.85f, 0.95f, 0.9f}, 3.f, 1.f, 20, {0.85f, 0.9f, 0.95f, 1}, &S::impactGlass},
-        {kImpactMelee, {0.7f, 0.68f, 0.62f, 1}, {0.5f, 0.48f, 0.44f, 1}, 1.5f, 0.5f, 8, {0, 0, 0, 0}, &S::impactPlain},
-        {kImpactNodecal, {0.55f, 0.55f, 0.5f, 1}, {0.4f, 0.4f, 0.38f, 1}, 2.f, 0.5f, 10, {0, 0, 0, 0}, &S::impactPlain},
+        {kImpactBlood,
+         {0.6f, 0.05f, 0.04f, 1},
+         {0.4f, 0.02f, 0.02f, 1},
+         2.f,
+         1.f,
+         14,
+         {0.35f, 0.02f, 0.02f, 1},
+         &S::impactFlesh},
+        {kImpactNormal,
+         {0.6f, 0.6f, 0.58f, 1},
+         {0.45f, 0.45f, 0.43f, 1},
+         2.f,
+         0.3f,
+         10,
+         {0.12f, 0.12f, 0.12f, 1},
+         &S::impactPlain},
+        {kImpactConcrete,
+         {0.75f, 0.74f, 0.7f, 1},
+         {0.55f, 0.54f, 0.5f, 1},
+         3.f,
+         0.6f,
+         16,
+         {0.2f, 0.2f, 0.2f, 1},
+         &S::impactConcrete},
+        {kImpactDirt,
+         {0.45f, 0.33f, 0.2f, 1},
+         {0.35f, 0.25f, 0.15f, 1},
+         3.f,
+         1.f,
+         18,
+         {0.2f, 0.14f, 0.08f, 1},
+         &S::impactDirt},
+        {kImpactWood,
+         {0.7f, 0.52f, 0.3f, 1},
+         {0.55f, 0.4f, 0.22f, 1},
+         2.5f,
+         0.8f,
+         12,
+         {0.18f, 0.11f, 0.05f, 1},
+         &S::impactWood},
+        {kImpactWater,
+         {0.75f, 0.85f, 0.95f, 0.9f},
+         {0.9f, 0.95f, 1.f, 0.8f},
+         4.f,
+         1.f,
+         24,
+         {0, 0, 0, 0},
+         &S::impactWater},
+        {kImpactMetal,
+         {1.f, 0.85f, 0.45f, 1},
+         {1.f, 0.6f, 0.2f, 1},
+         5.f,
+         0.8f,
+         14,
+         {0.1f, 0.1f, 0.1f, 1},
+         &S::impactMetal},
+        {kImpactGlass,
+         {0.85f, 0.95f, 1.f, 0.9f},
+         {0.7f, 0.85f, 0.95f, 0.9f},
+         3.f,
+         1.f,
+         20,
+         {0.85f, 0.9f, 0.95f, 1},
+         &S::impactGlass},
+        {kImpactMelee,
+         {0.7f, 0.68f, 0.62f, 1},
+         {0.5f, 0.48f, 0.44f, 1},
+         1.5f,
+         0.5f,
+         8,
+         {0, 0, 0, 0},
+         &S::impactPlain},
+        {kImpactNodecal,
+         {0.55f, 0.55f, 0.5f, 1},
+         {0.4f, 0.4f, 0.38f, 1},
+         2.f,
+         0.5f,
+         10,
+         {0, 0, 0, 0},
+         &S::impactPlain},
     };
-    for (const Impact& i : impacts) registerImpact(i);
+    for (const Impact& i : impacts)
+        registerImpact(i);
     registerCase(kCase, false);
     registerCase(kShotgunCase, true);
     registerGrenade();

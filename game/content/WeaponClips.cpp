@@ -59,7 +59,7 @@ const char* chamber(int k) {
 void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gun& gun) {
     Rig r;
     r.model = ClipAuthoring::joint(weapon, "Model");
-    const char* action = gun.kind == Kind::Pistols   ? "Model/Right"
+    const char* action = gun.kind == Kind::Pistols    ? "Model/Right"
                          : gun.kind == Kind::Revolver ? "Model/Cylinder"
                          : gun.kind == Kind::Shotgun  ? "Model/Pump"
                          : gun.kind == Kind::Lmg      ? "Model/Cover"
@@ -76,11 +76,17 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     // Put away holds its last pose and keeps the gate shut until the inventory switches the weapon off.
     add(clip(r, kHide, 0.35f, WrapMode::ClampForever, {{&M, {{0, {}, {}}, {0.35f, kLow, kTilt}}}}));
     add(clip(r, kFidget, 2.4f, WrapMode::Once,
-             {{&M, {{0, {}, {}}, {0.5f, {0.03f, 0.03f, 0}, {-10, -25, -50}}, {1.6f, {0.03f, 0.03f, 0}, {-5, -30, -60}},
-                    {2.4f, {}, {}}}}}));
+             {{&M,
+               {{0, {}, {}},
+                {0.5f, {0.03f, 0.03f, 0}, {-10, -25, -50}},
+                {1.6f, {0.03f, 0.03f, 0}, {-5, -30, -60}},
+                {2.4f, {}, {}}}}}));
     add(clip(r, kMelee, 0.55f, WrapMode::Once,
-             {{&M, {{0, {}, {}}, {0.15f, {0.05f, 0.02f, -0.06f}, {-10, 30, 20}}, {0.27f, {-0.08f, 0, 0.14f}, {5, -35, -15}},
-                    {0.55f, {}, {}}}}}));
+             {{&M,
+               {{0, {}, {}},
+                {0.15f, {0.05f, 0.02f, -0.06f}, {-10, 30, 20}},
+                {0.27f, {-0.08f, 0, 0.14f}, {5, -35, -15}},
+                {0.55f, {}, {}}}}}));
     add(clip(r, kThrow, 0.8f, WrapMode::Once,
              {{&M, {{0, {}, {}}, {0.15f, kLow, {40, 0, 10}}, {0.6f, kLow, {40, 0, 10}}, {0.8f, {}, {}}}}}));
 
@@ -89,7 +95,8 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     const float kickBack = 0.015f + 0.01f * heavy * (gun.kind == Kind::Shotgun ? 2.f : 1.f);
     const float kickUp = gun.kind == Kind::Sniper || gun.kind == Kind::Shotgun ? 9.f : 4.f;
     auto shot = [&](const char* name, const RigJoint& j, const RigJoint* slide) {
-        std::vector<Move> m = {{&j, {{0, {}, {}}, {0.2f * f, {0, 0.004f, -kickBack}, {-kickUp, 0, 0}}, {f, {}, {}}}}};
+        std::vector<Move> m = {
+            {&j, {{0, {}, {}}, {0.2f * f, {0, 0.004f, -kickBack}, {-kickUp, 0, 0}}, {f, {}, {}}}}};
         if (slide && slide->present && (gun.kind == Kind::Rifle || gun.kind == Kind::Lmg))
             m.push_back({slide, {{0, {}, {}}, {0.3f * f, {0, 0, -0.03f}, {}}, {f, {}, {}}}});
         return clip(r, name, f, WrapMode::Once, std::move(m));
@@ -99,8 +106,11 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
         add(shot(kFireLeft, S, nullptr));
     } else if (gun.kind == Kind::Coil) {
         add(clip(r, kFireLoop, 0.3f, WrapMode::Loop,
-                 {{&M, {{0, {}, {}}, {0.1f, {0.002f, 0.002f, -0.006f}, {-0.6f, 0, 0.4f}},
-                        {0.2f, {-0.002f, 0, -0.004f}, {-0.3f, 0, -0.4f}}, {0.3f, {}, {}}}}}));
+                 {{&M,
+                   {{0, {}, {}},
+                    {0.1f, {0.002f, 0.002f, -0.006f}, {-0.6f, 0, 0.4f}},
+                    {0.2f, {-0.002f, 0, -0.004f}, {-0.3f, 0, -0.4f}},
+                    {0.3f, {}, {}}}}}));
     } else {
         add(shot(kFire, M, &A));
     }
@@ -110,9 +120,18 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
         const float c = gun.cycleSeconds;
         std::vector<Move> m;
         if (gun.kind == Kind::Sniper)
-            m = {{&M, {{0, {}, {}}, {0.2f * c, {0.01f, -0.01f, 0}, {0, 0, -12}}, {0.8f * c, {0.01f, -0.01f, 0}, {0, 0, -12}}, {c, {}, {}}}},
-                 {&A, {{0, {}, {}}, {0.2f * c, {}, {0, 0, 80}}, {0.45f * c, {0, 0, -0.07f}, {0, 0, 80}},
-                       {0.7f * c, {}, {0, 0, 80}}, {0.85f * c, {}, {}}, {c, {}, {}}}}};
+            m = {{&M,
+                  {{0, {}, {}},
+                   {0.2f * c, {0.01f, -0.01f, 0}, {0, 0, -12}},
+                   {0.8f * c, {0.01f, -0.01f, 0}, {0, 0, -12}},
+                   {c, {}, {}}}},
+                 {&A,
+                  {{0, {}, {}},
+                   {0.2f * c, {}, {0, 0, 80}},
+                   {0.45f * c, {0, 0, -0.07f}, {0, 0, 80}},
+                   {0.7f * c, {}, {0, 0, 80}},
+                   {0.85f * c, {}, {}},
+                   {c, {}, {}}}}};
         else
             m = {{&M, {{0, {}, {}}, {0.3f * c, {0, 0, -0.01f}, {-4, 0, 0}}, {c, {}, {}}}},
                  {&A, {{0, {}, {}}, {0.4f * c, {0, 0, -0.09f}, {}}, {0.8f * c, {}, {}}, {c, {}, {}}}}};
@@ -122,18 +141,37 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     // Magazine reloads: tilt, magazine out and back in.
     if (gun.reloadSeconds > 0) {
         auto magReload = [&](const char* name, float T) {
-            std::vector<Move> m = {{&M, {{0, {}, {}}, {0.15f * T, {0.02f, -0.05f, 0}, {15, 0, -30}},
-                                         {0.85f * T, {0.02f, -0.05f, 0}, {15, 0, -30}}, {T, {}, {}}}}};
-            if (G.present) m.push_back({&G, {{0, {}, {}}, {0.25f * T, {}, {}}, {0.4f * T, {0, -0.25f, 0}, {}},
-                                             {0.55f * T, {0, -0.25f, 0}, {}}, {0.72f * T, {}, {}}, {T, {}, {}}}});
+            std::vector<Move> m = {{&M,
+                                    {{0, {}, {}},
+                                     {0.15f * T, {0.02f, -0.05f, 0}, {15, 0, -30}},
+                                     {0.85f * T, {0.02f, -0.05f, 0}, {15, 0, -30}},
+                                     {T, {}, {}}}}};
+            if (G.present)
+                m.push_back({&G,
+                             {{0, {}, {}},
+                              {0.25f * T, {}, {}},
+                              {0.4f * T, {0, -0.25f, 0}, {}},
+                              {0.55f * T, {0, -0.25f, 0}, {}},
+                              {0.72f * T, {}, {}},
+                              {T, {}, {}}}});
             if (gun.kind == Kind::Lmg && A.present)
-                m.push_back({&A, {{0, {}, {}}, {0.2f * T, {0, 0.03f, -0.05f}, {-70, 0, 0}},
-                                  {0.8f * T, {0, 0.03f, -0.05f}, {-70, 0, 0}}, {T, {}, {}}}});
+                m.push_back({&A,
+                             {{0, {}, {}},
+                              {0.2f * T, {0, 0.03f, -0.05f}, {-70, 0, 0}},
+                              {0.8f * T, {0, 0.03f, -0.05f}, {-70, 0, 0}},
+                              {T, {}, {}}}});
             if (gun.kind == Kind::Pistols && S.present)
-                m.push_back({&S, {{0, {}, {}}, {0.3f * T, {0, -0.2f, 0}, {30, 0, 0}}, {0.7f * T, {0, -0.2f, 0}, {30, 0, 0}},
-                                  {T, {}, {}}}});
+                m.push_back({&S,
+                             {{0, {}, {}},
+                              {0.3f * T, {0, -0.2f, 0}, {30, 0, 0}},
+                              {0.7f * T, {0, -0.2f, 0}, {30, 0, 0}},
+                              {T, {}, {}}}});
             if (gun.kind == Kind::Coil && A.present)
-                m.push_back({&A, {{0, {}, {}}, {0.3f * T, {0, 0, -0.06f}, {}}, {0.7f * T, {0, 0, -0.06f}, {}}, {T, {}, {}}}});
+                m.push_back({&A,
+                             {{0, {}, {}},
+                              {0.3f * T, {0, 0, -0.06f}, {}},
+                              {0.7f * T, {0, 0, -0.06f}, {}},
+                              {T, {}, {}}}});
             return clip(r, name, T, WrapMode::Once, std::move(m));
         };
         add(magReload(kReload, gun.reloadSeconds));
@@ -148,18 +186,23 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
         const bool rev = gun.kind == Kind::Revolver;
         const Vec3 open = rev ? Vec3(-0.03f, -0.02f, 0) : Vec3(0.02f, 0, 0);
         const Vec3 openTilt = rev ? Vec3(10, 0, 60) : Vec3(-10, 0, -40);
-        add(clip(r, kToReload, 0.6f, WrapMode::Once,
-                 rev ? std::vector<Move>{{&M, {{0, {}, {}}, {0.6f, open, openTilt}}},
-                                         {&A, {{0, {}, {}}, {0.3f, {-0.03f, 0, 0}, {}}, {0.6f, {-0.03f, 0, 0}, {}}}}}
-                     : std::vector<Move>{{&M, {{0, {}, {}}, {0.6f, open, openTilt}}}}));
+        add(clip(
+            r, kToReload, 0.6f, WrapMode::Once,
+            rev ? std::vector<Move>{{&M, {{0, {}, {}}, {0.6f, open, openTilt}}},
+                                    {&A,
+                                     {{0, {}, {}}, {0.3f, {-0.03f, 0, 0}, {}}, {0.6f, {-0.03f, 0, 0}, {}}}}}
+                : std::vector<Move>{{&M, {{0, {}, {}}, {0.6f, open, openTilt}}}}));
         auto insert = [&](const char* name, float T) {
-            std::vector<Move> m = {{&M, {{0, open, openTilt}, {0.5f * T, open + Vec3(0, -0.01f, 0.005f), openTilt + Vec3(4, 0, 0)},
-                                         {T, open, openTilt}}}};
+            std::vector<Move> m = {{&M,
+                                    {{0, open, openTilt},
+                                     {0.5f * T, open + Vec3(0, -0.01f, 0.005f), openTilt + Vec3(4, 0, 0)},
+                                     {T, open, openTilt}}}};
             if (rev) m.push_back({&A, {{0, {-0.03f, 0, 0}, {}}, {T, {-0.03f, 0, 0}, {0, 0, 60}}}});
             return clip(r, name, T, WrapMode::Once, std::move(m));
         };
         if (rev)
-            for (int k = 1; k <= 6; ++k) add(insert(chamber(k), 0.45f));
+            for (int k = 1; k <= 6; ++k)
+                add(insert(chamber(k), 0.45f));
         else
             add(insert(kReloadOnce, 0.5f));
         std::vector<Move> last = {{&M, {{0, open, openTilt}, {0.5f, {}, {}}}}};

@@ -4,7 +4,7 @@
 namespace eng {
 class Animation;
 class Object;
-}
+} // namespace eng
 
 // The range's gun clips, keyed in code on the joints of the gun models: each gun's bring-out, put-away,
 // shot, reloads, fidget, melee strike and throw, plus what its action works (bolt, pump, cylinder, belt).

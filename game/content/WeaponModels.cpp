@@ -71,9 +71,12 @@ Object& flash(eng::Scene& s, Object& parent, const char* name, Vec3 at, float si
     Object& o = s.createObject(name, &parent);
     o.transform().setLocalPosition(at);
     MeshBuilder b;
-    b.add(Mesh::box({size, size * 0.25f, 0.005f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), Vec4(1, 0.85f, 0.4f, 1));
-    b.add(Mesh::box({size * 0.25f, size, 0.005f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), Vec4(1, 0.75f, 0.3f, 1));
-    b.add(Mesh::cone(size * 0.2f, size * 1.2f, 8), Vec3(0, 0, size * 0.5f), kAlongZ, Vec3(1), Vec4(1, 0.9f, 0.6f, 1));
+    b.add(Mesh::box({size, size * 0.25f, 0.005f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1),
+          Vec4(1, 0.85f, 0.4f, 1));
+    b.add(Mesh::box({size * 0.25f, size, 0.005f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1),
+          Vec4(1, 0.75f, 0.3f, 1));
+    b.add(Mesh::cone(size * 0.2f, size * 1.2f, 8), Vec3(0, 0, size * 0.5f), kAlongZ, Vec3(1),
+          Vec4(1, 0.9f, 0.6f, 1));
     static auto glow = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
     o.addComponent<eng::MeshRenderer>(b.buildShared(false), glow);
     o.setActive(false);
@@ -83,11 +86,13 @@ Object& flash(eng::Scene& s, Object& parent, const char* name, Vec3 at, float si
 GunParts pistol(eng::Scene& s, Object& model, float x, const char* name, bool left) {
     GunParts g;
     Parts frame;
-    frame.box({0.03f, 0.1f, 0.04f}, {0, -0.045f, -0.01f}, kBlack, {12, 0, 0}).box({0.03f, 0.03f, 0.16f}, {0, 0.01f, 0.04f}, kBlack);
+    frame.box({0.03f, 0.1f, 0.04f}, {0, -0.045f, -0.01f}, kBlack, {12, 0, 0})
+        .box({0.03f, 0.03f, 0.16f}, {0, 0.01f, 0.04f}, kBlack);
     arm(frame, {0, -0.06f, -0.01f}, left ? -1.f : 1.f);
     Object& gun = piece(s, model, name, {x, 0, 0}, frame);
     Parts slide;
-    slide.box({0.032f, 0.028f, 0.17f}, Vec3(0), kSteel).box({0.006f, 0.008f, 0.01f}, {0, 0.017f, 0.075f}, kBlack);
+    slide.box({0.032f, 0.028f, 0.17f}, Vec3(0), kSteel)
+        .box({0.006f, 0.008f, 0.01f}, {0, 0.017f, 0.075f}, kBlack);
     g.action = &piece(s, gun, "Slide", {0, 0.035f, 0.045f}, slide);
     g.muzzle = &flash(s, gun, "Muzzle", {0, 0.03f, 0.15f}, 0.06f);
     g.port = &point(s, gun, "ShellPort", {0.02f, 0.04f, 0.03f});
@@ -208,7 +213,8 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         arm(body, {-0.015f, -0.05f, 0.25f}, -1.f);
         Object& m = makeModel();
         Parts bolt;
-        bolt.box({0.012f, 0.012f, 0.05f}, Vec3(0), kSteel).ball(0.012f, {0.03f, -0.005f, -0.02f}, kBlack)
+        bolt.box({0.012f, 0.012f, 0.05f}, Vec3(0), kSteel)
+            .ball(0.012f, {0.03f, -0.005f, -0.02f}, kBlack)
             .box({0.03f, 0.006f, 0.006f}, {0.015f, -0.003f, -0.02f}, kSteel);
         g.action = &piece(s, m, "Bolt", {0.02f, 0.025f, -0.02f}, bolt);
         Parts mag;
@@ -235,7 +241,8 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         Object& belt = point(s, m, "Belt", {-0.03f, 0.02f, 0.08f});
         for (int k = 0; k < 7; ++k) {
             Parts c;
-            c.box({0.012f, 0.05f, 0.012f}, Vec3(0), kBrass).box({0.014f, 0.012f, 0.014f}, {0, 0.02f, 0}, kBlack);
+            c.box({0.012f, 0.05f, 0.012f}, Vec3(0), kBrass)
+                .box({0.014f, 0.012f, 0.014f}, {0, 0.02f, 0}, kBlack);
             // Cartridge 1 is the next to feed; 7 hangs furthest out.
             g.cartridges.push_back(&piece(s, belt, ("Bullet" + std::to_string(k + 1)).c_str(),
                                           {-0.016f * float(k), -0.012f * float(k) * float(k) * 0.3f, 0}, c));
@@ -249,7 +256,8 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
             .box({0.04f, 0.09f, 0.035f}, {0, -0.08f, -0.05f}, kBlack, {15, 0, 0})
             .box({0.05f, 0.07f, 0.16f}, {0, -0.01f, -0.2f}, kBlack)
             .box({0.075f, 0.02f, 0.22f}, {0, 0.055f, 0.05f}, kRed);
-        for (int k = 0; k < 4; ++k) body.tube(0.032f, 0.012f, {0, 0.005f, 0.2f + 0.04f * float(k)}, kBrass, 12);
+        for (int k = 0; k < 4; ++k)
+            body.tube(0.032f, 0.012f, {0, 0.005f, 0.2f + 0.04f * float(k)}, kBrass, 12);
         arm(body, {0, -0.085f, -0.05f}, 1.f);
         arm(body, {-0.02f, -0.05f, 0.15f}, -1.f);
         Object& m = makeModel();
@@ -296,9 +304,11 @@ std::shared_ptr<eng::Mesh> crateMesh() {
         MeshBuilder b;
         b.add(Mesh::box({0.96f, 0.96f, 0.96f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), wood);
         for (float y : {-0.45f, 0.45f})
-            for (float z : {-0.45f, 0.45f}) b.add(Mesh::box({1.f, 0.1f, 0.1f}), Vec3(0, y, z), Quat(1, 0, 0, 0), Vec3(1), dark);
+            for (float z : {-0.45f, 0.45f})
+                b.add(Mesh::box({1.f, 0.1f, 0.1f}), Vec3(0, y, z), Quat(1, 0, 0, 0), Vec3(1), dark);
         for (float x : {-0.45f, 0.45f})
-            for (float z : {-0.45f, 0.45f}) b.add(Mesh::box({0.1f, 1.f, 0.1f}), Vec3(x, 0, z), Quat(1, 0, 0, 0), Vec3(1), dark);
+            for (float z : {-0.45f, 0.45f})
+                b.add(Mesh::box({0.1f, 1.f, 0.1f}), Vec3(x, 0, z), Quat(1, 0, 0, 0), Vec3(1), dark);
         b.add(Mesh::box({1.3f, 0.1f, 0.02f}), Vec3(0, 0, 0.49f), math::euler(0, 0, 45), Vec3(1), dark);
         b.add(Mesh::box({1.3f, 0.1f, 0.02f}), Vec3(0, 0, -0.49f), math::euler(0, 0, 45), Vec3(1), dark);
         return b.buildShared(true);
@@ -309,7 +319,8 @@ std::shared_ptr<eng::Mesh> crateMesh() {
 std::shared_ptr<eng::Mesh> plankMesh() {
     static auto m = [] {
         MeshBuilder b;
-        b.add(Mesh::box({0.9f, 0.12f, 0.04f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), Vec4(0.6f, 0.43f, 0.24f, 1));
+        b.add(Mesh::box({0.9f, 0.12f, 0.04f}), Vec3(0), Quat(1, 0, 0, 0), Vec3(1),
+              Vec4(0.6f, 0.43f, 0.24f, 1));
         return b.buildShared(true);
     }();
     return m;
@@ -321,18 +332,33 @@ std::shared_ptr<eng::Texture> iconPicture(Kind kind) {
     };
     std::vector<R> rects;
     switch (kind) {
-    case Kind::Pistols: rects = {{4, 18, 22, 6}, {6, 8, 6, 11}, {36, 18, 22, 6}, {38, 8, 6, 11}}; break;
-    case Kind::Revolver: rects = {{10, 18, 40, 5}, {18, 14, 12, 10}, {10, 6, 7, 12}}; break;
-    case Kind::Rifle: rects = {{2, 16, 56, 6}, {2, 12, 12, 8}, {24, 6, 6, 10}, {30, 8, 5, 10}}; break;
-    case Kind::Shotgun: rects = {{2, 16, 60, 5}, {2, 11, 16, 8}, {34, 13, 14, 4}}; break;
-    case Kind::Sniper: rects = {{1, 16, 62, 4}, {1, 11, 16, 8}, {22, 21, 18, 5}, {24, 13, 4, 4}}; break;
-    case Kind::Lmg: rects = {{2, 15, 58, 8}, {2, 11, 12, 8}, {26, 6, 10, 10}, {44, 8, 2, 8}}; break;
-    case Kind::Coil: rects = {{6, 13, 44, 12}, {50, 17, 12, 4}, {14, 6, 6, 8}, {30, 11, 8, 16}}; break;
+    case Kind::Pistols:
+        rects = {{4, 18, 22, 6}, {6, 8, 6, 11}, {36, 18, 22, 6}, {38, 8, 6, 11}};
+        break;
+    case Kind::Revolver:
+        rects = {{10, 18, 40, 5}, {18, 14, 12, 10}, {10, 6, 7, 12}};
+        break;
+    case Kind::Rifle:
+        rects = {{2, 16, 56, 6}, {2, 12, 12, 8}, {24, 6, 6, 10}, {30, 8, 5, 10}};
+        break;
+    case Kind::Shotgun:
+        rects = {{2, 16, 60, 5}, {2, 11, 16, 8}, {34, 13, 14, 4}};
+        break;
+    case Kind::Sniper:
+        rects = {{1, 16, 62, 4}, {1, 11, 16, 8}, {22, 21, 18, 5}, {24, 13, 4, 4}};
+        break;
+    case Kind::Lmg:
+        rects = {{2, 15, 58, 8}, {2, 11, 12, 8}, {26, 6, 10, 10}, {44, 8, 2, 8}};
+        break;
+    case Kind::Coil:
+        rects = {{6, 13, 44, 12}, {50, 17, 12, 4}, {14, 6, 6, 8}, {30, 11, 8, 16}};
+        break;
     }
     eng::Image img(64, 32, 0x00000000u);
     for (const R& r : rects)
         for (int y = r.y; y < r.y + r.h && y < 32; ++y)
-            for (int x = r.x; x < r.x + r.w && x < 64; ++x) img.set(x, y, 255, 255, 255, 255);
+            for (int x = r.x; x < r.x + r.w && x < 64; ++x)
+                img.set(x, y, 255, 255, 255, 255);
     return eng::Texture::create(std::move(img), "icon");
 }
 

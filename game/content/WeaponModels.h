@@ -10,7 +10,7 @@ class Mesh;
 class Object;
 class Scene;
 class Texture;
-}
+} // namespace eng
 
 // First-person models of the range's guns, built from primitives under a weapon object, with the joints the
 // clips move and the points the shooters need; and the small props the guns throw out.
@@ -18,16 +18,17 @@ namespace game::weaponmodels {
 
 /// The named pieces of one gun model. Joint paths below the weapon object: "Model", "Model/<joint>".
 struct GunParts {
-    eng::Object* model = nullptr;     // what the clips move; the shooter moves the weapon object itself
-    eng::Object* magazine = nullptr;  // hidden during reloads
-    eng::Object* action = nullptr;    // bolt, pump, slide, cylinder or belt cover
-    eng::Object* second = nullptr;    // the left pistol
-    eng::Object* muzzle = nullptr, *muzzle2 = nullptr;
-    eng::Object* port = nullptr, *port2 = nullptr;
-    std::vector<eng::Object*> cartridges; // revolver chambers or belt links, in the order the shooters number them
-    eng::Object* barrel = nullptr;    // the coil gun's sliding barrel
-    eng::Object* spinner = nullptr;   // the coil gun's clip
-    eng::Object* beam = nullptr;      // parent of the coil gun's beam particles
+    eng::Object* model = nullptr;    // what the clips move; the shooter moves the weapon object itself
+    eng::Object* magazine = nullptr; // hidden during reloads
+    eng::Object* action = nullptr;   // bolt, pump, slide, cylinder or belt cover
+    eng::Object* second = nullptr;   // the left pistol
+    eng::Object *muzzle = nullptr, *muzzle2 = nullptr;
+    eng::Object *port = nullptr, *port2 = nullptr;
+    std::vector<eng::Object*>
+        cartridges;                 // revolver chambers or belt links, in the order the shooters number them
+    eng::Object* barrel = nullptr;  // the coil gun's sliding barrel
+    eng::Object* spinner = nullptr; // the coil gun's clip
+    eng::Object* beam = nullptr;    // parent of the coil gun's beam particles
 };
 
 GunParts build(eng::Scene& s, eng::Object& weapon, weapons::Kind kind);

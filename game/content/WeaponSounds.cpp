@@ -74,7 +74,8 @@ Buf thud(uint32_t seed, float hz, float decay, float length) {
     Synth::Noise n(seed);
     Buf b(size_t(Synth::samples(length)));
     auto lp = Synth::Biquad::lowpass(hz, 0.9f);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = lp.process(n.next()) * std::exp(-float(i) / kRate / decay);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = lp.process(n.next()) * std::exp(-float(i) / kRate / decay);
     return b;
 }
 
@@ -85,18 +86,20 @@ Buf ring(float baseHz, float decay, float length, std::initializer_list<float> r
     for (float r : ratios) {
         Synth::Phasor p(baseHz * r);
         const float d = decay / r;
-        for (size_t i = 0; i < b.size(); ++i) b[i] += p.next() * g * std::exp(-float(i) / kRate / d);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] += p.next() * g * std::exp(-float(i) / kRate / d);
         g *= 0.7f;
     }
     return b;
 }
 
-Buf mixOf(std::initializer_list<std::pair<Buf, float>> parts, float at2 = 0.f) {
+Buf mixOf(std::initializer_list<std::pair<Buf, float>> parts) {
     size_t n = 0;
-    for (auto& [b, at] : parts) n = std::max(n, b.size() + size_t(Synth::samples(at)));
+    for (auto& [b, at] : parts)
+        n = std::max(n, b.size() + size_t(Synth::samples(at)));
     Buf out(n, 0.f);
-    for (auto& [b, at] : parts) Synth::mix(out, b, at, 1.f);
-    (void)at2;
+    for (auto& [b, at] : parts)
+        Synth::mix(out, b, at, 1.f);
     return out;
 }
 
@@ -119,7 +122,8 @@ Buf hum(float seconds) {
     float p = 0.f;
     for (size_t i = 0; i < b.size(); ++i) {
         p += 220.f / kRate;
-        b[i] = 0.5f * Synth::sine(p) + 0.3f * Synth::sine(p * 2.f) + 0.2f * Synth::saw(p * 3.f, 660.f / kRate);
+        b[i] =
+            0.5f * Synth::sine(p) + 0.3f * Synth::sine(p * 2.f) + 0.2f * Synth::saw(p * 3.f, 660.f / kRate);
     }
     return b;
 }
@@ -130,7 +134,8 @@ Buf splash(uint32_t seed) {
     auto bp = Synth::Biquad::bandpass(1800.f, 0.8f);
     for (size_t i = 0; i < b.size(); ++i) {
         const float t = float(i) / kRate;
-        b[i] = bp.process(n.next()) * (1.f - std::exp(-t * 200.f)) * std::exp(-t * 7.f) * (0.6f + 0.4f * n.uniform());
+        b[i] = bp.process(n.next()) * (1.f - std::exp(-t * 200.f)) * std::exp(-t * 7.f) *
+               (0.6f + 0.4f * n.uniform());
     }
     return b;
 }
@@ -157,45 +162,64 @@ Sounds build() {
     s.shotMg = finish("shot_mg", shot(15, {0.45f, 3000.f, 95.f, 0.06f, 1.1f}));
     s.shotPistol = finish("shot_pistol", shot(16, {0.5f, 3600.f, 130.f, 0.06f, 0.8f}));
     s.coilHum = finish("coil_hum", Synth::loop(hum(1.2f), 1.f, 0.1f), 0.6f);
-    s.boltWork = finish("bolt", mixOf({{click(21, 2400, 6, 0.02f), 0.f}, {slide(22, 0.18f, 1800, 1200), 0.05f},
-                                       {slide(23, 0.16f, 1200, 1900), 0.3f}, {click(24, 2800, 8, 0.02f), 0.48f}}));
-    s.pump = finish("pump", mixOf({{slide(31, 0.15f, 900, 600), 0.f}, {click(32, 1500, 4, 0.03f), 0.15f},
-                                   {slide(33, 0.15f, 600, 1000), 0.22f}, {click(34, 1900, 5, 0.03f), 0.38f}}));
-    s.magOut = finish("mag_out", mixOf({{click(41, 1600, 5, 0.03f), 0.f}, {slide(42, 0.12f, 1300, 900), 0.03f}}));
+    s.boltWork = finish("bolt", mixOf({{click(21, 2400, 6, 0.02f), 0.f},
+                                       {slide(22, 0.18f, 1800, 1200), 0.05f},
+                                       {slide(23, 0.16f, 1200, 1900), 0.3f},
+                                       {click(24, 2800, 8, 0.02f), 0.48f}}));
+    s.pump = finish("pump", mixOf({{slide(31, 0.15f, 900, 600), 0.f},
+                                   {click(32, 1500, 4, 0.03f), 0.15f},
+                                   {slide(33, 0.15f, 600, 1000), 0.22f},
+                                   {click(34, 1900, 5, 0.03f), 0.38f}}));
+    s.magOut =
+        finish("mag_out", mixOf({{click(41, 1600, 5, 0.03f), 0.f}, {slide(42, 0.12f, 1300, 900), 0.03f}}));
     s.magIn = finish("mag_in", mixOf({{slide(43, 0.1f, 900, 1300), 0.f}, {click(44, 2100, 6, 0.04f), 0.1f}}));
-    s.shellIn = finish("shell_in", mixOf({{slide(51, 0.1f, 1100, 1500), 0.f}, {click(52, 1700, 5, 0.03f), 0.09f}}));
-    s.cylinderOpen = finish("cyl_open", mixOf({{click(53, 2500, 7, 0.03f), 0.f}, {slide(54, 0.2f, 2000, 1400), 0.02f}}));
-    s.cylinderClose = finish("cyl_close", mixOf({{click(55, 2300, 7, 0.04f), 0.f}, {click(56, 3100, 9, 0.03f), 0.06f}}));
-    s.beltRattle = finish("belt_rattle", Synth::loop(mixOf({{click(57, 2600, 5, 0.02f), 0.f},
-                                                            {click(58, 2200, 5, 0.02f), 0.13f},
-                                                            {click(59, 2900, 5, 0.02f), 0.27f},
-                                                            {click(60, 2400, 5, 0.02f), 0.41f}}),
-                                                     0.5f, 0.02f),
+    s.shellIn =
+        finish("shell_in", mixOf({{slide(51, 0.1f, 1100, 1500), 0.f}, {click(52, 1700, 5, 0.03f), 0.09f}}));
+    s.cylinderOpen =
+        finish("cyl_open", mixOf({{click(53, 2500, 7, 0.03f), 0.f}, {slide(54, 0.2f, 2000, 1400), 0.02f}}));
+    s.cylinderClose =
+        finish("cyl_close", mixOf({{click(55, 2300, 7, 0.04f), 0.f}, {click(56, 3100, 9, 0.03f), 0.06f}}));
+    s.beltRattle = finish("belt_rattle",
+                          Synth::loop(mixOf({{click(57, 2600, 5, 0.02f), 0.f},
+                                             {click(58, 2200, 5, 0.02f), 0.13f},
+                                             {click(59, 2900, 5, 0.02f), 0.27f},
+                                             {click(60, 2400, 5, 0.02f), 0.41f}}),
+                                      0.5f, 0.02f),
                           0.5f);
     s.empty = finish("dry_click", click(61, 3200, 9, 0.015f, 0.05f), 0.6f);
-    s.ready = finish("ready", mixOf({{slide(62, 0.12f, 700, 1100), 0.f}, {click(63, 2000, 6, 0.03f), 0.12f}}), 0.7f);
+    s.ready = finish("ready", mixOf({{slide(62, 0.12f, 700, 1100), 0.f}, {click(63, 2000, 6, 0.03f), 0.12f}}),
+                     0.7f);
     s.weaponSwitch = finish("switch", click(64, 1500, 4, 0.02f, 0.05f), 0.5f);
     s.melee = finish("melee", swoosh(65, 0.35f, 700.f), 0.7f);
     s.grenadeThrow = finish("throw", swoosh(66, 0.45f, 500.f), 0.6f);
-    s.explosion = finish("explosion", mixOf({{shot(67, {2.2f, 600.f, 45.f, 0.5f, 3.f}), 0.f},
-                                             {thud(68, 120.f, 0.6f, 2.f), 0.f}}), 0.95f);
+    s.explosion = finish(
+        "explosion",
+        mixOf({{shot(67, {2.2f, 600.f, 45.f, 0.5f, 3.f}), 0.f}, {thud(68, 120.f, 0.6f, 2.f), 0.f}}), 0.95f);
     s.impactMetal = finish("hit_metal", ring(1250.f, 0.35f, 0.8f, {1.f, 2.41f, 3.93f, 5.4f}), 0.7f);
-    s.impactWood = finish("hit_wood", mixOf({{thud(71, 900.f, 0.04f, 0.15f), 0.f}, {click(72, 700, 3, 0.03f), 0.f}}), 0.7f);
+    s.impactWood = finish(
+        "hit_wood", mixOf({{thud(71, 900.f, 0.04f, 0.15f), 0.f}, {click(72, 700, 3, 0.03f), 0.f}}), 0.7f);
     s.impactDirt = finish("hit_dirt", thud(73, 500.f, 0.06f, 0.25f), 0.6f);
-    s.impactConcrete = finish("hit_concrete", mixOf({{click(74, 3500, 2, 0.02f), 0.f}, {thud(75, 1500.f, 0.05f, 0.2f), 0.f}}), 0.7f);
+    s.impactConcrete =
+        finish("hit_concrete",
+               mixOf({{click(74, 3500, 2, 0.02f), 0.f}, {thud(75, 1500.f, 0.05f, 0.2f), 0.f}}), 0.7f);
     s.impactWater = finish("hit_water", splash(76), 0.6f);
-    s.impactGlass = finish("hit_glass", mixOf({{ring(2900.f, 0.25f, 0.6f, {1.f, 1.63f, 2.77f, 4.1f}), 0.f},
-                                               {click(77, 5000, 2, 0.05f, 0.3f), 0.02f}}), 0.7f);
+    s.impactGlass = finish("hit_glass",
+                           mixOf({{ring(2900.f, 0.25f, 0.6f, {1.f, 1.63f, 2.77f, 4.1f}), 0.f},
+                                  {click(77, 5000, 2, 0.05f, 0.3f), 0.02f}}),
+                           0.7f);
     s.impactFlesh = finish("hit_flesh", thud(78, 300.f, 0.05f, 0.18f), 0.7f);
     s.impactPlain = finish("hit_plain", thud(79, 800.f, 0.04f, 0.15f), 0.6f);
     for (int i = 0; i < 3; ++i) {
         s.shellClinks.push_back(finish(("shell_clink" + std::to_string(i + 1)).c_str(),
-                                       ring(3200.f + 450.f * float(i), 0.08f, 0.25f, {1.f, 2.7f, 5.1f}), 0.4f));
-        s.crateKnocks.push_back(finish(("crate_knock" + std::to_string(i + 1)).c_str(),
-                                       mixOf({{thud(80 + uint32_t(i), 400.f + 120.f * float(i), 0.05f, 0.2f), 0.f},
-                                              {click(90 + uint32_t(i), 600.f + 80.f * float(i), 3, 0.03f), 0.f}}),
-                                       0.6f));
-        s.hurt.push_back(finish(("hurt" + std::to_string(i + 1)).c_str(), groan(95 + uint32_t(i), 140.f + 25.f * float(i)), 0.7f));
+                                       ring(3200.f + 450.f * float(i), 0.08f, 0.25f, {1.f, 2.7f, 5.1f}),
+                                       0.4f));
+        s.crateKnocks.push_back(
+            finish(("crate_knock" + std::to_string(i + 1)).c_str(),
+                   mixOf({{thud(80 + uint32_t(i), 400.f + 120.f * float(i), 0.05f, 0.2f), 0.f},
+                          {click(90 + uint32_t(i), 600.f + 80.f * float(i), 3, 0.03f), 0.f}}),
+                   0.6f));
+        s.hurt.push_back(finish(("hurt" + std::to_string(i + 1)).c_str(),
+                                groan(95 + uint32_t(i), 140.f + 25.f * float(i)), 0.7f));
     }
     return s;
 }

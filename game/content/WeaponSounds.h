@@ -16,7 +16,8 @@ struct Sounds {
     Clip shotRifle, shotSniper, shotShotgun, shotRevolver, shotMg, shotPistol, coilHum;
     Clip boltWork, pump, magOut, magIn, shellIn, cylinderOpen, cylinderClose, beltRattle;
     Clip empty, ready, weaponSwitch, melee, grenadeThrow, explosion;
-    Clip impactMetal, impactWood, impactDirt, impactConcrete, impactWater, impactGlass, impactFlesh, impactPlain;
+    Clip impactMetal, impactWood, impactDirt, impactConcrete, impactWater, impactGlass, impactFlesh,
+        impactPlain;
     std::vector<Clip> shellClinks, crateKnocks, hurt;
 };
 

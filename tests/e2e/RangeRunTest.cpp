@@ -15,8 +15,8 @@
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
-#include "game/content/RangeScene.h"
 #include "game/content/RangePause.h"
+#include "game/content/RangeScene.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -69,8 +69,10 @@ TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {
     EXPECT_NE(s.findObjectOfType<RangePause>(), nullptr);
     // Every surface tag of the hit-scan table has something to hit on the range.
     std::set<std::string> tags;
-    for (auto& o : s.objects()) tags.insert(o->tag());
-    for (const char* t : {"Untagged", "concrete", "dirt", "nodecal", "metal", "wood", "water", "glass", "flesh"})
+    for (auto& o : s.objects())
+        tags.insert(o->tag());
+    for (const char* t :
+         {"Untagged", "concrete", "dirt", "nodecal", "metal", "wood", "water", "glass", "flesh"})
         EXPECT_TRUE(tags.count(t)) << t;
 }
 
@@ -101,7 +103,8 @@ TEST_F(RangeRun, TheBotUsesEveryGunClimbsTheTowerAndFinishes) {
     EXPECT_GT(RangeReport::shots, 150);
     EXPECT_GT(RangeReport::hits, RangeReport::shots / 2) << "most rays reach a target";
     EXPECT_GE(RangeReport::cratesBroken, 1);
-    for (int n = 0; n < 7; ++n) EXPECT_TRUE(eng::Log::contains("Selecting weapon: " + std::to_string(n))) << n;
+    for (int n = 0; n < 7; ++n)
+        EXPECT_TRUE(eng::Log::contains("Selecting weapon: " + std::to_string(n))) << n;
     const std::string line = RangeReport::summary();
     EXPECT_EQ(line.rfind("result: scene=Range weapons=7 ", 0), 0u) << line;
     EXPECT_NE(line.find("climbed=yes outcome=done"), std::string::npos) << line;

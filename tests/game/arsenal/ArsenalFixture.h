@@ -28,8 +28,8 @@
 #include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +40,8 @@ class DamageProbe : public eng::Behaviour {
     std::vector<float> hits;
     float total() const {
         float t = 0;
-        for (float h : hits) t += h;
+        for (float h : hits)
+            t += h;
         return t;
     }
     void Damage(float d) { hits.push_back(d); }
@@ -59,7 +60,8 @@ struct Spawned {
     static inline std::vector<std::pair<std::string, eng::Ref<eng::Object>>> all;
     static int count(const std::string& name) {
         int n = 0;
-        for (auto& [k, o] : all) n += k == name;
+        for (auto& [k, o] : all)
+            n += k == name;
         return n;
     }
 };
@@ -80,7 +82,9 @@ class ArsenalFixture : public ::testing::Test {
         eng::Random::seed(18);
         Spawned::all.clear();
         for (const char* n : {"Impact", "Melee", "Blood", "Case", "Grenade", "Broken", "Explosion", "Corpse"})
-            eng::Templates::add(std::string("Test") + n, [n](eng::Object& o) { Spawned::all.push_back({std::string("Test") + n, &o}); });
+            eng::Templates::add(std::string("Test") + n, [n](eng::Object& o) {
+                Spawned::all.push_back({std::string("Test") + n, &o});
+            });
     }
     ~ArsenalFixture() override {
         eng::ScriptedInput::clear();
@@ -168,11 +172,13 @@ class ArsenalFixture : public ::testing::Test {
         p.ammo = &text.addComponent<eng::Text>();
         p.inv = &p.root->addComponent<weaponselector>();
         p.inv->ammotext = p.ammo;
-        std::vector<int>* cols[10] = {&p.inv->weaponIndexColumn1, &p.inv->weaponIndexColumn2, &p.inv->weaponIndexColumn3,
-                                      &p.inv->weaponIndexColumn4, &p.inv->weaponIndexColumn5, &p.inv->weaponIndexColumn6,
-                                      &p.inv->weaponIndexColumn7, &p.inv->weaponIndexColumn8, &p.inv->weaponIndexColumn9,
-                                      &p.inv->weaponIndexColumn0};
-        for (size_t c = 0; c < columns.size() && c < 10; ++c) *cols[c] = columns[c];
+        std::vector<int>* cols[10] = {&p.inv->weaponIndexColumn1, &p.inv->weaponIndexColumn2,
+                                      &p.inv->weaponIndexColumn3, &p.inv->weaponIndexColumn4,
+                                      &p.inv->weaponIndexColumn5, &p.inv->weaponIndexColumn6,
+                                      &p.inv->weaponIndexColumn7, &p.inv->weaponIndexColumn8,
+                                      &p.inv->weaponIndexColumn9, &p.inv->weaponIndexColumn0};
+        for (size_t c = 0; c < columns.size() && c < 10; ++c)
+            *cols[c] = columns[c];
         for (int i = 0; i < guns; ++i) {
             eng::Object& w = scene.createObject("Weapon" + std::to_string(i), p.camera);
             p.weapons.push_back(&w);

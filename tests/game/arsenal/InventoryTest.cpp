@@ -173,8 +173,10 @@ TEST_F(InventoryTest, AnInvalidCellLogsAndYieldsWeaponZero) {
         int column, row;
         const char* line;
     };
-    const Case cases[] = {{-1, 0, "Column index less than 0"}, {10, 0, "Column index too large"},
-                          {0, -1, "Row index less than 0"}, {0, 2, "Row index too large"}};
+    const Case cases[] = {{-1, 0, "Column index less than 0"},
+                          {10, 0, "Column index too large"},
+                          {0, -1, "Row index less than 0"},
+                          {0, 2, "Row index too large"}};
     for (const Case& c : cases) {
         eng::Log::clear();
         p.inv->currentColumn = c.column;

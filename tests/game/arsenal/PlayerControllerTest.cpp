@@ -80,7 +80,8 @@ TEST_F(PlayerControllerTest, LongFallsHurtOnLanding) {
         p.pc->regen = 0.f;
         auto* cc = p.root->getComponent<eng::CharacterController>();
         step();
-        for (int i = 0; i < 200 && !cc->isGrounded(); ++i) step();
+        for (int i = 0; i < 200 && !cc->isGrounded(); ++i)
+            step();
         step();
         EXPECT_NEAR(100.f - p.pc->hitpoints, c.damage, 0.5f) << c.height;
     }
@@ -195,7 +196,8 @@ TEST_F(PlayerControllerTest, ALadderZoneClimbsHidesTheWeaponAndLetsGo) {
     step();
     const Vec3 at = p.pc->ladderposition;
     EXPECT_NEAR(at.z, 2.f + 2.f * p.root->transform().position().y / 4.f, 0.05f);
-    EXPECT_NEAR(eng::math::magnitude(p.pc->climbdirection - eng::math::normalized(Vec3(0, 4, 2))), 0.f, 1e-4f);
+    EXPECT_NEAR(eng::math::magnitude(p.pc->climbdirection - eng::math::normalized(Vec3(0, 4, 2))), 0.f,
+                1e-4f);
     // Off the ground in the zone: climbing, the weapon goes away and switching locks.
     p.look->rotationY = 40.f; // looking up the ladder climbs up it
     seconds(0.5f);

@@ -103,11 +103,13 @@ TEST_F(PropsTest, AnExplosionHurtsEveryColliderInReachAfterAFifthOfASecond) {
     auto& blast = e.addComponent<explosionForce>();
     eng::Ref<eng::Object> ref(&e);
     seconds(0.16f);
-    for (auto* p : probes) EXPECT_TRUE(p->hits.empty()) << "not yet";
+    for (auto* p : probes)
+        EXPECT_TRUE(p->hits.empty()) << "not yet";
     seconds(0.1f);
     for (size_t i = 0; i < probes.size(); ++i) {
         EXPECT_EQ(int(probes[i]->hits.size()), targets[i].hits) << i;
-        for (float h : probes[i]->hits) EXPECT_FLOAT_EQ(h, blast.damage) << "no falloff";
+        for (float h : probes[i]->hits)
+            EXPECT_FLOAT_EQ(h, blast.damage) << "no falloff";
     }
     step();
     EXPECT_GT(bodies[0]->velocity().x, 0.f);

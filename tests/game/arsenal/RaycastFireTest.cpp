@@ -19,7 +19,8 @@ TEST_F(RaycastFireTest, EveryRayOfAShotDealsTheFullDamage) {
         step();
         f.fire();
         ASSERT_EQ(int(probe.hits.size()), c.hits) << "rays " << c.count;
-        for (float h : probe.hits) EXPECT_FLOAT_EQ(h, f.damage);
+        for (float h : probe.hits)
+            EXPECT_FLOAT_EQ(h, f.damage);
     }
 }
 
@@ -29,7 +30,8 @@ TEST_F(RaycastFireTest, RangesOfShotAndMelee) {
         bool melee;
         bool hit;
     };
-    const Case cases[] = {{99.5f, false, true}, {100.5f, false, false}, {2.8f, true, true}, {3.2f, true, false}};
+    const Case cases[] = {
+        {99.5f, false, true}, {100.5f, false, false}, {2.8f, true, true}, {3.2f, true, false}};
     for (const Case& c : cases) {
         scene.destroyAll();
         auto& probe = wall(c.distance).addComponent<DamageProbe>();
@@ -47,15 +49,18 @@ TEST_F(RaycastFireTest, TheSurfaceTagChoosesTheImpact) {
         const char* tag;
         std::string raycastfire::*field;
     };
-    const Case cases[] = {{"Untagged", &raycastfire::impactnormal}, {"concrete", &raycastfire::impactconcrete},
-                          {"dirt", &raycastfire::impactdirt},       {"nodecal", &raycastfire::impactnodecal},
-                          {"metal", &raycastfire::impactmetal},     {"wood", &raycastfire::impactwood},
-                          {"water", &raycastfire::impactwater},     {"glass", &raycastfire::impactglass},
-                          {"flesh", &raycastfire::impactblood}};
+    const Case cases[] = {
+        {"Untagged", &raycastfire::impactnormal}, {"concrete", &raycastfire::impactconcrete},
+        {"dirt", &raycastfire::impactdirt},       {"nodecal", &raycastfire::impactnodecal},
+        {"metal", &raycastfire::impactmetal},     {"wood", &raycastfire::impactwood},
+        {"water", &raycastfire::impactwater},     {"glass", &raycastfire::impactglass},
+        {"flesh", &raycastfire::impactblood}};
     for (const Case& c : cases) {
         scene.destroyAll();
         Spawned::all.clear();
-        eng::Templates::add(std::string("Impact_") + c.tag, [](eng::Object& o) { Spawned::all.push_back({"hit", &o}); });
+        eng::Templates::add(std::string("Impact_") + c.tag, [](eng::Object& o) {
+            Spawned::all.push_back({"hit", &o});
+        });
         eng::Object& target = wall(5.f, c.tag);
         raycastfire& f = firer();
         f.impactnormal = f.impactconcrete = f.impactdirt = f.impactwood = f.impactwater = f.impactmetal =

@@ -17,13 +17,18 @@ class ShooterFixture : public ArsenalFixture {
 
     static void clips(eng::Animation& a) {
         using W = eng::WrapMode;
-        const std::pair<const char*, float> once[] = {
-            {"ready", 0.2f}, {"fire", kFire}, {"fire1", kFire}, {"fire2", kFire}, {"reload", kReload},
-            {"reloadB", 0.6f}, {"fidget", 1.f}, {"melee", 0.3f}, {"throw", 0.4f}, {"cycle", kCycle},
-            {"toreload", kToReload}, {"reloadonce", 0.3f}, {"reloadlast", kLast}, {"reloadlastpump", kCycle},
-            {"reloadB1", kChamber}, {"reloadB2", kChamber}, {"reloadB3", kChamber}, {"reloadB4", kChamber},
-            {"reloadB5", kChamber}, {"reloadB6", kChamber}};
-        for (auto [n, s] : once) a.addClip(n, clip(n, s));
+        const std::pair<const char*, float> once[] = {{"ready", 0.2f},         {"fire", kFire},
+                                                      {"fire1", kFire},        {"fire2", kFire},
+                                                      {"reload", kReload},     {"reloadB", 0.6f},
+                                                      {"fidget", 1.f},         {"melee", 0.3f},
+                                                      {"throw", 0.4f},         {"cycle", kCycle},
+                                                      {"toreload", kToReload}, {"reloadonce", 0.3f},
+                                                      {"reloadlast", kLast},   {"reloadlastpump", kCycle},
+                                                      {"reloadB1", kChamber},  {"reloadB2", kChamber},
+                                                      {"reloadB3", kChamber},  {"reloadB4", kChamber},
+                                                      {"reloadB5", kChamber},  {"reloadB6", kChamber}};
+        for (auto [n, s] : once)
+            a.addClip(n, clip(n, s));
         a.addClip("hide", clip("hide", 0.1f, W::ClampForever));
         a.addClip("chain", clip("chain", 0.5f, W::Loop));
         a.addClip("fireloop", clip("fireloop", 0.3f, W::Loop));

@@ -159,8 +159,10 @@ TEST_F(ShooterTest, TheRevolverDropsItsCasesAndLoadsChamberByChamber) {
         g.currentammo = 6;
         g.ammo = 30;
         eng::Object* b[6];
-        for (int k = 0; k < 6; ++k) b[k] = &w.scene().createObject("Bullet" + std::to_string(k + 1), &w);
-        g.bullet1 = b[0], g.bullet2 = b[1], g.bullet3 = b[2], g.bullet4 = b[3], g.bullet5 = b[4], g.bullet6 = b[5];
+        for (int k = 0; k < 6; ++k)
+            b[k] = &w.scene().createObject("Bullet" + std::to_string(k + 1), &w);
+        g.bullet1 = b[0], g.bullet2 = b[1], g.bullet3 = b[2], g.bullet4 = b[3], g.bullet5 = b[4],
+        g.bullet6 = b[5];
     });
     auto& anim = *g.getComponent<eng::Animation>();
     g.currentammo = 2;
@@ -187,7 +189,8 @@ TEST_F(ShooterTest, TheRevolverDropsItsCasesAndLoadsChamberByChamber) {
 TEST_F(ShooterTest, TheMachineGunsBeltShortensWithTheLastRounds) {
     std::vector<eng::Object*> belt;
     LMGshooter& g = gun<LMGshooter>([&](LMGshooter& g, eng::Object& w, Player&) {
-        for (int k = 0; k < 7; ++k) belt.push_back(&w.scene().createObject("Link" + std::to_string(k + 1), &w));
+        for (int k = 0; k < 7; ++k)
+            belt.push_back(&w.scene().createObject("Link" + std::to_string(k + 1), &w));
         g.bullet1 = belt[0], g.bullet2 = belt[1], g.bullet3 = belt[2], g.bullet4 = belt[3];
         g.bullet5 = belt[4], g.bullet6 = belt[5], g.bullet7 = belt[6];
         g.reloadBAnim = "reloadB";
@@ -196,7 +199,8 @@ TEST_F(ShooterTest, TheMachineGunsBeltShortensWithTheLastRounds) {
     });
     auto shown = [&] {
         std::vector<bool> v;
-        for (auto* b : belt) v.push_back(b->activeSelf());
+        for (auto* b : belt)
+            v.push_back(b->activeSelf());
         return v;
     };
     g.currentammo = 3;
