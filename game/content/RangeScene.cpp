@@ -19,6 +19,7 @@
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeTally.h"
 #include "game/content/HudKit.h"
+#include "game/content/RangeControls.h"
 #include "game/content/RangePause.h"
 #include "game/content/RangePlayer.h"
 #include "game/content/RangeTemplates.h"
@@ -251,6 +252,7 @@ void buildRange(Scene& s) {
     looseBodies(s);
     dummies(s);
     tower(s);
+    s.createObject("RangeControls").addComponent<RangeControls>();
     range::buildPlayer(s);
     pausePanel(s);
     if (RangeBot::enabled) s.createObject("RangeBot").addComponent<RangeBot>();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PreferenceStore.h"
@@ -18,6 +19,7 @@
 #include "game/content/RangePause.h"
 #include "game/content/RangeScene.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -39,6 +41,7 @@ class RangeRun : public ::testing::Test {
     }
     void TearDown() override {
         RangeBot::enabled = false;
+        eng::InputBindings::restoreDefaults();
         eng::ScriptedInput::clear();
         eng::PreferenceStore::close();
     }
@@ -74,6 +77,22 @@ TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {
     for (const char* t :
          {"Untagged", "concrete", "dirt", "nodecal", "metal", "wood", "water", "glass", "flesh"})
         EXPECT_TRUE(tags.count(t)) << t;
+}
+
+TEST_F(RangeRun, RunningIsOnShiftOnlyWhileTheRangeIsLoaded) {
+    auto runsOn = [](eng::Key k) {
+        const eng::ButtonBinding* b = eng::InputBindings::button("Fire2");
+        return b && std::find(b->keys.begin(), b->keys.end(), k) != b->keys.end();
+    };
+    ASSERT_TRUE(runsOn(eng::Key::MouseRight));
+    ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
+    play(2);
+    EXPECT_TRUE(runsOn(eng::Key::LeftShift));
+    EXPECT_FALSE(runsOn(eng::Key::MouseRight)) << "the right button only aims on the range";
+    ASSERT_TRUE(engine.loadSceneNow(game::kMenuSceneIndex));
+    play(2);
+    EXPECT_TRUE(runsOn(eng::Key::MouseRight)) << "the hunting binding is back";
+    EXPECT_FALSE(runsOn(eng::Key::LeftShift));
 }
 
 TEST_F(RangeRun, EscapeOpensThePausePanelAndResumeClosesIt) {
