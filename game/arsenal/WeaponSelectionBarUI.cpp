@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/arsenal/WeaponIconController.h"
 
@@ -24,6 +25,10 @@ void WeaponSelectionBarUI::AddWeaponToColumn(int c, std::shared_ptr<eng::Texture
         return;
     }
     if (eng::UIImage* w = controller->GetIconWeapon()) w->texture = std::move(sprite);
+    // A column lists its icons top to bottom.
+    if (auto* rect = icon->getComponent<eng::RectTransform>())
+        rect->setAnchoredPosition(
+            eng::Vec2(0.f, -float(weaponIconColumns[size_t(c)]->size()) * (rect->sizeDelta.y + 4.f)));
     lookDefault(*controller);
     weaponIconColumns[size_t(c)]->emplace_back(controller);
 }

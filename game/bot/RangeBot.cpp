@@ -241,7 +241,7 @@ eng::Routine RangeBot::script() {
     }
     // Grenades at the crate stack.
     co_await walkTo(kThrowSpot, false);
-    lookAt(kCrateStack + Vec3(0, 0.8f, 0));
+    lookAt(kCrateStack);
     co_await settleAim(1.f);
     for (int k = 0; k < 2; ++k) {
         ScriptedInput::pressButton(kThrow);

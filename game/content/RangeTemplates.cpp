@@ -118,7 +118,7 @@ void registerGrenade() {
         c.setRadius(0.05f);
         c.setBounciness(0.35f);
         auto& body = root.addComponent<eng::Rigidbody>();
-        body.setMass(0.5f);
+        body.setMass(1.f);
         body.setAngularDrag(1.f);
         body.setContinuousCollision(true);
         auto& src = root.addComponent<eng::AudioSource>();

@@ -169,7 +169,8 @@ inline const std::array<Gun, kGunCount> kGuns = {{
 }};
 
 inline constexpr float kCoilParticleDamage = 6.f; // per beam particle that lands
-inline constexpr float kThrowForce = 600.f;       // newtons for one step: about 12 m/s ahead, 3 m/s up
+inline constexpr float kThrowForce =
+    600.f; // newtons for one step on the 1 kg grenade: 12 m/s ahead, 3 m/s up
 inline constexpr float kThrowDelay = 0.35f;
 
 } // namespace game::weapons
