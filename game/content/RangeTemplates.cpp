@@ -173,7 +173,7 @@ void registerExplosion() {
         blast.explodeSound = sounds().explosion;
         blast.radius = 5.f;
         blast.power = 2000.f;
-        blast.damage = 150.f;
+        blast.damage = 80.f; // enough for a crate (80 hitpoints); a player caught in it lives, badly hurt
     });
 }
 

@@ -18,6 +18,8 @@
 #include "game/content/Content.h"
 #include "game/content/RangePause.h"
 #include "game/content/RangeScene.h"
+#include "game/content/RangeTemplates.h"
+#include "game/wildlife/BloodScreen.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -108,6 +110,25 @@ TEST_F(RangeRun, EscapeOpensThePausePanelAndResumeClosesIt) {
     pause->Resume();
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(pause->panel->activeSelf());
+}
+
+TEST_F(RangeRun, AGrenadeTooCloseHurtsThePlayerWhoThenRecovers) {
+    ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
+    play(30);
+    auto* pc = engine.scene().findObjectOfType<playercontroller>();
+    ASSERT_NE(pc, nullptr);
+    auto* blood = pc->damageEffect.get();
+    ASSERT_NE(blood, nullptr);
+    eng::Templates::spawn(game::range::kHandGrenade,
+                          pc->transform().position() + eng::Vec3(1.5f, 0.3f, 1.5f));
+    play(int(2.4f / kFrame));
+    EXPECT_LT(pc->hitpoints, 30.f) << "caught in the blast";
+    EXPECT_GT(pc->hitpoints, 0.f) << "and alive";
+    EXPECT_GT(blood->blendamount, 0.7f) << "the overlay shows";
+    const float hurt = pc->hitpoints, shown = blood->blendamount;
+    play(int(3.f / kFrame));
+    EXPECT_NEAR(pc->hitpoints - hurt, 3.f * pc->regen, 0.1f) << "regenerating";
+    EXPECT_LT(blood->blendamount, shown) << "the overlay fades with the health coming back";
 }
 
 TEST_F(RangeRun, TheBotUsesEveryGunClimbsTheTowerAndFinishes) {
