@@ -9,6 +9,7 @@
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/arsenal/KitMessages.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeReport.h"
@@ -47,7 +48,7 @@ void topUp(eng::Engine& engine) {
     if (auto* inv = engine.scene().findObjectOfType<weaponselector>())
         if (inv->currentammo < 20)
             if (eng::Object* gun = inv->Weapons[size_t(inv->WeaponIndex())].get())
-                gun->broadcastMessage("pickAmmo", 300);
+                gun->broadcastMessage(kit::kPickAmmo, 300);
 }
 
 template <class F> double medianFrameMs(eng::Engine& engine, int frames, F each) {

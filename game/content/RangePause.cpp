@@ -18,6 +18,10 @@ void RangePause::onFrame() {
     }
     paused_ = true;
     eng::Time::setTimeScale(0.f);
+    // The look locks the cursor every physics step; with time stopped it no longer does, so free it for the
+    // panel's buttons.
+    eng::Cursor::setLocked(false);
+    eng::Cursor::setVisible(true);
     if (eng::Object* p = panel.get()) p->setActive(true);
 }
 

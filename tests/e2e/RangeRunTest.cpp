@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -107,6 +108,7 @@ TEST_F(RangeRun, EscapeOpensThePausePanelAndResumeClosesIt) {
     EXPECT_TRUE(pause->paused());
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
     EXPECT_TRUE(pause->panel->activeSelf());
+    EXPECT_FALSE(eng::Cursor::locked()) << "free to press the panel's buttons";
     pause->Resume();
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
     EXPECT_FALSE(pause->panel->activeSelf());
