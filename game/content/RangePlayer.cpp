@@ -28,6 +28,7 @@
 #include "game/arsenal/gunsway.h"
 #include "game/arsenal/playercontroller.h"
 #include "game/arsenal/playerrotate.h"
+#include "game/arsenal/pushbodies.h"
 #include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/content/HudKit.h"
@@ -526,6 +527,7 @@ Object& buildPlayer(Scene& s) {
     pc.Deadplayer = kCorpse;
     pc.mask = shotMask();
     player.addComponent<playerrotate>();
+    player.addComponent<pushbodies>();
     s.endBuild(&player);
     return player;
 }

@@ -1,11 +1,13 @@
 #include "ArsenalFixture.h"
 
 #include "engine/physics/Collision.h"
+#include "engine/physics/ControllerHit.h"
 #include "game/arsenal/ImpactAudio.h"
 #include "game/arsenal/PracticeDummy.h"
 #include "game/arsenal/crate.h"
 #include "game/arsenal/explosionForce.h"
 #include "game/arsenal/grenade.h"
+#include "game/arsenal/pushbodies.h"
 #include "game/arsenal/shell.h"
 #include "game/arsenal/waitAndDestroy.h"
 
@@ -178,6 +180,32 @@ TEST_F(PropsTest, APracticeDummyFallsWhenHurtAndStandsUpAgain) {
     EXPECT_FLOAT_EQ(d.health, d.maxhealth);
     EXPECT_LT(eng::math::angle(o.transform().rotation(), eng::math::identity()), 1.f);
     EXPECT_EQ(d.falls, 1);
+}
+
+TEST_F(PropsTest, ThePlayerPushesLooseBodiesButNotWhatItStandsOn) {
+    struct Case {
+        eng::Vec3 move;
+        eng::Vec3 velocity;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {2, 0, 0}}, {{0.6f, -0.8f, 0}, {0, 0, 0}}, {{0, 0.5f, -0.866f}, {0, 0, -1.732f}}};
+    for (const Case& c : cases) {
+        eng::Object& o = body({0, 0, 0});
+        auto& rb = *o.getComponent<eng::Rigidbody>();
+        eng::Object& p = scene.createObject("Player");
+        auto& push = p.addComponent<pushbodies>();
+        eng::ControllerHit hit;
+        hit.rigidbody = &rb;
+        hit.moveDirection = c.move;
+        push.onControllerHit(hit);
+        EXPECT_NEAR(eng::math::magnitude(rb.velocity() - c.velocity), 0.f, 1e-4f)
+            << c.move.x << "," << c.move.y;
+        auto& fixed = *body({0, 0, 3}).getComponent<eng::Rigidbody>();
+        fixed.setKinematic(true);
+        hit.rigidbody = &fixed;
+        push.onControllerHit(hit);
+        EXPECT_NEAR(eng::math::magnitude(fixed.velocity()), 0.f, 1e-4f) << "kinematic bodies stay put";
+    }
 }
 
 TEST_F(PropsTest, TimedRemoval) {
