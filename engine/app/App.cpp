@@ -10,6 +10,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreSync.h"
+#include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
 
@@ -75,6 +77,8 @@ bool App::init() {
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
     renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
+    engine_->addSystem(std::make_unique<StoreSync>());
+    engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
 }
 
@@ -84,6 +88,7 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "game/content/GameplayScene.h"
 #include "game/content/MenuScenes.h"
 #include "game/content/RangeScene.h"
+#include "game/level/StoreKeys.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void registerContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    keys::declareKeys();
     // Build index 0: start-up. It opens the menu once the menu exists.
     registerMenuScenes();
     registerGameplayScene();

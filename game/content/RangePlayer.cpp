@@ -33,7 +33,7 @@
 #include "game/arsenal/weaponselector.h"
 #include "game/content/HudKit.h"
 #include "game/content/RangeTemplates.h"
-#include "game/content/WeaponClips.h"
+#include "game/content/RangeGunClips.h"
 #include "game/content/WeaponModels.h"
 #include "game/content/WeaponSounds.h"
 #include "game/wildlife/BloodScreen.h"
@@ -50,7 +50,7 @@ using eng::Vec3;
 using eng::Vec4;
 using weapons::Kind;
 namespace kit = hud::kit;
-namespace clips = weaponclips;
+namespace clips = gunclips;
 
 // What the guns share from the rig.
 struct Rig {

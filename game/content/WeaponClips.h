@@ -1,36 +1,35 @@
 #pragma once
-#include "game/content/WeaponTuning.h"
+#include "engine/anim/ClipAuthoring.h"
 
-namespace eng {
-class Animation;
-class Object;
-} // namespace eng
+#include <memory>
+#include <string>
 
-// The range's gun clips, keyed in code on the joints of the gun models: each gun's bring-out, put-away,
-// shot, reloads, fidget, melee strike and throw, plus what its action works (bolt, pump, cylinder, belt).
-namespace game::weaponclips {
+namespace game {
 
-inline constexpr const char* kReady = "ready";
-inline constexpr const char* kHide = "hide";
-inline constexpr const char* kFire = "fire";
-inline constexpr const char* kFireRight = "fire1";
-inline constexpr const char* kFireLeft = "fire2";
-inline constexpr const char* kFireLoop = "fireloop";
-inline constexpr const char* kReload = "reload";
-inline constexpr const char* kReloadShort = "reloadB";
-inline constexpr const char* kFidget = "fidget";
-inline constexpr const char* kMelee = "melee";
-inline constexpr const char* kThrow = "throw";
-inline constexpr const char* kCycle = "cycle"; // bolt or pump
-inline constexpr const char* kToReload = "toreload";
-inline constexpr const char* kReloadOnce = "reloadonce";
-inline constexpr const char* kReloadLast = "reloadlast";
-inline constexpr const char* kReloadLastPump = "reloadlastpump";
-inline constexpr const char* kChain = "chain";
-/// Revolver chambers: "reloadB1" .. "reloadB6".
-const char* chamber(int k);
+/// The first-person weapon kit's clips (root = the weapon model in front of the camera). Each plays once,
+/// from and back to the rest pose, except ready (ends at rest) and hide (ends lowered).
+class WeaponClips {
+  public:
+    struct Rig {
+        eng::RigJoint root, magazine;
+        float kick = 0.04f;    // metres back per shot
+        float kickPitch = 6.f; // degrees up per shot
+        float lowered = 0.25f; // metres below rest when put away
+    };
+    /// Reads the weapon's joints; the magazine is optional.
+    static Rig rig(const eng::Object& model, std::string magazine = "Magazine");
+    static std::shared_ptr<eng::AnimationClip> ready(const Rig& rig, float seconds = 0.5f);
+    static std::shared_ptr<eng::AnimationClip> hide(const Rig& rig, float seconds = 0.4f);
+    static std::shared_ptr<eng::AnimationClip> fire(const Rig& rig, float seconds = 0.2f);
+    static std::shared_ptr<eng::AnimationClip> reload(const Rig& rig, float seconds = 1.6f);
+    /// Turning the weapon over to look at it.
+    static std::shared_ptr<eng::AnimationClip> fidget(const Rig& rig, float seconds = 2.2f);
+    /// Working a pump or a bolt.
+    static std::shared_ptr<eng::AnimationClip> cycle(const Rig& rig, float seconds = 0.6f);
+    static std::shared_ptr<eng::AnimationClip> melee(const Rig& rig, float seconds = 0.5f);
+    static std::shared_ptr<eng::AnimationClip> throwing(const Rig& rig, float seconds = 0.8f);
+    /// Gentle sway while held. Loops.
+    static std::shared_ptr<eng::AnimationClip> idle(const Rig& rig, float seconds = 3.f);
+};
 
-/// Adds every clip of the gun to the weapon's animation player.
-void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gun& gun);
-
-} // namespace game::weaponclips
+} // namespace game
