@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -76,7 +77,8 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
-    renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
+    // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
+    renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
     engine_->addSystem(std::make_unique<StoreSync>());
     engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;

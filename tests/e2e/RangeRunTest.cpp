@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/arsenal/Ladder.h"
 #include "game/arsenal/PracticeDummy.h"
 #include "game/arsenal/crate.h"
@@ -56,6 +57,15 @@ class RangeRun : public ::testing::Test {
         }
         return n;
     }
+    void tap(const eng::Object& o) {
+        auto* rt = o.getComponent<eng::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        const eng::Rect r = rt->screenRect();
+        eng::ScriptedInput::touchDown(3, eng::Vec2(r.x + r.w / 2, r.y + r.h / 2));
+        engine.frame(kFrame);
+        eng::ScriptedInput::touchLift(3);
+        engine.frame(kFrame);
+    }
     eng::Engine engine;
 };
 
@@ -80,6 +90,30 @@ TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {
     for (const char* t :
          {"Untagged", "concrete", "dirt", "nodecal", "metal", "wood", "water", "glass", "flesh"})
         EXPECT_TRUE(tags.count(t)) << t;
+}
+
+TEST_F(RangeRun, TheMenusButtonOpensTheRangeAndHomeGoesBack) {
+    ASSERT_TRUE(engine.loadSceneNow(game::kMenuSceneIndex));
+    play(30);
+    eng::Object* button = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "WeaponRangeButton" && o->activeInHierarchy()) button = o.get();
+    ASSERT_NE(button, nullptr) << "the menu shows its weapon-range button";
+    tap(*button);
+    play(5);
+    EXPECT_EQ(engine.scene().name(), game::kRangeSceneName);
+    auto* pause = engine.scene().findObjectOfType<RangePause>();
+    ASSERT_NE(pause, nullptr);
+    eng::ScriptedInput::pressKey(eng::Key::Escape);
+    play(2);
+    eng::Object* home = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Home" && o->activeInHierarchy()) home = o.get();
+    ASSERT_NE(home, nullptr);
+    tap(*home);
+    play(5);
+    EXPECT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
 }
 
 TEST_F(RangeRun, RunningIsOnShiftOnlyWhileTheRangeIsLoaded) {
