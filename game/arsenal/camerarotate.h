@@ -7,7 +7,7 @@
 class camerarotate : public eng::Behaviour {
   public:
     /// One float: degrees-per-second worth of kick (received from the player's damage).
-    static inline const eng::Name kDorecoil{"dorecoil"};
+    static inline const eng::MethodName kDorecoil{"dorecoil"};
 
     float sensitivityY = 6.f;
     float minimumY = -70.f, maximumY = 70.f;
