@@ -12,6 +12,8 @@ struct RunOptions {
     bool autoplay = false;
     std::string autoplayMode; // "", "hunt" or "idle"
     std::string sceneName;
+    std::string recordPath; // --record: write the run's replay here
+    std::string replayPath; // --replay: play this recorded run again
 };
 
 /// The outcome of parsing: run, or leave with this exit code (help printed: 0, a bad flag: 2).
