@@ -38,6 +38,14 @@ int main(int argc, char** argv) {
     int level = run.level, rifle = run.rifle;
     const bool demo = run.demo;
 
+    if (!run.recordPath.empty()) {
+        // Say so now, not after a long session whose recording would then be lost.
+        std::string why;
+        if (!eng::ReplayWriter::canWrite(run.recordPath, why)) {
+            std::fprintf(stderr, "longshot: --record can't write '%s': %s\n", run.recordPath.c_str(), why.c_str());
+            return 2;
+        }
+    }
     std::optional<eng::Replay> recorded;
     if (!run.replayPath.empty()) {
         std::string why;

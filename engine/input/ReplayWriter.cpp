@@ -147,3 +147,19 @@ bool ReplayWriter::writeFile(const Replay& replay, const std::string& path, std:
 }
 
 } // namespace eng
+
+namespace eng {
+
+bool ReplayWriter::canWrite(const std::string& path, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    std::remove(tmp.c_str());
+    return true;
+}
+
+} // namespace eng

@@ -151,6 +151,7 @@ TEST_F(GameProcess, FlagsItCantMeanAreRefusedByName) {
         {"--replay x.lsr --seed 4", "--seed can't be used with it"},
         {"--level 13", "--level"},
         {"--scene NoSuchScene", "no scene named 'NoSuchScene'"},
+        {"--record /nonexistent-folder/r.lsr", "--record can't write '/nonexistent-folder/r.lsr'"},
     };
     for (const Case& c : cases) {
         const Exit e = longshot(std::string("--store :memory: --frames 1 ") + c.args);
