@@ -9,9 +9,9 @@ namespace {
 
 std::vector<std::string> intKeys() {
     namespace k = game::keys;
-    std::vector<std::string> keys = {std::string(k::Coins),        std::string(k::DeerLevelCompleted),
+    std::vector<std::string> keys = {std::string(k::Coins),          std::string(k::DeerLevelCompleted),
                                      std::string(k::StartDeerlevel), std::string(k::Sniper),
-                                     std::string(k::TotalScore),   std::string(k::TutorialLevel),
+                                     std::string(k::TotalScore),     std::string(k::TutorialLevel),
                                      std::string(k::Level)};
     for (int r = 1; r <= k::kRifleCount; ++r)
         for (std::string_view base : {k::Scope, k::Muzzle, k::BodyColor})
@@ -32,9 +32,11 @@ std::vector<std::string> textKeys() {
 std::vector<eng::StoredValue> StoreSnapshot::take() {
     std::vector<eng::StoredValue> out;
     for (const std::string& key : intKeys())
-        if (eng::PreferenceStore::hasKey(key)) out.push_back({key, false, eng::PreferenceStore::getInt(key), {}});
+        if (eng::PreferenceStore::hasKey(key))
+            out.push_back({key, false, eng::PreferenceStore::getInt(key), {}});
     for (const std::string& key : textKeys())
-        if (eng::PreferenceStore::hasKey(key)) out.push_back({key, true, 0, eng::PreferenceStore::getString(key)});
+        if (eng::PreferenceStore::hasKey(key))
+            out.push_back({key, true, 0, eng::PreferenceStore::getString(key)});
     return out;
 }
 

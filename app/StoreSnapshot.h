@@ -6,7 +6,7 @@
 /// The progress store's values that a run reads, taken as a recorded run starts and put back in memory
 /// when it is replayed, so the replay starts from the same coins, unlocks and settings.
 class StoreSnapshot {
-public:
+  public:
     /// Every key of the game that holds a value now.
     static std::vector<eng::StoredValue> take();
     /// Writes the values into the open store.

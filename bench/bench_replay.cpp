@@ -60,7 +60,8 @@ Run botRun(bool record, const std::string& file) {
             rec.finish(r.frames);
             r.events = rec.replay().events.size();
             std::string why;
-            if (!eng::ReplayWriter::writeFile(rec.replay(), file, why)) std::fprintf(stderr, "write failed: %s\n", why.c_str());
+            if (!eng::ReplayWriter::writeFile(rec.replay(), file, why))
+                std::fprintf(stderr, "write failed: %s\n", why.c_str());
         }
         r.seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
         r.outcome = RunReport::outcome();
@@ -107,9 +108,10 @@ int main(int argc, char** argv) {
     }
     std::remove(file.c_str());
     const double a = median(plain), b = median(recorded);
-    std::printf("bot run of level 3: %s in %ld frames, %zu input events recorded; median %.3f s plain, %.3f s "
-                "recording\n",
-                last.outcome.c_str(), last.frames, last.events, a, b);
+    std::printf(
+        "bot run of level 3: %s in %ld frames, %zu input events recorded; median %.3f s plain, %.3f s "
+        "recording\n",
+        last.outcome.c_str(), last.frames, last.events, a, b);
     benchReport("recording's cost on a headless bot run", (b - a) / a * 100.0, "%", "<=", 1.0);
     return 0;
 }

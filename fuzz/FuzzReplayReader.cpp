@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes = size > 0 && (data[0] & 1) ? sealed(data + 1, size - 1)
-                                                        : std::string(reinterpret_cast<const char*>(data), size);
+    const std::string bytes = size > 0 && (data[0] & 1)
+                                  ? sealed(data + 1, size - 1)
+                                  : std::string(reinterpret_cast<const char*>(data), size);
     std::string why;
     auto replay = eng::ReplayReader::decode(bytes, "", why);
     if (!replay) {

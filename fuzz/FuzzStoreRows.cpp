@@ -19,8 +19,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // Keys the game uses, so rows often land on real keys.
-const std::vector<std::string> kKeys = {"Coins", "DeerLevelCompleted", "StartDeerlevel", "Sniper", "TotalScore",
-                                        "Music", "qualitylevel", "Scope", "Muzzle1", "bodycolor", "2", "3"};
+const std::vector<std::string> kKeys = {"Coins",
+                                        "DeerLevelCompleted",
+                                        "StartDeerlevel",
+                                        "Sniper",
+                                        "TotalScore",
+                                        "Music",
+                                        "qualitylevel",
+                                        "Scope",
+                                        "Muzzle1",
+                                        "bodycolor",
+                                        "2",
+                                        "3"};
 
 fs::path folder() {
     // Memory-backed when the machine has it: the store syncs every write, and a disk would set the pace.
@@ -32,9 +42,15 @@ fs::path folder() {
 
 void bindAny(FuzzedDataProvider& in, sqlite3_stmt* q, int column) {
     switch (in.ConsumeIntegralInRange<int>(0, 4)) {
-    case 0: sqlite3_bind_null(q, column); break;
-    case 1: sqlite3_bind_int64(q, column, in.ConsumeIntegral<int64_t>()); break;
-    case 2: sqlite3_bind_double(q, column, in.ConsumeFloatingPoint<double>()); break;
+    case 0:
+        sqlite3_bind_null(q, column);
+        break;
+    case 1:
+        sqlite3_bind_int64(q, column, in.ConsumeIntegral<int64_t>());
+        break;
+    case 2:
+        sqlite3_bind_double(q, column, in.ConsumeFloatingPoint<double>());
+        break;
     case 3: {
         std::string t = in.ConsumeRandomLengthString(64);
         sqlite3_bind_text(q, column, t.data(), int(t.size()), SQLITE_TRANSIENT);
@@ -83,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int rows = in.ConsumeIntegralInRange<int>(0, 24);
     for (int r = 0; r < rows && q; ++r) {
         if (in.ConsumeBool()) {
-            const std::string key = in.ConsumeBool() ? kKeys[in.ConsumeIntegralInRange<size_t>(0, kKeys.size() - 1)]
-                                                     : in.ConsumeRandomLengthString(24);
+            const std::string key = in.ConsumeBool()
+                                        ? kKeys[in.ConsumeIntegralInRange<size_t>(0, kKeys.size() - 1)]
+                                        : in.ConsumeRandomLengthString(24);
             sqlite3_bind_text(q, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
             keys.push_back(key);
         } else {

@@ -39,8 +39,8 @@ struct InputEvent {
     Name name;
 
     friend bool operator==(const InputEvent& x, const InputEvent& y) {
-        return x.type == y.type && x.id == y.id && x.code == y.code && x.flag == y.flag && x.value == y.value &&
-               x.a == y.a && x.b == y.b && x.name == y.name;
+        return x.type == y.type && x.id == y.id && x.code == y.code && x.flag == y.flag &&
+               x.value == y.value && x.a == y.a && x.b == y.b && x.name == y.name;
     }
 };
 

@@ -20,7 +20,8 @@ void InputRecorder::detach() {
 }
 
 void InputRecorder::frameStarting(long frame) {
-    // Events that came in between frames were filed under the frame expected next; a jump in the count moves them.
+    // Events that came in between frames were filed under the frame expected next; a jump in the count moves
+    // them.
     for (auto it = replay_.events.rbegin(); it != replay_.events.rend() && it->frame == nextFrame_; ++it)
         it->frame = frame;
     nextFrame_ = frame;
@@ -36,17 +37,20 @@ void InputRecorder::frameStarting(long frame) {
 }
 
 void InputRecorder::frameLength(long frame, float seconds) {
-    if (replay_.lengths.empty() || replay_.lengths.back().seconds != seconds) replay_.lengths.push_back({frame, seconds});
+    if (replay_.lengths.empty() || replay_.lengths.back().seconds != seconds)
+        replay_.lengths.push_back({frame, seconds});
 }
 
 void InputRecorder::finish(long frames) {
     detach();
     replay_.frames = frames;
     auto& ev = replay_.events;
-    ev.erase(std::remove_if(ev.begin(), ev.end(), [frames](const TimedInputEvent& t) { return t.frame > frames || t.frame < 1; }),
+    ev.erase(std::remove_if(ev.begin(), ev.end(),
+                            [frames](const TimedInputEvent& t) { return t.frame > frames || t.frame < 1; }),
              ev.end());
     auto& ls = replay_.lengths;
-    ls.erase(std::remove_if(ls.begin(), ls.end(), [frames](const FrameLength& l) { return l.frame > frames || l.frame < 1; }),
+    ls.erase(std::remove_if(ls.begin(), ls.end(),
+                            [frames](const FrameLength& l) { return l.frame > frames || l.frame < 1; }),
              ls.end());
 }
 

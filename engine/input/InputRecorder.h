@@ -7,7 +7,7 @@ namespace eng {
 /// input it becomes, and the real length of every frame. Attach it to the input state for the run, then
 /// take the replay.
 class InputRecorder {
-public:
+  public:
     InputRecorder() = default;
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
@@ -32,7 +32,7 @@ public:
     /// Ends the recording at `frames` frames: events for later frames are dropped.
     void finish(long frames);
 
-private:
+  private:
     Replay replay_;
     long nextFrame_ = 1;
     int screenW_ = 0, screenH_ = 0;

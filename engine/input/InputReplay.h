@@ -11,7 +11,7 @@ class InputState;
 /// replay, in their recorded order, and ignores the devices and scripts. The main loop asks it for the
 /// recorded frame lengths.
 class InputReplay {
-public:
+  public:
     explicit InputReplay(Replay replay) : replay_(std::move(replay)) {}
     ~InputReplay();
     InputReplay(const InputReplay&) = delete;
@@ -30,7 +30,7 @@ public:
     size_t pending() const { return replay_.events.size() - next_; }
     const Replay& replay() const { return replay_; }
 
-private:
+  private:
     Replay replay_;
     size_t next_ = 0;
 };

@@ -34,11 +34,11 @@ struct FrameLength {
 /// Everything a run needs to be played again: how it started (seed, version, settings, store values, screen)
 /// and every input event and frame length by frame.
 struct Replay {
-    std::string version;                 // the game version that recorded it
+    std::string version; // the game version that recorded it
     uint64_t seed = 0;
     std::vector<std::pair<std::string, int64_t>> settings; // named run settings ("level", "rifle")
-    std::string scene;                   // the first scene's name
-    int32_t width = 0, height = 0;       // the screen size at the start
+    std::string scene;                                     // the first scene's name
+    int32_t width = 0, height = 0;                         // the screen size at the start
     std::vector<StoredValue> store;
     long frames = 0;                     // frames the run lasted
     std::vector<FrameLength> lengths;    // frame numbers strictly increasing

@@ -5,12 +5,12 @@
 #include "engine/input/Key.h"
 #include "engine/input/ReplayFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fmt/format.h>
-#include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -23,7 +23,7 @@ using namespace replayformat;
 // A cursor over untrusted bytes. The first failure sticks: later reads return zeros and `error` keeps
 // the first reason.
 class In {
-public:
+  public:
     explicit In(std::string_view b) : b_(b) {}
 
     bool ok() const { return error.empty(); }
@@ -66,8 +66,10 @@ public:
     }
     uint64_t count(size_t minBytesEach, const char* what) {
         uint64_t n = varint();
-        // Each item takes at least a byte, so a count beyond what is left is a lie: refuse it before allocating.
-        if (ok() && n > left() / std::max<size_t>(1, minBytesEach)) fail(fmt::format("the {} count {} is more than the file holds", what, n));
+        // Each item takes at least a byte, so a count beyond what is left is a lie: refuse it before
+        // allocating.
+        if (ok() && n > left() / std::max<size_t>(1, minBytesEach))
+            fail(fmt::format("the {} count {} is more than the file holds", what, n));
         return ok() ? n : 0;
     }
     float f32(const char* what) {
@@ -80,7 +82,8 @@ public:
     std::string text(size_t max, const char* what) {
         uint64_t n = varint();
         if (!ok()) return {};
-        if (n > max) return fail(fmt::format("{} is {} bytes long (at most {})", what, n, max)), std::string();
+        if (n > max)
+            return fail(fmt::format("{} is {} bytes long (at most {})", what, n, max)), std::string();
         if (n > left()) return fail("it ends in the middle of a text"), std::string();
         std::string s(b_.substr(pos_, size_t(n)));
         pos_ += size_t(n);
@@ -94,7 +97,7 @@ public:
 
     std::string error;
 
-private:
+  private:
     std::string_view b_;
     size_t pos_ = 0;
 };
@@ -103,7 +106,8 @@ bool readEvent(In& in, InputEvent& e, const std::vector<Name>& names) {
     using T = InputEvent::Type;
     const uint8_t type = in.u8();
     if (!in.ok()) return false;
-    if (type < 1 || type > InputEvent::kLastType) return in.fail(fmt::format("event type {} is unknown", type));
+    if (type < 1 || type > InputEvent::kLastType)
+        return in.fail(fmt::format("event type {} is unknown", type));
     e = InputEvent{};
     e.type = T(type);
     auto nameRef = [&] {
@@ -111,7 +115,8 @@ bool readEvent(In& in, InputEvent& e, const std::vector<Name>& names) {
         if (in.ok() && i >= names.size()) in.fail(fmt::format("name {} is not in the name table", i));
         return in.ok() ? names[size_t(i)] : Name();
     };
-    constexpr int64_t kIdMax = std::numeric_limits<int32_t>::max(), kIdMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kIdMax = std::numeric_limits<int32_t>::max(),
+                      kIdMin = std::numeric_limits<int32_t>::min();
     switch (e.type) {
     case T::Key:
         e.id = int32_t(in.bounded(1, kKeyCount - 1, "key"));
@@ -123,13 +128,18 @@ bool readEvent(In& in, InputEvent& e, const std::vector<Name>& names) {
         e.b.x = in.f32("the mouse movement");
         e.b.y = in.f32("the mouse movement");
         break;
-    case T::Wheel: e.value = in.f32("the wheel"); break;
+    case T::Wheel:
+        e.value = in.f32("the wheel");
+        break;
     case T::PadAdded:
-    case T::PadRemoved: e.id = int32_t(in.bounded(kIdMin, kIdMax, "gamepad")); break;
+    case T::PadRemoved:
+        e.id = int32_t(in.bounded(kIdMin, kIdMax, "gamepad"));
+        break;
     case T::PadButton:
         e.id = int32_t(in.bounded(kIdMin, kIdMax, "gamepad"));
         e.code = int32_t(in.varint());
-        if (in.ok() && (e.code < 0 || e.code >= kGamepadButtonCount)) in.fail("a gamepad button is out of range");
+        if (in.ok() && (e.code < 0 || e.code >= kGamepadButtonCount))
+            in.fail("a gamepad button is out of range");
         e.flag = in.flag("a gamepad button's state");
         break;
     case T::PadAxis:
@@ -149,7 +159,8 @@ bool readEvent(In& in, InputEvent& e, const std::vector<Name>& names) {
         e.flag = in.flag("a finger's cancel flag");
         break;
     case T::ReleaseAll:
-    case T::ClearScripted: break;
+    case T::ClearScripted:
+        break;
     case T::ScriptedButton:
         e.name = nameRef();
         e.flag = in.flag("a button's state");
@@ -158,7 +169,9 @@ bool readEvent(In& in, InputEvent& e, const std::vector<Name>& names) {
         e.name = nameRef();
         e.value = in.f32("an axis value");
         break;
-    case T::ClearAxisOverride: e.name = nameRef(); break;
+    case T::ClearAxisOverride:
+        e.name = nameRef();
+        break;
     case T::ScreenSize:
         e.id = int32_t(in.bounded(1, 16384, "screen width"));
         e.code = int32_t(in.bounded(1, 16384, "screen height"));
@@ -185,8 +198,8 @@ bool readBody(In& in, Replay& r) {
         if (v.text)
             v.str = in.text(kMaxText, "a store text");
         else
-            v.number = int32_t(in.bounded(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                                          "a store number"));
+            v.number = int32_t(in.bounded(std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max(), "a store number"));
         r.store.push_back(std::move(v));
     }
     std::vector<Name> names;
@@ -196,14 +209,16 @@ bool readBody(In& in, Replay& r) {
         if (in.ok()) names.emplace_back(s);
     }
     const uint64_t frames = in.varint();
-    if (in.ok() && frames > uint64_t(kMaxFrames)) in.fail(fmt::format("{} frames is more than a run can last", frames));
+    if (in.ok() && frames > uint64_t(kMaxFrames))
+        in.fail(fmt::format("{} frames is more than a run can last", frames));
     r.frames = long(frames);
     long previous = 0;
     for (uint64_t i = 0, n = in.count(5, "frame length"); i < n && in.ok(); ++i) {
         const uint64_t f = in.varint();
         const float s = in.f32("a frame length");
         if (!in.ok()) break;
-        if (f == 0 || f > frames || long(f) <= previous) return in.fail(fmt::format("frame length at frame {} is out of order", f));
+        if (f == 0 || f > frames || long(f) <= previous)
+            return in.fail(fmt::format("frame length at frame {} is out of order", f));
         if (s < 0.f) return in.fail("a frame length is negative");
         previous = long(f);
         r.lengths.push_back({long(f), s});
@@ -227,7 +242,8 @@ bool readBody(In& in, Replay& r) {
 
 } // namespace
 
-std::optional<Replay> ReplayReader::decode(std::string_view bytes, std::string_view version, std::string& error) {
+std::optional<Replay> ReplayReader::decode(std::string_view bytes, std::string_view version,
+                                           std::string& error) {
     error.clear();
     if (bytes.empty()) {
         error = "the file is empty";
@@ -284,7 +300,8 @@ std::optional<Replay> ReplayReader::decode(std::string_view bytes, std::string_v
     return r;
 }
 
-std::optional<Replay> ReplayReader::readFile(const std::string& path, std::string_view version, std::string& error) {
+std::optional<Replay> ReplayReader::readFile(const std::string& path, std::string_view version,
+                                             std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "it is a folder";

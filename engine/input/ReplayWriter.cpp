@@ -14,7 +14,7 @@ namespace {
 using namespace replayformat;
 
 class Out {
-public:
+  public:
     std::string bytes;
 
     void u8(uint8_t v) { bytes.push_back(char(v)); }
@@ -45,22 +45,61 @@ void event(Out& o, const InputEvent& e, const std::map<uint32_t, size_t>& names)
     using T = InputEvent::Type;
     o.u8(uint8_t(e.type));
     switch (e.type) {
-    case T::Key: o.zigzag(e.id); o.u8(e.flag); break;
-    case T::MouseMove: o.f32(e.a.x); o.f32(e.a.y); o.f32(e.b.x); o.f32(e.b.y); break;
-    case T::Wheel: o.f32(e.value); break;
+    case T::Key:
+        o.zigzag(e.id);
+        o.u8(e.flag);
+        break;
+    case T::MouseMove:
+        o.f32(e.a.x);
+        o.f32(e.a.y);
+        o.f32(e.b.x);
+        o.f32(e.b.y);
+        break;
+    case T::Wheel:
+        o.f32(e.value);
+        break;
     case T::PadAdded:
-    case T::PadRemoved: o.zigzag(e.id); break;
-    case T::PadButton: o.zigzag(e.id); o.varint(uint32_t(e.code)); o.u8(e.flag); break;
-    case T::PadAxis: o.zigzag(e.id); o.varint(uint32_t(e.code)); o.f32(e.value); break;
+    case T::PadRemoved:
+        o.zigzag(e.id);
+        break;
+    case T::PadButton:
+        o.zigzag(e.id);
+        o.varint(uint32_t(e.code));
+        o.u8(e.flag);
+        break;
+    case T::PadAxis:
+        o.zigzag(e.id);
+        o.varint(uint32_t(e.code));
+        o.f32(e.value);
+        break;
     case T::FingerDown:
-    case T::FingerMove: o.zigzag(e.id); o.f32(e.a.x); o.f32(e.a.y); break;
-    case T::FingerUp: o.zigzag(e.id); o.u8(e.flag); break;
+    case T::FingerMove:
+        o.zigzag(e.id);
+        o.f32(e.a.x);
+        o.f32(e.a.y);
+        break;
+    case T::FingerUp:
+        o.zigzag(e.id);
+        o.u8(e.flag);
+        break;
     case T::ReleaseAll:
-    case T::ClearScripted: break;
-    case T::ScriptedButton: o.varint(names.at(e.name.id())); o.u8(e.flag); break;
-    case T::AxisOverride: o.varint(names.at(e.name.id())); o.f32(e.value); break;
-    case T::ClearAxisOverride: o.varint(names.at(e.name.id())); break;
-    case T::ScreenSize: o.zigzag(e.id); o.zigzag(e.code); break;
+    case T::ClearScripted:
+        break;
+    case T::ScriptedButton:
+        o.varint(names.at(e.name.id()));
+        o.u8(e.flag);
+        break;
+    case T::AxisOverride:
+        o.varint(names.at(e.name.id()));
+        o.f32(e.value);
+        break;
+    case T::ClearAxisOverride:
+        o.varint(names.at(e.name.id()));
+        break;
+    case T::ScreenSize:
+        o.zigzag(e.id);
+        o.zigzag(e.code);
+        break;
     }
 }
 

@@ -7,7 +7,7 @@ namespace eng {
 
 /// Turns a replay into the bytes of a replay file and writes files whole (a failed write leaves no file).
 class ReplayWriter {
-public:
+  public:
     static std::string encode(const Replay& replay);
     /// Writes to a temporary name beside `path` and renames it into place. False with `error` set on failure.
     [[nodiscard]] static bool writeFile(const Replay& replay, const std::string& path, std::string& error);

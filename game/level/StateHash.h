@@ -5,6 +5,6 @@
 /// it still lives), every physics body, the remaining-animal counter, the countdown, the coins and the game
 /// time. Two runs with the same seed and input end with the same digest.
 class StateHash {
-public:
+  public:
     static uint64_t compute();
 };

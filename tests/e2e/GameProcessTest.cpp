@@ -51,7 +51,7 @@ std::string resultLine(const std::string& out) {
 }
 
 class GameProcess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("longshot-process-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -94,7 +94,9 @@ TEST_F(GameProcess, AnUnseededRunPrintsTheSeedThatRepeatsIt) {
 
 TEST_F(GameProcess, DamagedTruncatedOrForeignReplaysAreRefused) {
     const std::string good = path("good.lsr");
-    ASSERT_EQ(longshot("--store :memory: --record '" + good + "' --level 1 --autoplay --seed 3 --frames 300").code, 0);
+    ASSERT_EQ(
+        longshot("--store :memory: --record '" + good + "' --level 1 --autoplay --seed 3 --frames 300").code,
+        0);
     std::string bytes;
     {
         std::ifstream f(good, std::ios::binary);

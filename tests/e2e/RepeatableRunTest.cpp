@@ -30,7 +30,7 @@ struct RunEnd {
 };
 
 class RepeatableRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         game::registerContent();

@@ -33,9 +33,15 @@ struct Seen {
 };
 
 Seen observe() {
-    return {Input::getKey(Key::LeftShift), Input::getKeyDown(Key::LeftShift), Input::getButton("Fire1"),
-            Input::mousePosition(),        Input::mouseDelta(),                Input::mouseScrollDelta().y,
-            Input::getAxisRaw("Mouse X"),  Input::touchCount(),                Screen::width()};
+    return {Input::getKey(Key::LeftShift),
+            Input::getKeyDown(Key::LeftShift),
+            Input::getButton("Fire1"),
+            Input::mousePosition(),
+            Input::mouseDelta(),
+            Input::mouseScrollDelta().y,
+            Input::getAxisRaw("Mouse X"),
+            Input::touchCount(),
+            Screen::width()};
 }
 
 SDL_Event sdl(Uint32 type) {
@@ -91,7 +97,7 @@ std::vector<Seen> run(Engine& e) {
 }
 
 class RecordReplay : public ::testing::Test {
-protected:
+  protected:
     RecordReplay() {
         Log::setEcho(false);
         InputBindings::restoreDefaults();
