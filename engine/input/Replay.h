@@ -36,7 +36,7 @@ struct FrameLength {
 struct Replay {
     std::string version; // the game version that recorded it
     uint64_t seed = 0;
-    std::vector<std::pair<std::string, int64_t>> settings; // named run settings ("level", "rifle")
+    std::vector<std::pair<std::string, int64_t>> settings; // named run settings, as the game names them
     std::string scene;                                     // the first scene's name
     int32_t width = 0, height = 0;                         // the screen size at the start
     std::vector<StoredValue> store;
