@@ -68,6 +68,7 @@ void bindAny(FuzzedDataProvider& in, sqlite3_stmt* q, int column) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Log::setEcho(false);
+    folder(); // made before the exit handler is registered, so it is still there when the handler runs
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(folder(), ec);
