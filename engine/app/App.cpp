@@ -16,7 +16,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <random>
 
 namespace eng {
@@ -45,8 +47,12 @@ bool App::displayAvailable() {
 bool App::init() {
     if (!options_.seedGiven) {
         // An unseeded run still repeats: it draws its seed here and the run's report prints it.
-        std::random_device rd;
-        options_.seed = (uint64_t(rd()) << 32) ^ uint64_t(rd());
+        try {
+            std::random_device rd;
+            options_.seed = (uint64_t(rd()) << 32) ^ uint64_t(rd());
+        } catch (const std::exception&) { // no entropy source: the clock still differs from run to run
+            options_.seed = uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        }
     }
     Random::seed(options_.seed);
     PreferenceStore::open(options_.storePath);
