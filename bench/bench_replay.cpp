@@ -76,18 +76,19 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The recorder's own cost per input event, without the game around it.
-static void BM_RecordEvent(benchmark::State& state) {
+// One axis change fed to the input state, without (0) and with (1) a recorder attached: the difference is
+// the recorder's cost per input event.
+static void BM_AxisChange(benchmark::State& state) {
     eng::InputRecorder rec;
-    rec.attach();
-    long frame = 0;
+    if (state.range(0)) rec.attach();
+    long n = 0;
     for (auto _ : state) {
         eng::InputState::get().setAxisOverride("Mouse X", 0.25f);
-        if ((++frame & 1023) == 0) rec.replay().events.clear();
+        if ((++n & 1023) == 0) rec.replay().events.clear();
     }
     rec.detach();
 }
-BENCHMARK(BM_RecordEvent);
+BENCHMARK(BM_AxisChange)->Arg(0)->Arg(1);
 
 } // namespace
 
