@@ -60,7 +60,7 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         ->check(CLI::Range(1, 12));
     cli.add_option("--rifle", out.rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
     auto* autoplayOpt = cli.add_option("--autoplay", out.autoplayMode,
-                                       "Let the hunting bot play the level (\"idle\": it only closes the briefing)")
+                                       "Let the hunting bot play (without --level it goes through the menu; \"idle\": it only closes the briefing)")
                             ->expected(0, 1)
                             ->check(CLI::IsMember({"", "hunt", "idle"}));
     auto* sceneOpt =
@@ -69,6 +69,11 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* replayOpt = cli.add_option("--replay", out.replayPath,
                                      "Play a recorded run again, headless or windowed, to the same outcome");
     cli.add_flag("--demo", out.demo, "A short headless demo run that prints what happened");
+    // The menu run: adverts shown by a local demonstration service, and how far the bot plays on.
+    cli.add_option("--ads", out.ads, "Advert service: \"demo\" shows what each placement would show, locally")
+        ->check(CLI::IsMember({"none", "demo"}));
+    cli.add_option("--until", out.until, "With --autoplay through the menu: play on up to this level (1-12)")
+        ->check(CLI::Range(1, 12));
 
     if (!valuesPresent(cli, argc, argv)) return {false, 2};
     try {
@@ -91,7 +96,8 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (replayOpt->count() > 0) {
         if (out.replayPath.empty()) return {false, refuse("--replay needs a file")};
         // The replay brings its own seed, level, rifle, bot, scene and store values.
-        for (const char* f : {"--seed", "--level", "--rifle", "--autoplay", "--scene", "--store", "--demo"})
+        for (const char* f :
+             {"--seed", "--level", "--rifle", "--autoplay", "--scene", "--store", "--demo", "--ads", "--until"})
             if (cli.get_option(f)->count() > 0)
                 return {false, refuse(("--replay plays the recorded run as it was; " + std::string(f) +
                                        " can't be used with it").c_str())};

@@ -11,7 +11,12 @@
 #include "engine/input/ReplayWriter.h"
 #include "engine/render/Screen.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DemoAdService.h"
+#include "engine/services/LinkOpener.h"
 #include "game/bot/HuntingBot.h"
+#include "game/bot/MenuBot.h"
 #include "game/content/Content.h"
 #include "game/level/RunReport.h"
 #include "game/level/StateHash.h"
@@ -20,6 +25,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -65,15 +71,29 @@ int main(int argc, char** argv) {
         }
         run.sceneName = recorded->scene;
         HuntingBot::mode = botMode(recorded->setting("bot"));
+        MenuBot::active = recorded->setting("menubot") != 0;
+        HuntingBot::untilLevel = int(recorded->setting("until"));
+        run.ads = recorded->setting("ads") != 0 ? "demo" : "";
     } else if (run.autoplay) {
         HuntingBot::mode = run.autoplayMode == "idle" ? HuntingBot::Mode::Idle : HuntingBot::Mode::Hunt;
-        if (level == 0) level = 1;
+        // Without a level the bot starts at the splash and goes through the menu like a player.
+        MenuBot::active = level == 0 && run.sceneName.empty();
+        HuntingBot::untilLevel = run.until;
     }
+    if (run.until > 0 && !MenuBot::active)
+        std::fprintf(stderr, "longshot: --until only counts for --autoplay through the menu (no --level)\n");
+    if (run.ads == "demo") eng::AdService::install(std::make_unique<eng::DemoAdService>());
+    if (opt.headless) eng::LinkOpener::setLogOnly(true);
     const std::string& sceneName = run.sceneName;
     game::registerContent();
     eng::App app(opt);
     if (!app.init()) return 1;
     RunReport::seed = app.seed();
+    // Analytics stay on this machine, next to the progress store; a store in memory has no folder for them.
+    const std::string& storePath = eng::PreferenceStore::path();
+    if (!storePath.empty() && storePath != ":memory:")
+        eng::AnalyticsService::install(std::make_unique<eng::LocalAnalytics>(
+            (std::filesystem::path(storePath).parent_path() / "analytics").string()));
     int firstScene = 0;
     if (level > 0 || rifle > 0) {
         // The menu hands its choice to the gameplay scene through the store; do the same here.
@@ -116,7 +136,10 @@ int main(int argc, char** argv) {
         r.store = StoreSnapshot::take();
         r.settings = {{"level", eng::PreferenceStore::getInt(game::keys::StartDeerlevel, 1)},
                       {"rifle", eng::PreferenceStore::getInt(game::keys::Sniper, 1)},
-                      {"bot", botSetting(HuntingBot::mode)}};
+                      {"bot", botSetting(HuntingBot::mode)},
+                      {"menubot", MenuBot::active ? 1 : 0},
+                      {"until", HuntingBot::untilLevel},
+                      {"ads", run.ads == "demo" ? 1 : 0}};
     }
 
     if (!app.engine().loadSceneNow(firstScene)) return 1;

@@ -8,10 +8,13 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreSync.h"
+#include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
 
@@ -89,7 +92,10 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
-    renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
+    // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
+    renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    engine_->addSystem(std::make_unique<StoreSync>());
+    engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
 }
 
@@ -99,6 +105,7 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }

@@ -261,8 +261,7 @@ void GUIManager::LevelComplete() {
     eng::Time::setTimeScale(0.f);
     setActive(levelCompletePanel, true);
 
-    game::keys::addCoins(game::keys::kLevelCompleteReward);
-    game::keys::recordLevelFinished();
+    game::keys::rewardLevelComplete();
 
     if (lvl_cmp == 2 &&
         eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {

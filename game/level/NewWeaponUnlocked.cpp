@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GUIManager.h"
 #include "game/level/StoreKeys.h"
@@ -34,4 +35,10 @@ void NewWeaponUnlocked::BtnHome() {
     }
     gui->ShowBanner1();
     gui->FncNewGunUnlockComplete();
+    // The notice leaves the screen and the scene's cameras come back, so the level-complete panel behind it
+    // (next level, replay, home) can be used: the player is never stuck on the notice.
+    for (auto& ref : gui->SceneCameras)
+        if (eng::Camera* cam = ref.get()) cam->object().setActive(true);
+    if (eng::Camera* cam = gui->fpsCam.get()) cam->setEnabled(true);
+    object().setActive(false);
 }

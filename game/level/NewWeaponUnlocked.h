@@ -8,7 +8,8 @@ class NewWeaponUnlocked : public eng::Behaviour {
     void FncEnable();
     /// Stores rifle 2 as owned and chosen ("Sniper" = 2, "2" = "Unlocked").
     void UnlockShotGun();
-    /// The notice's button: the level-complete banner again and the gameplay canvases back on.
+    /// The notice's button: the level-complete banner again, the gameplay canvases and the scene's cameras
+    /// back on, and the notice closed.
     void BtnHome();
 
     void onEnable() override;

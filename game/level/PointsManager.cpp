@@ -72,10 +72,7 @@ void PointsManager::award(Zone zone, const std::string& objectName) {
     const int points = zone == Zone::Head   ? HeadShootPoint
                        : zone == Zone::Body ? BodyShootPoint
                                             : LegShootPoint;
-    long long total = (long long)eng::PreferenceStore::getInt(game::keys::TotalScore, 0) + points;
-    eng::PreferenceStore::setInt(game::keys::TotalScore, int(total > INT_MAX   ? INT_MAX
-                                                             : total < INT_MIN ? INT_MIN
-                                                                               : total));
+    game::keys::addTotalScore(points);
 
     eng::Object* popup = (zone == Zone::Head ? HeadShoot : zone == Zone::Body ? BodyShoot : LegShoot).get();
     if (popup) {

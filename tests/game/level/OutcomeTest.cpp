@@ -573,6 +573,11 @@ TEST_F(OutcomeTest, SecondCompletionOfARunHandsOutRifleTwo) {
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showBanner 6"}));
     EXPECT_TRUE(second.notification->enabled());
     EXPECT_TRUE(second.gameplay->enabled());
+    // The notice closes and the cameras come back, so the level-complete panel can be used.
+    EXPECT_FALSE(second.notice->activeSelf());
+    EXPECT_TRUE(second.fpsCam->object().activeSelf());
+    EXPECT_TRUE(second.otherCam->object().activeSelf());
+    EXPECT_TRUE(second.fpsCam->enabled());
 
     // The third completion shows nothing, even with rifle 2 taken away again.
     PreferenceStore::setString(keys::ownershipKey(2), "locked");
