@@ -1,5 +1,5 @@
 // What recording costs: the hunting bot's headless run of level 3 (seed 9) with and without an input
-// recorder (the replay file encoded and written at the end included), runs alternating, medians compared.
+// recorder (the replay file encoded and written at the end included), runs alternating.
 #include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -100,19 +100,23 @@ int main(int argc, char** argv) {
 
     const std::string file = (std::filesystem::temp_directory_path() / "bench-replay.lsr").string();
     botRun(false, file); // warm caches and the allocator
+    // Alternating pairs, the order flipped every pair, so drift in the machine's load hits both alike. The
+    // fastest run of each kind is the least disturbed by other work on the machine; medians are shown too.
     std::vector<double> plain, recorded;
     Run last;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 15; ++i) {
+        const bool recordFirst = i % 2 == 1;
+        if (recordFirst) recorded.push_back((last = botRun(true, file)).seconds);
         plain.push_back(botRun(false, file).seconds);
-        last = botRun(true, file);
-        recorded.push_back(last.seconds);
+        if (!recordFirst) recorded.push_back((last = botRun(true, file)).seconds);
     }
     std::remove(file.c_str());
-    const double a = median(plain), b = median(recorded);
+    const double a = *std::min_element(plain.begin(), plain.end());
+    const double b = *std::min_element(recorded.begin(), recorded.end());
     std::printf(
-        "bot run of level 3: %s in %ld frames, %zu input events recorded; median %.3f s plain, %.3f s "
-        "recording\n",
-        last.outcome.c_str(), last.frames, last.events, a, b);
+        "bot run of level 3: %s in %ld frames, %zu input events recorded; fastest %.3f s plain, %.3f s "
+        "recording; medians %.3f s and %.3f s\n",
+        last.outcome.c_str(), last.frames, last.events, a, b, median(plain), median(recorded));
     benchReport("recording's cost on a headless bot run", (b - a) / a * 100.0, "%", "<=", 1.0);
     return 0;
 }
