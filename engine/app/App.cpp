@@ -82,7 +82,7 @@ bool App::init() {
 
     engine_ = std::make_unique<Engine>();
     // Input first: it reads the frame's events before anything else runs.
-    engine_->addSystem(std::make_unique<InputSystem>());
+    InputSystem::install(*engine_);
     AudioSystem::Options audio;
     audio.silent = options_.headless; // headless runs never open a sound device
     engine_->addSystem(std::make_unique<AudioSystem>(audio));

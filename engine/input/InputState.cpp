@@ -308,6 +308,7 @@ void InputState::addTouchAxisDelta(Name name, float delta) {
 // ---- the frame ----
 
 void InputState::beginFrame(long frame, float dt) {
+    frame_ = frame;
     dt_ = std::isfinite(dt) && dt > 0.f ? dt : 0.f;
     if (recorder_) recorder_->frameStarting(frame);
     if (replay_) replay_->applyFrame(frame, *this);

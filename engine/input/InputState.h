@@ -59,6 +59,10 @@ class InputState {
 
     /// Starts frame `frame` of `dt` real seconds: applies due scripted changes and rolls every state.
     void beginFrame(long frame, float dt);
+    /// The number of the frame last started (Time::frameCount); scripts queue "now" for the one after it.
+    long frame() const { return frame_; }
+    /// Takes `frame` as the frame last started, for a state that joins an engine already running.
+    void continueFrom(long frame) { frame_ = frame; }
 
     /// Applies one recorded change through the same call the device or script made.
     void apply(const InputEvent& e);
@@ -160,6 +164,7 @@ class InputState {
     float dt_ = 0;
     InputRecorder* recorder_ = nullptr;
     InputReplay* replay_ = nullptr;
+    long frame_ = 0;
 };
 
 } // namespace eng

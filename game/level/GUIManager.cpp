@@ -47,20 +47,20 @@ void setActive(const eng::Ref<eng::Object>& ref, bool on) {
 const eng::MethodTable& GUIManager::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("PauseMenu", &GUIManager::PauseMenu);
-        m.add("Resume", &GUIManager::Resume);
-        m.add("Replay", &GUIManager::Replay);
-        m.add("Home", &GUIManager::Home);
-        m.add("NextLevel", &GUIManager::NextLevel);
-        m.add("InstructionPlay", &GUIManager::InstructionPlay);
-        m.add("closePanel", &GUIManager::closePanel);
-        m.add("LevelCompleted", &GUIManager::LevelCompleted);
-        m.add("ShowBanner1", &GUIManager::ShowBanner1);
-        m.add("FncNewGunUnlockComplete", &GUIManager::FncNewGunUnlockComplete);
-        m.add("GameOverConditions", &GUIManager::GameOverConditions);
-        m.add("LevelClearConditions", &GUIManager::LevelClearConditions);
-        m.add("GameOver", &GUIManager::GameOver);
-        m.add("LevelComplete", &GUIManager::LevelComplete);
+        m.add(Calls::PauseMenu, &GUIManager::PauseMenu);
+        m.add(Calls::Resume, &GUIManager::Resume);
+        m.add(Calls::Replay, &GUIManager::Replay);
+        m.add(Calls::Home, &GUIManager::Home);
+        m.add(Calls::NextLevel, &GUIManager::NextLevel);
+        m.add(Calls::InstructionPlay, &GUIManager::InstructionPlay);
+        m.add(Calls::closePanel, &GUIManager::closePanel);
+        m.add(Calls::LevelCompleted, &GUIManager::LevelCompleted);
+        m.add(Calls::ShowBanner1, &GUIManager::ShowBanner1);
+        m.add(Calls::FncNewGunUnlockComplete, &GUIManager::FncNewGunUnlockComplete);
+        m.add(Calls::GameOverConditions, &GUIManager::GameOverConditions);
+        m.add(Calls::LevelClearConditions, &GUIManager::LevelClearConditions);
+        m.add(Calls::GameOver, &GUIManager::GameOver);
+        m.add(Calls::LevelComplete, &GUIManager::LevelComplete);
         return m;
     }();
     return t;
@@ -129,7 +129,7 @@ void GUIManager::onFrame() {
 
     if (GameManager::deers <= 0 && !LvlOnce1 && GameManager::levelsActivated) {
         disableListed();
-        schedule("LevelCompleted", LevelCompleteUiShowDelay);
+        schedule(Calls::LevelCompleted, LevelCompleteUiShowDelay);
         LvlOnce1 = true;
     }
 
@@ -203,7 +203,7 @@ void GUIManager::ChangeZoom(const eng::Slider& slider) {
     else
         eng::Log::warning("ChangeZoom: no rifle to zoom");
     if (auto* tutorial = scene().findObjectOfType<TutorialHandler>())
-        tutorial->object().sendMessage("FiveBoolFunc");
+        tutorial->object().sendMessage(TutorialHandler::Calls::FiveBoolFunc);
 }
 
 void GUIManager::InstructionPlay() {
@@ -286,7 +286,7 @@ void GUIManager::GameOverConditions() {
     bool ended = playerDead() || Timer::timeOver || GameManager::deers <= 0;
     if (ended && !once && TextTyper::chkTrue && headShotCount <= 0) {
         disableListed();
-        schedule("GameOver", kTutorialGameOverDelay);
+        schedule(Calls::GameOver, kTutorialGameOverDelay);
         once = true;
     }
 }
@@ -295,7 +295,7 @@ void GUIManager::LevelClearConditions() {
     if (!tutorialLevel()) return;
     if (!LvlOnce1 && GameManager::levelsActivated && headShotCount == 2) {
         disableListed();
-        schedule("LevelCompleted", LevelCompleteUiShowDelay);
+        schedule(Calls::LevelCompleted, LevelCompleteUiShowDelay);
         if (Gun* gun = player.get()) gun->Zooming = false;
         LvlOnce1 = true;
     }

@@ -535,7 +535,7 @@ TEST_F(OutcomeTest, ClosePanelAndInstructions) {
     Screen r = build();
     r.instructions->setActive(true);
     r.actionCam->setActive(false);
-    EXPECT_TRUE(r.gui->object().sendMessage("closePanel", r.notice));
+    EXPECT_TRUE(r.gui->object().sendMessage(GUIManager::Calls::closePanel, r.notice));
     r.gui->closePanel(r.disabledOnWin[0]);
     EXPECT_FALSE(r.disabledOnWin[0]->activeSelf());
     r.gui->closePanel(nullptr);
