@@ -127,6 +127,7 @@ void HuntingBot::steer(const eng::Camera& cam, const Vec3& point, float mult, fl
 }
 
 void HuntingBot::releaseControls() {
+    stopWalking();
     if (axesSet_) {
         ScriptedInput::setAxis("Mouse X", 0.f);
         ScriptedInput::setAxis("Mouse Y", 0.f);
@@ -139,6 +140,47 @@ void HuntingBot::toggleZoom() {
     if (eng::Time::frameCount() - zoomPressedFrame_ < 15) return;
     ScriptedInput::pressButton("Fire2");
     zoomPressedFrame_ = eng::Time::frameCount();
+}
+
+void HuntingBot::stopWalking() {
+    if (!walking_) return;
+    walking_ = false;
+    ScriptedInput::setAxis("Vertical", 0.f);
+    if (GameManager* gm = GameManager::Instance; gm && gm->finalSniper)
+        eng::Log::infof("bot: stops after walking {:.0f} m",
+                        glm::length(gm->finalSniper->transform().position() - walkFrom_));
+}
+
+// No animal in sight for a while: an animal hides behind ground or cover, so it walks towards the nearest
+// one, as a player would, until one comes into view. The view turns with the look axes, the feet with
+// "Vertical", level with the ground.
+void HuntingBot::walkToVantage(const eng::Camera& cam, const Vec3& eye, float mult) {
+    eng::Object* nearest = nullptr;
+    float best = 1e9f;
+    for (DeerMovement* m : scene().findObjectsOfType<DeerMovement>()) {
+        float d = glm::length(m->transform().position() - eye);
+        if (d < best) {
+            best = d;
+            nearest = &m->object();
+        }
+    }
+    if (!nearest) {
+        releaseControls();
+        return;
+    }
+    Vec3 ahead = nearest->transform().position();
+    ahead.y = eye.y;
+    float error = 180.f;
+    steer(cam, ahead, mult, error);
+    if (!walking_) {
+        walking_ = true;
+        if (GameManager* gm = GameManager::Instance; gm && gm->finalSniper)
+            walkFrom_ = gm->finalSniper->transform().position();
+        eng::Log::infof("bot: no animal in sight for {:.0f} s; walks towards {} {:.0f} m away",
+                        eng::Time::time() - lastSeen_, nearest->name(), best);
+    }
+    // Walk once facing it; turn on the spot first.
+    ScriptedInput::setAxis("Vertical", error < 30.f ? 1.f : 0.f);
 }
 
 void HuntingBot::hunt() {
@@ -164,11 +206,17 @@ void HuntingBot::hunt() {
         t = next;
         visible = t && aimPoint(*t, eye, mask, p);
     }
+    if (lastSeen_ < 0.f) lastSeen_ = eng::Time::time();
     if (!visible) {
-        releaseControls();
         if (gun->Zooming) toggleZoom();
+        if (eng::Time::time() - lastSeen_ >= vantageAfterSeconds)
+            walkToVantage(cam, eye, gun->MouseSensitive);
+        else
+            releaseControls();
         return;
     }
+    lastSeen_ = eng::Time::time();
+    stopWalking();
 
     float mult = gun->Zooming ? Gun::MouseSensitiveZoom : gun->MouseSensitive;
     float error = 180.f;
