@@ -222,6 +222,13 @@ void zoneCollider(Object& joint, const char* tag, Vec3 centre, Vec3 size) {
     c.setSize(size);
 }
 
+void organColliders(Object& body, float W, float D, float L) {
+    // Both sit in the front half of the chest, the heart low behind the forelegs, the lungs above and
+    // behind it; a shot through the middle of the trunk misses both.
+    zoneCollider(body, "Heart", Vec3(0, -D * 0.2f, L * 0.28f), Vec3(W * 0.4f, D * 0.3f, L * 0.14f));
+    zoneCollider(body, "Lungs", Vec3(0, D * 0.14f, L * 0.16f), Vec3(W * 0.7f, D * 0.4f, L * 0.26f));
+}
+
 Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders) {
     const PartMeshes& m = meshesFor(sp);
     const float L = sp.bodyLength, D = sp.bodyDepth, W = sp.bodyWidth, H = sp.legLength, h = sp.headSize;
@@ -243,6 +250,7 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
 
     if (withColliders) {
         zoneCollider(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
+        organColliders(body, W, D, L);
         zoneCollider(head, "head", Vec3(0, sp.neckRise, h * 0.6f), Vec3(h * 0.9f, h * 0.9f, h * 1.4f));
         const float thick = std::max(0.06f, std::min(W, L) * 0.2f);
         for (int i = 0; i < 4; ++i)

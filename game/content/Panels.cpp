@@ -66,7 +66,9 @@ Panels buildPanels(Scene& s) {
     out.levelComplete = &done;
     out.completeText = &line(s, done, "Info");
     Object& reward = element(s, done, "Reward", Vec2(0.5f), Vec2(0, -15), Vec2(580, 40));
-    text(reward, "+500 coins", 26, eng::TextAlign::MiddleCenter, kAccent);
+    out.completeReward = &text(reward, "", 26, eng::TextAlign::MiddleCenter, kAccent); // filled at the win
+    Object& hits = element(s, done, "Hits", Vec2(0.5f), Vec2(0, -55), Vec2(580, 36));
+    out.completeHits = &text(hits, "", 22, eng::TextAlign::MiddleCenter);
     out.completeNext = &buttonAt(s, done, "NextLevel", -190, "NEXT", kAccent);
     out.completeReplay = &buttonAt(s, done, "Replay", 0, "REPLAY", dark);
     out.completeHome = &buttonAt(s, done, "Home", 190, "HOME", dark);

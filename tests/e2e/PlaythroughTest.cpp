@@ -86,7 +86,9 @@ TEST_F(Playthrough, AHerdLevelEndsWithTheCinematicHandingTimeBack) {
     ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
     play(60 * 60 * 6);
     EXPECT_EQ(RunReport::outcome(), "won");
-    EXPECT_EQ(RunReport::hitsHead + RunReport::hitsBody + RunReport::hitsLeg, 5);
+    // Buffalo take more than one hit: the wounded run, and the five need more than five hits.
+    EXPECT_GT(RunReport::hitsHead + RunReport::hitsBody + RunReport::hitsLeg, 5);
+    EXPECT_TRUE(eng::Log::contains("wounded"));
     // The time scale runs through the cinematic in order.
     std::vector<std::string> seen;
     for (const auto& l : eng::Log::lines())
