@@ -83,6 +83,8 @@ Panels buildPanels(Scene& s) {
     out.instructionsClose = &buttonAt(s, help, "Close", 0, "CLOSE", kAccent);
 
     Object& notice = panel(s, c, "NewWeaponUnlocked", "NEW RIFLE UNLOCKED", kAccent);
+    // Drawn after the level-complete panel and over the same rectangle: opaque, so it covers that panel's text.
+    notice.getComponent<eng::UIImage>()->color.w = 1.f;
     Object& noticeText = element(s, notice, "Text", Vec2(0.5f), Vec2(0, 20), Vec2(560, 120));
     text(noticeText, "The Ranger semi-automatic is yours. It is now your chosen rifle.", 26,
          eng::TextAlign::MiddleCenter);

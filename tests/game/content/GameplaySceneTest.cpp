@@ -9,6 +9,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
 #include "game/level/GameManager.h"
@@ -170,6 +171,30 @@ TEST_F(GameplaySceneTest, ABulletThroughAnAnimalsChestKillsIt) {
     engine.runFrames(30, kFrame);
     EXPECT_EQ(GameManager::deers, 1);
     EXPECT_EQ(eng::PreferenceStore::getInt("TotalScore"), game::tuning::kBodyPoints);
+}
+
+// The rifle-2 notice opens over the level-complete panel: drawn after it, opaque, over the whole of it.
+TEST_F(GameplaySceneTest, RifleTwoNoticeCoversTheLevelCompletePanel) {
+    start(2, 1);
+    eng::Object* done = nullptr;
+    eng::Object* notice = nullptr;
+    for (auto& o : engine.scene().objects()) {
+        if (o->name() == "LevelCompletePanel") done = o.get();
+        if (o->name() == "NewWeaponUnlocked") notice = o.get();
+    }
+    ASSERT_TRUE(done && notice);
+    ASSERT_EQ(done->transform().parent(), notice->transform().parent());
+    EXPECT_GT(notice->transform().siblingIndex(), done->transform().siblingIndex());
+    done->setActive(true);
+    notice->setActive(true);
+    engine.runFrames(1, kFrame);
+    const eng::Rect a = done->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect b = notice->getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_LE(b.x, a.x);
+    EXPECT_LE(b.y, a.y);
+    EXPECT_GE(b.x + b.w, a.x + a.w);
+    EXPECT_GE(b.y + b.h, a.y + a.h);
+    EXPECT_FLOAT_EQ(notice->getComponent<eng::UIImage>()->color.w, 1.f);
 }
 
 } // namespace
