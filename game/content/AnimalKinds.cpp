@@ -8,7 +8,7 @@ using PM = PointsManager;
 
 // The model, the call and the pictures of each species; the calls are heard now and then from the herd.
 // Health: one bullet (100) kills the small and mid-sized; the buffalo, the rhinoceros and the elephant take
-// three, three and four body hits (fewer through the heart or the head).
+// two, three and four body hits (fewer through the heart or the head).
 // clang-format off
 const std::array<Species, 13> kAll = {{
     {"Dear", "Stag", "deer", 1.6f, 0.55f, 0.42f, 0.85f, 0.3f, 0.55f, {0.52f, 0.33f, 0.18f, 1}, {0.80f, 0.68f, 0.52f, 1}, {0.86f, 0.80f, 0.66f, 1}, Feature::Antlers, false, false, 2.0f, 7.5f, 100,
@@ -55,7 +55,7 @@ const std::array<Species, 13> kAll = {{
      // a long hiss
      {.length = 1.2f, .pitch = {{0, 100}}, .breath = 1.f, .bright = 10000.f, .formants = {{3200, 1.5f, 1}, {5500, 2, 0.6f}}, .attack = 0.25f, .release = 0.4f},
      {&PM::ComodoHead, &PM::ComodoBody, &PM::ComodoLeg}},
-    {"Cape_buffalo", "Cape buffalo", "buffalo", 2.4f, 1.0f, 0.85f, 0.85f, 0.45f, 0.1f, {0.14f, 0.12f, 0.11f, 1}, {0.20f, 0.18f, 0.16f, 1}, {0.40f, 0.36f, 0.30f, 1}, Feature::BossHorns, false, false, 1.5f, 6.5f, 250,
+    {"Cape_buffalo", "Cape buffalo", "buffalo", 2.4f, 1.0f, 0.85f, 0.85f, 0.45f, 0.1f, {0.14f, 0.12f, 0.11f, 1}, {0.20f, 0.18f, 0.16f, 1}, {0.40f, 0.36f, 0.30f, 1}, Feature::BossHorns, false, false, 1.5f, 6.5f, 200,
      // low bellowing grunt
      {.length = 1.1f, .pitch = {{0, 80}, {0.4f, 96}, {1, 68}}, .jitter = 0.04f, .roughHz = 22.f, .rough = 0.45f, .breath = 0.25f, .bright = 2000.f, .formants = {{350, 4, 1}, {900, 5, 0.6f}}, .attack = 0.08f, .release = 0.3f},
      {&PM::BuffaloHead, &PM::BuffaloBody, &PM::BuffaloLeg}},

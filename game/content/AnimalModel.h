@@ -4,6 +4,7 @@
 #include <memory>
 
 namespace eng {
+class BoxCollider;
 class Mesh;
 class Object;
 class Scene;
@@ -28,8 +29,9 @@ eng::Object& buildModel(eng::Scene& s, eng::Object& root, const species::Species
 eng::Object& modelPart(eng::Scene& s, eng::Object& parent, const char* name, std::shared_ptr<eng::Mesh> mesh,
                        eng::Vec3 at);
 /// A hit zone on a joint: a box collider on its own child "Zone_<tag>", tagged with the zone, moving with it.
-void zoneCollider(eng::Object& joint, const char* tag, eng::Vec3 centre, eng::Vec3 size);
-/// The "Heart" and "Lungs" zones inside a trunk of width `W`, depth `D` and length `L` (front towards +Z).
+eng::BoxCollider& zoneCollider(eng::Object& joint, const char* tag, eng::Vec3 centre, eng::Vec3 size);
+/// The "Heart" and "Lungs" zones inside a trunk of width `W`, depth `D` and length `L` (front towards +Z):
+/// disabled colliders, kept out of the physics world and tested by the line of a bullet through the trunk.
 void organColliders(eng::Object& body, float W, float D, float L);
 
 } // namespace game::animals

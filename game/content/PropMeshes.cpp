@@ -179,7 +179,7 @@ std::shared_ptr<Mesh> bulletMesh() {
         float z, r;
         Vec4 colour;
     };
-    const Vec4 copper(0.80f, 0.48f, 0.28f, 1), dark(0.55f, 0.32f, 0.18f, 1);
+    const Vec4 copper(0.72f, 0.47f, 0.33f, 1), dark(0.50f, 0.32f, 0.22f, 1);
     const Ring profile[] = {
         {-0.016f, 0.0030f, dark},    {-0.0125f, 0.0039f, copper}, {-0.0050f, 0.0039f, copper},
         {-0.0045f, 0.0036f, dark},   {-0.0035f, 0.0036f, dark},   {-0.0030f, 0.0039f, copper},
