@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -72,12 +73,17 @@ void HuntingBot::tapBriefingButton() {
 }
 
 bool HuntingBot::aimPoint(eng::Object& animal, const Vec3& eye, uint32_t mask, Vec3& out) const {
-    // Aim at the chest (the body zone), leading a moving animal by the bullet's flight time.
+    // Aim at the lungs (a clean kill, through the trunk), or the trunk's middle for an animal without them,
+    // leading a moving animal by the bullet's flight time.
+    static const eng::Name bodyTag("body"), lungsTag("Lungs");
     eng::Collider* body = nullptr;
-    for (auto* c : animal.getComponentsInChildren<eng::Collider>())
-        if (c->object().tagName() == eng::Name("body")) body = c;
+    eng::BoxCollider* lungs = nullptr;
+    for (auto* c : animal.getComponentsInChildren<eng::Collider>()) {
+        if (c->object().tagName() == bodyTag) body = c;
+        if (c->object().tagName() == lungsTag) lungs = dynamic_cast<eng::BoxCollider*>(c);
+    }
     if (!body) return false;
-    Vec3 p = body->bounds().center();
+    Vec3 p = lungs ? lungs->transform().transformPoint(lungs->center()) : body->bounds().center();
     // The last animal freezes when the final shot leaves the rifle, so that shot needs no lead.
     if (auto* cc = animal.getComponent<eng::CharacterController>(); cc && GameManager::deers != 1) {
         float t = glm::length(p - eye) / kBulletSpeed;
