@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
@@ -23,7 +23,7 @@ constexpr float kTargetHeight = 0.5f; // low enough for the smallest species' ch
 constexpr float kNearest = 40.f, kFarthest = 95.f;
 
 class LevelLayout : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         eng::Statics::resetAll();
@@ -42,7 +42,8 @@ std::vector<eng::Vec3> herdArea(const game::tuning::LevelTuning& l) {
     for (float x = -r; x <= r; x += 4.f)
         for (float z = -r; z <= r; z += 4.f)
             if (x * x + z * z <= r * r)
-                out.push_back(game::world::onGround(l.herdCentreXZ.x + x, l.herdCentreXZ.y + z, kTargetHeight));
+                out.push_back(
+                    game::world::onGround(l.herdCentreXZ.x + x, l.herdCentreXZ.y + z, kTargetHeight));
     return out;
 }
 
