@@ -181,8 +181,8 @@ std::shared_ptr<Mesh> bulletMesh() {
     };
     const Vec4 copper(0.72f, 0.47f, 0.33f, 1), dark(0.50f, 0.32f, 0.22f, 1);
     const Ring profile[] = {
-        {-0.016f, 0.0030f, dark},    {-0.0125f, 0.0039f, copper}, {-0.0050f, 0.0039f, copper},
-        {-0.0045f, 0.0036f, dark},   {-0.0035f, 0.0036f, dark},   {-0.0030f, 0.0039f, copper},
+        {-0.016f, 0.0030f, dark},    {-0.0125f, 0.0039f, copper}, {-0.0048f, 0.0039f, copper},
+        {-0.0045f, 0.00375f, dark},  {-0.0039f, 0.00375f, dark},  {-0.0036f, 0.0039f, copper},
         {0.0020f, 0.0039f, copper},  {0.0060f, 0.0036f, copper},  {0.0100f, 0.0029f, copper},
         {0.0130f, 0.0020f, copper},  {0.0155f, 0.0010f, copper},  {0.0170f, 0.0001f, copper},
     };
