@@ -19,11 +19,16 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         ->check(CLI::Range(1, 12));
     cli.add_option("--rifle", out.rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
     auto* autoplayOpt = cli.add_option("--autoplay", out.autoplayMode,
-                                       "Let the hunting bot play the level (\"idle\": it only closes the briefing)")
+                                       "Let the hunting bot play (without --level it goes through the menu; \"idle\": it only closes the briefing)")
                             ->expected(0, 1)
                             ->check(CLI::IsMember({"", "hunt", "idle"}));
     cli.add_option("--scene", out.sceneName, "Start in the scene of this name (for looking at content)");
     cli.add_flag("--demo", out.demo, "A short headless demo run that prints what happened");
+    // The menu run: adverts shown by a local demonstration service, and how far the bot plays on.
+    cli.add_option("--ads", out.ads, "Advert service: \"demo\" shows what each placement would show, locally")
+        ->check(CLI::IsMember({"none", "demo"}));
+    cli.add_option("--until", out.until, "With --autoplay through the menu: play on up to this level (1-12)")
+        ->check(CLI::Range(1, 12));
 
     try {
         cli.parse(argc, argv);

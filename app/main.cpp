@@ -4,12 +4,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/DemoAdService.h"
+#include "engine/services/LinkOpener.h"
 #include "game/bot/HuntingBot.h"
+#include "game/bot/MenuBot.h"
 #include "game/content/Content.h"
 #include "game/level/RunReport.h"
 #include "game/level/StoreKeys.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -22,12 +28,23 @@ int main(int argc, char** argv) {
 
     if (run.autoplay) {
         HuntingBot::mode = run.autoplayMode == "idle" ? HuntingBot::Mode::Idle : HuntingBot::Mode::Hunt;
-        if (level == 0) level = 1;
+        // Without a level the bot starts at the splash and goes through the menu like a player.
+        MenuBot::active = level == 0 && run.sceneName.empty();
+        HuntingBot::untilLevel = run.until;
     }
+    if (run.until > 0 && !MenuBot::active)
+        std::fprintf(stderr, "longshot: --until only counts for --autoplay through the menu (no --level)\n");
+    if (run.ads == "demo") eng::AdService::install(std::make_unique<eng::DemoAdService>());
+    if (opt.headless) eng::LinkOpener::setLogOnly(true);
     const std::string& sceneName = run.sceneName;
     game::registerContent();
     eng::App app(opt);
     if (!app.init()) return 1;
+    // Analytics stay on this machine, next to the progress store; a store in memory has no folder for them.
+    const std::string& storePath = eng::PreferenceStore::path();
+    if (!storePath.empty() && storePath != ":memory:")
+        eng::AnalyticsService::install(std::make_unique<eng::LocalAnalytics>(
+            (std::filesystem::path(storePath).parent_path() / "analytics").string()));
     int firstScene = 0;
     if (level > 0 || rifle > 0) {
         // The menu hands its choice to the gameplay scene through the store; do the same here.

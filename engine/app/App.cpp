@@ -6,10 +6,13 @@
 #include "engine/core/Random.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreSync.h"
+#include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
 
@@ -64,7 +67,7 @@ bool App::init() {
 
     engine_ = std::make_unique<Engine>();
     // Input first: it reads the frame's events before anything else runs.
-    engine_->addSystem(std::make_unique<InputSystem>());
+    InputSystem::install(*engine_);
     AudioSystem::Options audio;
     audio.silent = options_.headless; // headless runs never open a sound device
     engine_->addSystem(std::make_unique<AudioSystem>(audio));
@@ -74,7 +77,10 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
-    renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
+    // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
+    renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    engine_->addSystem(std::make_unique<StoreSync>());
+    engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
 }
 
@@ -84,6 +90,7 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }

@@ -202,6 +202,7 @@ void InputState::addTouchAxisDelta(Name name, float delta) {
 // ---- the frame ----
 
 void InputState::beginFrame(long frame, float dt) {
+    frame_ = frame;
     dt_ = std::isfinite(dt) && dt > 0.f ? dt : 0.f;
     // Changes may queue more changes, so take the due ones out before applying them.
     std::vector<Change> due;

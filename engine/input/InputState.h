@@ -56,6 +56,10 @@ class InputState {
 
     /// Starts frame `frame` of `dt` real seconds: applies due scripted changes and rolls every state.
     void beginFrame(long frame, float dt);
+    /// The number of the frame last started (Time::frameCount); scripts queue "now" for the one after it.
+    long frame() const { return frame_; }
+    /// Takes `frame` as the frame last started, for a state that joins an engine already running.
+    void continueFrom(long frame) { frame_ = frame; }
 
     // Reads for the running frame.
     float axis(Name name, bool raw);
@@ -143,6 +147,7 @@ class InputState {
     std::vector<Change> script_;
     std::vector<uint32_t> reported_; // unknown names already logged
     float dt_ = 0;
+    long frame_ = 0;
 };
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 
@@ -57,7 +58,9 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(fov_ * math::kDeg2Rad, aspect(), near_, far_);
+    // The graphics setting may draw less far than the camera would.
+    const float farPlane = std::max(std::min(far_, RenderSettings::quality().drawDistance), near_ * 2.f);
+    return glm::perspectiveLH_NO(fov_ * math::kDeg2Rad, aspect(), near_, farPlane);
 }
 
 Ray Camera::viewportPointToRay(const Vec2& v) const {
@@ -104,20 +107,20 @@ Vec3 Camera::viewportToScreenPoint(const Vec3& v) const {
     return {r.x + v.x * r.w, r.y + v.y * r.h, v.z};
 }
 
-Camera* Camera::main() {
-    if (!Engine::exists()) return nullptr;
-    RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>();
-    if (!w) return nullptr;
-    static const Name mainTag("MainCamera");
-    for (Camera* c : w->cameras())
-        if (c->object().compareTag(mainTag)) return c;
-    return nullptr;
+Camera* Camera::main(const Scene& scene) {
+    const RenderWorld* w = scene.findSystem<RenderWorld>();
+    return w ? w->mainCamera() : nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    if (!Engine::exists()) return {};
-    RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>();
+std::vector<Camera*> Camera::allCameras(const Scene& scene) {
+    const RenderWorld* w = scene.findSystem<RenderWorld>();
     return w ? w->camerasByDepth() : std::vector<Camera*>{};
+}
+
+Camera* Camera::main() { return Engine::exists() ? main(Engine::get().scene()) : nullptr; }
+
+std::vector<Camera*> Camera::allCameras() {
+    return Engine::exists() ? allCameras(Engine::get().scene()) : std::vector<Camera*>{};
 }
 
 void Camera::onEnable() { scene().system<RenderWorld>().add(this); }

@@ -1,6 +1,8 @@
 #include "game/bot/HuntingBot.h"
 
 #include "engine/core/Engine.h"
+#include "engine/services/DemoAdService.h"
+#include "game/bot/MenuBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
@@ -19,7 +21,9 @@
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/Enemy.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -44,12 +48,48 @@ eng::Object* rootOf(eng::Object& o) { return &o.transform().root().object(); }
 
 } // namespace
 
+namespace {
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void HuntingBot::onStart() { startedAt_ = wallSeconds(); }
+
+void HuntingBot::afterOutcome() {
+    if (!reported_) {
+        const bool goOn = MenuBot::active && RunReport::outcome() == "won" && RunReport::level < untilLevel;
+        if (!goOn) {
+            eng::Engine::get().requestQuit(); // the executable prints the last level's line
+            return;
+        }
+        // This level's line now, once; the level counts as reported.
+        std::printf("%s\n", RunReport::summary(wallSeconds() - startedAt_).c_str());
+        std::fflush(stdout);
+        RunReport::level = 0;
+        reported_ = true;
+    }
+    if (tapper_.busy()) return;
+    if (tapWait_ > 0) {
+        --tapWait_;
+        return;
+    }
+    tapWait_ = 10;
+    // Whatever covers the level-complete panel goes first: an advert, then the new-rifle notice.
+    for (const char* name : {eng::DemoAdService::kCloseName, "Ok", "NextLevel"})
+        if (eng::Object* b = ScreenTapper::findActive(scene(), name)) {
+            tapper_.tap(*b);
+            eng::Log::infof("Hunting bot: pressed {}", name);
+            return;
+        }
+}
+
 void HuntingBot::onFrame() {
     if (mode == Mode::Off) return;
-    // A bot run ends once the level's outcome panel has been on screen for a moment.
+    // A level ends once its outcome panel has been on screen for a moment.
     if (RunReport::outcome() != "unfinished") {
         releaseControls();
-        if (++outcomeFrames_ > 30) eng::Engine::get().requestQuit();
+        if (++outcomeFrames_ > 30) afterOutcome();
         return;
     }
     tapBriefingButton();

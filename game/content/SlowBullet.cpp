@@ -236,9 +236,9 @@ std::shared_ptr<eng::AnimationClip> flyByClip() {
         clip->addPositionKey("SlowCam", k.time, k.position);
         clip->addRotationKey("SlowCam", k.time, math::lookRotation(k.lookAt - k.position));
     }
-    clip->addEvent(kUnparent1At, "unparent1");
-    clip->addEvent(kUnparentAt, "unparent");
-    clip->addEvent(kStopAt, "stop");
+    clip->addEvent(kUnparent1At, camerSlowMo::Calls::unparent1);
+    clip->addEvent(kUnparentAt, camerSlowMo::Calls::unparent);
+    clip->addEvent(kStopAt, camerSlowMo::Calls::stop);
     return clip;
 }
 

@@ -22,6 +22,24 @@ class SceneFadeInOut;
 /// records progress, hands out rifle 2 on the second completion of a run, and binds the zoom slider.
 class GUIManager : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName PauseMenu{"PauseMenu"};
+        static inline const eng::MethodName Resume{"Resume"};
+        static inline const eng::MethodName Replay{"Replay"};
+        static inline const eng::MethodName Home{"Home"};
+        static inline const eng::MethodName NextLevel{"NextLevel"};
+        static inline const eng::MethodName InstructionPlay{"InstructionPlay"};
+        static inline const eng::MethodName closePanel{"closePanel"};
+        static inline const eng::MethodName LevelCompleted{"LevelCompleted"};
+        static inline const eng::MethodName ShowBanner1{"ShowBanner1"};
+        static inline const eng::MethodName FncNewGunUnlockComplete{"FncNewGunUnlockComplete"};
+        static inline const eng::MethodName GameOverConditions{"GameOverConditions"};
+        static inline const eng::MethodName LevelClearConditions{"LevelClearConditions"};
+        static inline const eng::MethodName GameOver{"GameOver"};
+        static inline const eng::MethodName LevelComplete{"LevelComplete"};
+    };
+
     std::vector<eng::Ref<eng::Object>>
         ObjectsWhichYouWantToDisable; // switched off the moment the level is won
     eng::Ref<Gun> player;             // found at start

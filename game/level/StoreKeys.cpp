@@ -27,30 +27,94 @@ bool isOwned(int rifle) {
     return !key.empty() && PreferenceStore::getString(key) == Unlocked;
 }
 
-int addCoins(int amount) {
-    long long sum = (long long)PreferenceStore::getInt(Coins, 0) + amount;
+namespace {
+
+constexpr KeySpec kCatalogue[] = {
+    {Coins, true, 0, INT_MAX},
+    {DeerLevelCompleted, true, 1, kLevelCount},
+    {StartDeerlevel, true},
+    {Sniper, true},
+    {TotalScore, true, 0, INT_MAX},
+    {TutorialLevel, true, 0, 1},
+    {"Scope", true, 0, 4},
+    {"Scope1", true, 0, 4},
+    {"Scope2", true, 0, 4},
+    {"Scope3", true, 0, 4},
+    {"Muzzle", true, 0, 4},
+    {"Muzzle1", true, 0, 4},
+    {"Muzzle2", true, 0, 4},
+    {"Muzzle3", true, 0, 4},
+    {"bodycolor", true, 0, 4},
+    {"bodycolor1", true, 0, 4},
+    {"bodycolor2", true, 0, 4},
+    {"bodycolor3", true, 0, 4},
+    {Level, true},
+    {"2", false},
+    {"3", false},
+    {"4", false},
+    {Music, false},
+    {QualityLevel, false},
+};
+
+// The edits below run inside one store transaction on the stored values; they may run again on a retry, so
+// they capture by value and touch nothing but the edit.
+int addTo(PreferenceStore::Edit& e, int amount, std::string_view key = Coins) {
+    long long sum = (long long)e.getInt(key, 0) + amount;
     if (sum > INT_MAX) sum = INT_MAX;
     if (sum < 0) sum = 0;
-    PreferenceStore::setInt(Coins, int(sum));
+    e.setInt(key, int(sum));
     return int(sum);
+}
+
+int raiseCompleted(PreferenceStore::Edit& e) {
+    int completed = e.getInt(DeerLevelCompleted, 1);
+    int started = e.getInt(StartDeerlevel, 1);
+    if (completed <= started && completed <= kLevelCount - 1) {
+        completed = started + 1 > kLevelCount ? kLevelCount : started + 1;
+        e.setInt(DeerLevelCompleted, completed);
+    }
+    return completed;
+}
+
+} // namespace
+
+std::span<const KeySpec> catalogue() { return kCatalogue; }
+
+void declareKeys() {
+    for (const KeySpec& k : kCatalogue) {
+        if (k.integer)
+            PreferenceStore::declareInt(k.key, k.minValue, k.maxValue);
+        else
+            PreferenceStore::declareText(k.key);
+    }
+}
+
+int addCoins(int amount) {
+    return PreferenceStore::update([amount](PreferenceStore::Edit& e) { return addTo(e, amount); });
+}
+
+int addTotalScore(int points) {
+    return PreferenceStore::update([points](PreferenceStore::Edit& e) { return addTo(e, points, TotalScore); });
 }
 
 bool spendCoins(int price) {
     if (price < 0) return false;
-    int balance = PreferenceStore::getInt(Coins, 0);
-    if (balance < price) return false;
-    PreferenceStore::setInt(Coins, balance - price);
-    return true;
+    return PreferenceStore::update([price](PreferenceStore::Edit& e) {
+               int balance = e.getInt(Coins, 0);
+               if (balance < price) return 0;
+               e.setInt(Coins, balance - price);
+               return 1;
+           }) != 0;
 }
 
-int recordLevelFinished() {
-    int completed = PreferenceStore::getInt(DeerLevelCompleted, 1);
-    int started = PreferenceStore::getInt(StartDeerlevel, 1);
-    if (completed <= started && completed <= kLevelCount - 1) {
-        completed = started + 1 > kLevelCount ? kLevelCount : started + 1;
-        PreferenceStore::setInt(DeerLevelCompleted, completed);
-    }
-    return completed;
+int recordLevelFinished() { return PreferenceStore::update(raiseCompleted); }
+
+void rewardLevelComplete() {
+    PreferenceStore::update([](PreferenceStore::Edit& e) {
+        addTo(e, kLevelCompleteReward);
+        raiseCompleted(e);
+        return 0;
+    });
 }
 
 } // namespace game::keys

@@ -1,4 +1,6 @@
 #pragma once
+#include <climits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,18 @@ inline constexpr int kLevelCount = 12;
 inline constexpr int kRifleCount = 4;
 inline constexpr int kLevelCompleteReward = 500;
 
+/// One key of the progress store with its type and, for integers, the range a stored value is clamped to.
+struct KeySpec {
+    std::string_view key;
+    bool integer;
+    int minValue = INT_MIN, maxValue = INT_MAX;
+};
+/// Every key the game stores. "StartDeerlevel" and "Sniper" keep their full range: a value outside 1..12 or
+/// 1..4 has its own meaning to the level setup (no level, the preset rifle).
+std::span<const KeySpec> catalogue();
+/// Gives the store the catalogue's types and ranges (once per process, before or after it opens).
+void declareKeys();
+
 /// The attachment key of rifle k (1..4): the base word, then nothing for rifle 1 and k-1 for the others
 /// ("Scope", "Scope1", "Scope2", "Scope3"). Rifles outside 1..4 fall back to rifle 1's key.
 std::string attachmentKey(std::string_view base, int rifle);
@@ -33,13 +47,17 @@ std::string attachmentKey(std::string_view base, int rifle);
 std::string ownershipKey(int rifle);
 bool isOwned(int rifle);
 
-/// Read, add, write back. The balance is kept within 0..INT_MAX.
+/// Read, add, write back, as one transaction on the stored balance. Kept within 0..INT_MAX; returns the balance.
 int addCoins(int amount);
-/// Subtracts the price when the balance covers it; otherwise writes nothing and returns false.
+/// Adds hit points to "TotalScore" the same way (kept within 0..INT_MAX); returns the total.
+int addTotalScore(int points);
+/// Subtracts the price when the stored balance covers it; otherwise writes nothing and returns false.
 bool spendCoins(int price);
 
 /// After finishing a level: "DeerLevelCompleted" (default 1) is raised to "StartDeerlevel" + 1 when it is not
 /// above "StartDeerlevel" and not above 11. Returns the value now stored.
 int recordLevelFinished();
+/// A won level: the reward and the next level's unlock in one transaction, so neither lands without the other.
+void rewardLevelComplete();
 
 } // namespace game::keys

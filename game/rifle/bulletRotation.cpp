@@ -52,9 +52,9 @@ double gameNow() { return eng::Engine::get().time().time; }
 const eng::MethodTable& bulletRotation::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("AnimationFunction", &bulletRotation::AnimationFunction);
-        m.add("Delay1", &bulletRotation::Delay1);
-        m.add("Delay", &bulletRotation::Delay);
+        m.add(Calls::AnimationFunction, &bulletRotation::AnimationFunction);
+        m.add(Calls::Delay1, &bulletRotation::Delay1);
+        m.add(Calls::Delay, &bulletRotation::Delay);
         return m;
     }();
     return t;
@@ -221,7 +221,7 @@ void bulletRotation::endFlight() {
     // "stop" already ran: the camera outlives the bullet, so it brings time back instead.
     if (followUpsPending_)
         if (auto* slowMo = camera->getComponent<camerSlowMo>()) {
-            slowMo->schedule("Delay", float(std::max(0.0, followUpsDue_ - gameNow())));
+            slowMo->schedule(camerSlowMo::Calls::Delay, float(std::max(0.0, followUpsDue_ - gameNow())));
             followUpsPending_ = false;
         }
 }
@@ -238,12 +238,12 @@ void bulletRotation::endSlowMotion(eng::Object* cameraPos) {
 
 void bulletRotation::AnimationFunction() {
     endSlowMotion(MycameraPos.get());
-    schedule("Delay1", kDelay1After);
+    schedule(Calls::Delay1, kDelay1After);
     followUpsPending_ = true;
     followUpsDue_ = gameNow() + kDelay1After + kDelayAfter;
 }
 
-void bulletRotation::Delay1() { schedule("Delay", kDelayAfter); }
+void bulletRotation::Delay1() { schedule(Calls::Delay, kDelayAfter); }
 
 void bulletRotation::Delay() {
     followUpsPending_ = false;

@@ -18,6 +18,13 @@ class Rigidbody;
 /// bullet.
 class bulletRotation : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName AnimationFunction{"AnimationFunction"};
+        static inline const eng::MethodName Delay1{"Delay1"};
+        static inline const eng::MethodName Delay{"Delay"};
+    };
+
     eng::Ref<eng::Rigidbody> rigid;                 // found when created
     eng::Ref<eng::Object> bullet;                   // child 0, found when created
     eng::Ref<eng::Object> bulletpart1, bulletpart2; // released by the camera events, optional

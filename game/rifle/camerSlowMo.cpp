@@ -29,13 +29,13 @@ bool coversScreen(const eng::Camera& c) {
 const eng::MethodTable& camerSlowMo::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("unparent1", &camerSlowMo::unparent1);
-        m.add("unparent", &camerSlowMo::unparent);
-        m.add("stop", &camerSlowMo::stop);
-        m.add("camerashakedelay1", &camerSlowMo::camerashakedelay1);
-        m.add("CanvasEnable", &camerSlowMo::CanvasEnable);
-        m.add("Delay1", &camerSlowMo::Delay1);
-        m.add("Delay", &camerSlowMo::Delay);
+        m.add(Calls::unparent1, &camerSlowMo::unparent1);
+        m.add(Calls::unparent, &camerSlowMo::unparent);
+        m.add(Calls::stop, &camerSlowMo::stop);
+        m.add(Calls::camerashakedelay1, &camerSlowMo::camerashakedelay1);
+        m.add(Calls::CanvasEnable, &camerSlowMo::CanvasEnable);
+        m.add(Calls::Delay1, &camerSlowMo::Delay1);
+        m.add(Calls::Delay, &camerSlowMo::Delay);
         return m;
     }();
     return t;
@@ -162,7 +162,7 @@ void camerSlowMo::stop() {
         // The bullet is gone (it struck its target): the camera ends the cinematic and brings time back
         // itself.
         bulletRotation::endSlowMotion(&object());
-        schedule("Delay1", kDelay1After);
+        schedule(Calls::Delay1, kDelay1After);
     }
     secondbool = true;
 }
@@ -170,7 +170,7 @@ void camerSlowMo::stop() {
 void camerSlowMo::camerashakedelay1() {
     SmoothFollow::distance = kFollowDistance;
     SmoothFollow::height = kFollowHeight;
-    schedule("CanvasEnable", kControlsAfter);
+    schedule(Calls::CanvasEnable, kControlsAfter);
 }
 
 void camerSlowMo::CanvasEnable() {
@@ -192,7 +192,7 @@ void camerSlowMo::CanvasEnable() {
         group->setAlpha(1.f);
 }
 
-void camerSlowMo::Delay1() { schedule("Delay", kDelayAfter); }
+void camerSlowMo::Delay1() { schedule(Calls::Delay, kDelayAfter); }
 
 void camerSlowMo::Delay() {
     // A pause or outcome panel that stopped time in this same frame keeps it stopped.

@@ -18,6 +18,17 @@ class Object;
 /// the in-play overlay comes back with them.
 class camerSlowMo : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName unparent1{"unparent1"};
+        static inline const eng::MethodName unparent{"unparent"};
+        static inline const eng::MethodName stop{"stop"};
+        static inline const eng::MethodName camerashakedelay1{"camerashakedelay1"};
+        static inline const eng::MethodName CanvasEnable{"CanvasEnable"};
+        static inline const eng::MethodName Delay1{"Delay1"};
+        static inline const eng::MethodName Delay{"Delay"};
+    };
+
     static inline eng::Ref<eng::Object> cam;    // the bullet camera object (this object)
     static inline bool firstbool = false;       // release bulletpart1
     static inline bool secondbool = false;      // release bulletpart2

@@ -51,18 +51,6 @@ void DeerMovement::onStart() {
     if (eng::Object* rig = CameraHolderPersonal.get()) rig->transform().setParent(nullptr, true);
 }
 
-eng::Transform* DeerMovement::target() {
-    if (!currWayPoint) return nullptr;
-    if (currWayPoint != guardedWaypoint_) { // set from outside: guard it from now on
-        waypointRef_ = &currWayPoint->object();
-        guardedWaypoint_ = currWayPoint;
-    } else if (!waypointRef_) { // our waypoint was destroyed
-        currWayPoint = nullptr;
-        guardedWaypoint_ = nullptr;
-    }
-    return currWayPoint;
-}
-
 void DeerMovement::pickWaypoint() {
     WaypointGroup* group = waypointGroup.get();
     if (!group) {
@@ -80,14 +68,10 @@ void DeerMovement::pickWaypoint() {
                              object().name());
         warnedWaypoints_ = true;
         currWayPoint = nullptr;
-        guardedWaypoint_ = nullptr;
-        waypointRef_ = nullptr;
         return;
     }
     eng::Object* p = live[size_t(eng::Random::range(0, int(live.size())))];
     currWayPoint = &p->transform();
-    guardedWaypoint_ = currWayPoint;
-    waypointRef_ = p;
 }
 
 void DeerMovement::replan() {
@@ -102,8 +86,8 @@ void DeerMovement::plan() {
         return;
     }
     --timethink;
-    if (eng::Transform* t = target(); t && math::magnitude(t->position() - transform().position()) <= minDist)
-        timethink = 0;
+    const eng::Transform* t = currWayPoint.get();
+    if (t && math::magnitude(t->position() - transform().position()) <= minDist) timethink = 0;
     // A runner drops the waypoint it was given at start, and a startled walker re-plans as a runner.
     if (running && !once) {
         timethink = 0;
@@ -123,7 +107,7 @@ void DeerMovement::crossFadeTo(const std::string& clip) {
 }
 
 void DeerMovement::headAndAnimate(float dt) {
-    eng::Transform* t = state == 0 ? target() : nullptr;
+    eng::Transform* t = state == 0 ? currWayPoint.get() : nullptr;
     if (!t) {
         crossFadeTo(IdlePose1);
         moveDirection = Vec3(0);

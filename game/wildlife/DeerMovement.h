@@ -28,7 +28,7 @@ class DeerMovement : public eng::Behaviour {
     float runSpeed = 0.f;
     bool running = false;
     eng::Ref<WaypointGroup> waypointGroup;
-    eng::Transform* currWayPoint = nullptr; // null while the animal has nothing to walk to
+    eng::Ref<eng::Transform> currWayPoint; // null while there is nothing to walk to, or once it is destroyed
     float minDist = 0.f;
     std::string RunPose = "Run";
     std::string IdlePose1 = "Idle";
@@ -61,11 +61,6 @@ class DeerMovement : public eng::Behaviour {
     void rescueFromUnderground();
     void crossFadeTo(const std::string& clip);
     bool standsOnGround(const eng::CharacterController& cc, const eng::Vec3& walk) const;
-    eng::Transform* target();
-
-    // Guards currWayPoint against a destroyed waypoint.
-    eng::Ref<eng::Object> waypointRef_;
-    eng::Transform* guardedWaypoint_ = nullptr;
     eng::Ref<eng::Animation> animation_;
     bool warnedWaypoints_ = false;
     ClipFader fader_;

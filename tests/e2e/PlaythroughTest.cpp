@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bot/HuntingBot.h"
+#include "game/bot/MenuBot.h"
+#include "game/frontend/MenuManager.h"
 #include "game/content/Content.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
@@ -122,22 +124,29 @@ TEST_F(Playthrough, FromTheMenuIntoALevelAndHome) {
     ASSERT_TRUE(engine.loadSceneNow(game::kMenuSceneIndex));
     engine.runFrames(3, kFrame);
     // The first run opens level 1 only.
-    std::vector<eng::Button*> levels;
-    for (auto& o : engine.scene().objects())
-        if (o->name() == "Level")
-            if (auto* b = o->getComponent<eng::Button>()) levels.push_back(b);
-    ASSERT_EQ(levels.size(), 12u);
-    EXPECT_TRUE(levels[0]->interactable);
-    EXPECT_FALSE(levels[1]->interactable);
+    MenuManager* menu = MenuManager::Instance;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->levelsbut.size(), 12u);
+    EXPECT_TRUE(menu->levelsbut[0]->interactable);
+    EXPECT_FALSE(menu->levelsbut[1]->interactable);
     EXPECT_EQ(eng::PreferenceStore::getInt("Sniper"), 1);
 
-    tap(levels[0]->object());
-    engine.runFrames(2, kFrame);
+    // Play, choose the shown rifle, pick level 1 on the map and go hunting through the loading bar.
+    tap(*named("PlayButton"));
+    tap(*named("Select"));
+    ASSERT_NE(named("LevelButton1"), nullptr);
+    tap(*named("LevelButton1"));
+    EXPECT_TRUE(menu->gohunt->interactable);
+    tap(*named("GoHunt"));
+    ASSERT_NE(named("LoadingPanel"), nullptr);
+    int guard = 0;
+    while (engine.scene().buildIndex() != game::kGameplaySceneIndex && guard++ < 60 * 3) engine.frame(kFrame);
     ASSERT_EQ(engine.scene().buildIndex(), game::kGameplaySceneIndex);
+    EXPECT_NEAR(float(guard) * kFrame, 1.5f, 0.1f); // the loading bar takes about a second and a half
     EXPECT_EQ(eng::PreferenceStore::getInt("StartDeerlevel"), 1);
 
     // Close the briefing once its button shows, then pause and go home.
-    int guard = 0;
+    guard = 0;
     while (!named("StartButton") && guard++ < 60 * 20) engine.frame(kFrame);
     ASSERT_NE(named("StartButton"), nullptr);
     tap(*named("StartButton"));
@@ -153,6 +162,43 @@ TEST_F(Playthrough, FromTheMenuIntoALevelAndHome) {
     tap(*home);
     engine.runFrames(2, kFrame);
     EXPECT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
+    ASSERT_NE(MenuManager::Instance, nullptr);
+    EXPECT_TRUE(MenuManager::Instance->mainMenuPanel->activeInHierarchy());
+    EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+TEST_F(Playthrough, TheBotWinsThroughTheMenuAndNextLevelOpensLevelTwo) {
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    MenuBot::active = true;
+    HuntingBot::untilLevel = 2; // after level 1 it presses next level
+    ASSERT_TRUE(engine.loadSceneNow(game::kStartupSceneIndex));
+    // Run until the menu shows again after the won level.
+    bool played = false;
+    int n = 0;
+    for (; n < 60 * 60 * 4; ++n) {
+        engine.frame(kFrame);
+        played |= engine.scene().buildIndex() == game::kGameplaySceneIndex;
+        if (played && engine.scene().buildIndex() == game::kMenuSceneIndex) break;
+    }
+    MenuBot::active = false;
+    HuntingBot::untilLevel = 0;
+    ASSERT_TRUE(played);
+    ASSERT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
+    EXPECT_EQ(eng::PreferenceStore::getInt("DeerLevelCompleted"), 2);
+    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), 500);
+    engine.runFrames(2, kFrame);
+    MenuManager* menu = MenuManager::Instance;
+    ASSERT_NE(menu, nullptr);
+    // Next level opened the rifle selection; choosing opens the map with level 2 open and highlighted.
+    EXPECT_TRUE(menu->weaponsPanel->activeInHierarchy());
+    tap(*named("Select"));
+    EXPECT_TRUE(menu->levelSelectionPanel->activeInHierarchy());
+    EXPECT_TRUE(menu->levelsbut[1]->interactable);
+    EXPECT_FALSE(menu->levelsbut[2]->interactable);
+    EXPECT_TRUE(menu->glowslevs[1]->activeSelf());
+    EXPECT_EQ(eng::PreferenceStore::getInt("StartDeerlevel"), 2);
+    EXPECT_TRUE(eng::Log::contains("Menu bot: pressed GO HUNT"));
+    EXPECT_TRUE(eng::Log::contains("Hunting bot: pressed NextLevel"));
 }
 
 TEST_F(Playthrough, AnIdlePlayerAmongPredatorsIsKilled) {

@@ -342,8 +342,12 @@ TEST_F(OutcomeTest, CompletePanelShowsTheCoinsPaidAndTheZoneHits) {
         const char* reward;
     };
     const Case cases[] = {{0, "+500 coins"}, {1200, "+500 coins"}, {INT_MAX - 100, "+100 coins"}};
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("outcome_paid_" + std::to_string(::getpid()) + ".db"))
+                                 .string();
     for (const auto& c : cases) {
-        PreferenceStore::open(":memory:");
+        std::filesystem::remove(file);
+        PreferenceStore::open(file);
         PreferenceStore::setInt(keys::StartDeerlevel, 4);
         PreferenceStore::setString(keys::ownershipKey(2), keys::Unlocked);
         PreferenceStore::setInt(keys::Coins, c.coinsBefore);
@@ -357,7 +361,19 @@ TEST_F(OutcomeTest, CompletePanelShowsTheCoinsPaidAndTheZoneHits) {
         until([&] { return r.levelComplete->activeSelf(); });
         EXPECT_EQ(r.reward->text, c.reward) << c.coinsBefore;
         EXPECT_EQ(r.hits->text, "Head 2   Heart 1   Lungs 3");
+        PreferenceStore::close();
     }
+    std::filesystem::remove(file);
+    // A store kept in memory only holds the coins for this run, and the panel says so.
+    PreferenceStore::open(":memory:");
+    PreferenceStore::setInt(keys::StartDeerlevel, 4);
+    PreferenceStore::setString(keys::ownershipKey(2), keys::Unlocked);
+    engine.resetScene();
+    Screen r = build();
+    GameManager::levelsActivated = true;
+    GameManager::deers = 0;
+    until([&] { return r.levelComplete->activeSelf(); });
+    EXPECT_EQ(r.reward->text, "+500 coins (not saved)");
 }
 
 // A store that refuses the win's write: the panel says the coins were not saved.
@@ -597,7 +613,7 @@ TEST_F(OutcomeTest, ClosePanelAndInstructions) {
     Screen r = build();
     r.instructions->setActive(true);
     r.actionCam->setActive(false);
-    EXPECT_TRUE(r.gui->object().sendMessage("closePanel", r.notice));
+    EXPECT_TRUE(r.gui->object().sendMessage(GUIManager::Calls::closePanel, r.notice));
     r.gui->closePanel(r.disabledOnWin[0]);
     EXPECT_FALSE(r.disabledOnWin[0]->activeSelf());
     r.gui->closePanel(nullptr);
@@ -635,6 +651,11 @@ TEST_F(OutcomeTest, SecondCompletionOfARunHandsOutRifleTwo) {
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showBanner 6"}));
     EXPECT_TRUE(second.notification->enabled());
     EXPECT_TRUE(second.gameplay->enabled());
+    // The notice closes and the cameras come back, so the level-complete panel can be used.
+    EXPECT_FALSE(second.notice->activeSelf());
+    EXPECT_TRUE(second.fpsCam->object().activeSelf());
+    EXPECT_TRUE(second.otherCam->object().activeSelf());
+    EXPECT_TRUE(second.fpsCam->enabled());
 
     // The third completion shows nothing, even with rifle 2 taken away again.
     PreferenceStore::setString(keys::ownershipKey(2), "locked");

@@ -57,7 +57,7 @@ class FireOnce : public eng::Behaviour {
         if (Object* b = eng::Templates::spawn(templ, from, math::lookRotation(dir)))
             fired = b->getComponent<bulletRotation>();
         eng::Time::setTimeScale(0.f);
-        if (Gun* g = gun.get()) g->schedule("stopSlowMotion", 0.25f);
+        if (Gun* g = gun.get()) g->schedule(Gun::Calls::stopSlowMotion, 0.25f);
         templ.clear();
     }
 };
@@ -510,7 +510,7 @@ TEST_F(BulletCameraTest, StopBeforeImpactIsUndoneByTheImpact) {
     eng::Ref<bulletRotation> ref(&b);
     step(30);
     ASSERT_TRUE(ref);
-    cameraOf(b)->sendMessage("stop");
+    cameraOf(b)->sendMessage(camerSlowMo::Calls::stop);
     EXPECT_TRUE(Gun::EndSlowMobullet);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.5f);
     ASSERT_TRUE(runUntilGone(ref, 600));
@@ -569,7 +569,7 @@ class PauseWhenDelayIsDue : public eng::Behaviour {
         bulletRotation* b = bullet.get();
         const double now = eng::Engine::get().time().time;
         if (!b || paused_) return;
-        const bool pending = b->isScheduled("Delay1");
+        const bool pending = b->isScheduled(bulletRotation::Calls::Delay1);
         if (wasPending_ && !pending) delayDue_ = lastNow_ + 0.2; // Delay1 ran in the last frame's calls
         wasPending_ = pending;
         lastNow_ = now;
@@ -594,7 +594,7 @@ TEST_F(BulletCameraTest, PausedTimeIsNotRestartedByTheFollowUps) {
     for (int i = 0; i < 300 && !pause.paused(); ++i)
         step();
     ASSERT_TRUE(pause.paused());
-    EXPECT_FALSE(b.isScheduled("Delay")) << "the follow-up ran in the paused frame";
+    EXPECT_FALSE(b.isScheduled(bulletRotation::Calls::Delay)) << "the follow-up ran in the paused frame";
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
 }
 

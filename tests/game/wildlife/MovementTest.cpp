@@ -27,8 +27,8 @@ TEST_F(MovementTest, WalkerWithNoThinkTimeReplansOnItsFirstFrame) {
         EXPECT_GE(dm->timethink, 100);
         EXPECT_LE(dm->timethink, 499);
         EXPECT_TRUE(dm->state == 0 || dm->state == 1);
-        ASSERT_TRUE(points.count(dm->currWayPoint)) << dm->object().name();
-        picked.insert(dm->currWayPoint);
+        ASSERT_TRUE(points.count(dm->currWayPoint.get())) << dm->object().name();
+        picked.insert(dm->currWayPoint.get());
         idle += dm->state;
         minThink = std::min(minThink, dm->timethink);
         maxThink = std::max(maxThink, dm->timethink);
