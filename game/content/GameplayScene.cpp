@@ -189,6 +189,8 @@ void buildGameplay(Scene& s) {
     gui.PauseMenuPanel = panels.pause;
     gui.gameOverPanel = panels.gameOver;
     gui.levelCompletePanel = panels.levelComplete;
+    gui.rewardText = panels.completeReward;
+    gui.hitsText = panels.completeHits;
     gui.pausebut = h.pauseButton;
     gui.Crosshair = h.crosshair;
     gui.Notification = h.notificationCanvas->getComponent<eng::Canvas>();
