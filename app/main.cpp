@@ -20,6 +20,7 @@
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
+#include "game/frontend/StoredSettings.h"
 #include "game/content/RangeScene.h"
 #include "game/level/RunReport.h"
 #include "game/level/StateHash.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
                       {"ads", run.ads == "demo" ? 1 : 0}};
     }
 
+    // The menu applies the stored sound and graphics choices itself; a run straight into a level needs them too.
+    game::applyStoredSettings();
     if (!app.engine().loadSceneNow(firstScene)) return 1;
     const auto wallStart = std::chrono::steady_clock::now();
     int code = app.run();
