@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -158,12 +159,17 @@ bool HuntingBot::followTutorial() {
 }
 
 bool HuntingBot::aimPoint(eng::Object& animal, const Vec3& eye, uint32_t mask, Vec3& out) const {
-    // Aim at the chest (the body zone), leading a moving animal by the bullet's flight time.
+    // Aim at the lungs (a clean kill, through the trunk), or the trunk's middle for an animal without them,
+    // leading a moving animal by the bullet's flight time.
+    static const eng::Name bodyTag("body"), lungsTag("Lungs");
     eng::Collider* body = nullptr;
-    for (auto* c : animal.getComponentsInChildren<eng::Collider>())
-        if (c->object().tagName() == eng::Name("body")) body = c;
+    eng::BoxCollider* lungs = nullptr;
+    for (auto* c : animal.getComponentsInChildren<eng::Collider>()) {
+        if (c->object().tagName() == bodyTag) body = c;
+        if (c->object().tagName() == lungsTag) lungs = dynamic_cast<eng::BoxCollider*>(c);
+    }
     if (!body) return false;
-    Vec3 p = body->bounds().center();
+    Vec3 p = lungs ? lungs->transform().transformPoint(lungs->center()) : body->bounds().center();
     // The last animal freezes when the final shot leaves the rifle, so that shot needs no lead.
     if (auto* cc = animal.getComponent<eng::CharacterController>(); cc && GameManager::deers != 1) {
         float t = glm::length(p - eye) / kBulletSpeed;
@@ -213,6 +219,7 @@ void HuntingBot::steer(const eng::Camera& cam, const Vec3& point, float mult, fl
 }
 
 void HuntingBot::releaseControls() {
+    stopWalking();
     if (axesSet_) {
         ScriptedInput::setAxis("Mouse X", 0.f);
         ScriptedInput::setAxis("Mouse Y", 0.f);
@@ -225,6 +232,47 @@ void HuntingBot::toggleZoom() {
     if (eng::Time::frameCount() - zoomPressedFrame_ < 15) return;
     ScriptedInput::pressButton("Fire2");
     zoomPressedFrame_ = eng::Time::frameCount();
+}
+
+void HuntingBot::stopWalking() {
+    if (!walking_) return;
+    walking_ = false;
+    ScriptedInput::setAxis("Vertical", 0.f);
+    if (GameManager* gm = GameManager::Instance; gm && gm->finalSniper)
+        eng::Log::infof("bot: stops after walking {:.0f} m",
+                        glm::length(gm->finalSniper->transform().position() - walkFrom_));
+}
+
+// No animal in sight for a while: an animal hides behind ground or cover, so it walks towards the nearest
+// one, as a player would, until one comes into view. The view turns with the look axes, the feet with
+// "Vertical", level with the ground.
+void HuntingBot::walkToVantage(const eng::Camera& cam, const Vec3& eye, float mult) {
+    eng::Object* nearest = nullptr;
+    float best = 1e9f;
+    for (DeerMovement* m : scene().findObjectsOfType<DeerMovement>()) {
+        float d = glm::length(m->transform().position() - eye);
+        if (d < best) {
+            best = d;
+            nearest = &m->object();
+        }
+    }
+    if (!nearest) {
+        releaseControls();
+        return;
+    }
+    Vec3 ahead = nearest->transform().position();
+    ahead.y = eye.y;
+    float error = 180.f;
+    steer(cam, ahead, mult, error);
+    if (!walking_) {
+        walking_ = true;
+        if (GameManager* gm = GameManager::Instance; gm && gm->finalSniper)
+            walkFrom_ = gm->finalSniper->transform().position();
+        eng::Log::infof("bot: no animal in sight for {:.0f} s; walks towards {} {:.0f} m away",
+                        eng::Time::time() - lastSeen_, nearest->name(), best);
+    }
+    // Walk once facing it; turn on the spot first.
+    ScriptedInput::setAxis("Vertical", error < 30.f ? 1.f : 0.f);
 }
 
 void HuntingBot::hunt() {
@@ -250,11 +298,17 @@ void HuntingBot::hunt() {
         t = next;
         visible = t && aimPoint(*t, eye, mask, p);
     }
+    if (lastSeen_ < 0.f) lastSeen_ = eng::Time::time();
     if (!visible) {
-        releaseControls();
         if (gun->Zooming) toggleZoom();
+        if (eng::Time::time() - lastSeen_ >= vantageAfterSeconds)
+            walkToVantage(cam, eye, gun->MouseSensitive);
+        else
+            releaseControls();
         return;
     }
+    lastSeen_ = eng::Time::time();
+    stopWalking();
 
     float mult = gun->Zooming ? Gun::MouseSensitiveZoom : gun->MouseSensitive;
     float error = 180.f;

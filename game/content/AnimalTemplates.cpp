@@ -20,6 +20,7 @@
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/DestroyRagdollAfter.h"
 #include "game/wildlife/Hit_Body.h"
+#include "game/wildlife/Hit_Wound.h"
 
 #include <algorithm>
 
@@ -155,15 +156,21 @@ void makeKillable(Object& root, const std::string& name, int health) {
     auto& life = root.addComponent<DamageManager>();
     life.hp = health;
     for (int i = 0; i < 3; ++i) life.deadbody.push_back(deadBodyTemplate(name, i));
-    auto& hit = root.addComponent<Hit_Body>();
-    hit.Suffix = 0;
-    hit.ParticleHit = "BloodHit";
-    hit.DecayFX = "Wound";
-    hit.headShotCanvas = "HeadShotLabel";
-    hit.lungsShotCanvas = "LungsShotLabel";
-    hit.heartShotCanvas = "HeartShotLabel";
-    hit.dearBodyCanvas = "BodyShotLabel";
-    hit.Sounds = Sounds::bank().variants("impact_body");
+    // One bullet kills what it can; bigger game takes every hit and is worn down by them.
+    auto setUp = [&](auto& hit) {
+        hit.Suffix = 0;
+        hit.ParticleHit = "BloodHit";
+        hit.DecayFX = "Wound";
+        hit.headShotCanvas = "HeadShotLabel";
+        hit.lungsShotCanvas = "LungsShotLabel";
+        hit.heartShotCanvas = "HeartShotLabel";
+        hit.dearBodyCanvas = "BodyShotLabel";
+        hit.Sounds = Sounds::bank().variants("impact_body");
+    };
+    if (health > kBulletDamage)
+        setUp(root.addComponent<Hit_Wound>());
+    else
+        setUp(root.addComponent<Hit_Body>());
 }
 
 std::string deadBodyTemplate(const std::string& species, int index) {

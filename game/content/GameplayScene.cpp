@@ -213,6 +213,8 @@ void buildGameplay(Scene& s) {
     gui.PauseMenuPanel = panels.pause;
     gui.gameOverPanel = panels.gameOver;
     gui.levelCompletePanel = panels.levelComplete;
+    gui.rewardText = panels.completeReward;
+    gui.hitsText = panels.completeHits;
     gui.pausebut = h.pauseButton;
     gui.actionCam = &actionCam;
     gui.Crosshair = h.crosshair;

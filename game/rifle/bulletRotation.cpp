@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/PointsManager.h"
+#include "game/rifle/FallingPiece.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/camerSlowMo.h"
 #include "game/wildlife/DamageManager.h"
@@ -36,8 +37,14 @@ Struck classify(eng::Name tag) {
     return Struck::Other;
 }
 
-void release(const eng::Ref<eng::Object>& piece) {
-    if (eng::Object* o = piece.get(); o && o->transform().parent()) o->transform().setParent(nullptr, true);
+// A sabot piece let go peels off sideways (`side`), keeps part of the round's speed and falls away.
+void release(const eng::Ref<eng::Object>& piece, const Vec3& roundVelocity, const Vec3& side) {
+    eng::Object* o = piece.get();
+    if (!o || !o->transform().parent()) return;
+    o->transform().setParent(nullptr, true);
+    auto& fall = o->addComponent<FallingPiece>();
+    fall.velocity = roundVelocity * 0.3f + side * 3.f;
+    fall.spin = Vec3(0, 0, side.x >= 0.f ? -720.f : 720.f) + Vec3(400.f, 0, 0);
 }
 
 double gameNow() { return eng::Engine::get().time().time; }
@@ -128,8 +135,12 @@ void bulletRotation::onPhysicsStep() {
 }
 
 void bulletRotation::onFrame() {
-    if (camerSlowMo::firstbool) release(bulletpart1);
-    if (camerSlowMo::secondbool) release(bulletpart2);
+    if (camerSlowMo::firstbool || camerSlowMo::secondbool) {
+        const eng::Rigidbody* body = rigid.get();
+        const Vec3 v = body ? body->velocity() : Vec3(0);
+        if (camerSlowMo::firstbool) release(bulletpart1, v, -transform().right());
+        if (camerSlowMo::secondbool) release(bulletpart2, v, transform().right());
+    }
     if (eng::Object* model = bullet.get())
         model->transform().rotate(Vec3(0, 0, eng::Time::timeScale() * kSpinPerFrame), eng::Space::Self);
 }
