@@ -26,11 +26,13 @@
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
 #include "game/rifle/Footsteps.h"
+#include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
 #include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/ShellDrop.h"
+#include "game/utilities/destroyafter1.h"
 #include "game/wildlife/Ovik_Bullet.h"
 
 namespace game::rigs {
@@ -74,6 +76,8 @@ void registerBullet(int k) {
         auto& bullet = root.addComponent<Ovik_Bullet>();
         bullet.Damage = animals::kBulletDamage;
         bullet.MuzzleVelocity = kMuzzleVelocity;
+        // A shot predicted to meet a head is ridden by the bullet-following preset.
+        bullet.camFollowPreset = root.scene().findObjectOfType<AP_BulletFollowPreset>();
     });
 }
 
@@ -110,6 +114,7 @@ void registerMuzzleFlash(int k) {
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.sizeOverLifetimeEnd = 0.3f;
         root.setLayer(kViewModelLayer);
+        root.addComponent<destroyafter1>(); // a flash is over in a fraction of a second
     });
 }
 

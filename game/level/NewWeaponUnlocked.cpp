@@ -10,9 +10,9 @@
 const eng::MethodTable& NewWeaponUnlocked::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("FncEnable", &NewWeaponUnlocked::FncEnable);
-        m.add("UnlockShotGun", &NewWeaponUnlocked::UnlockShotGun);
-        m.add("BtnHome", &NewWeaponUnlocked::BtnHome);
+        m.add(Calls::FncEnable, &NewWeaponUnlocked::FncEnable);
+        m.add(Calls::UnlockShotGun, &NewWeaponUnlocked::UnlockShotGun);
+        m.add(Calls::BtnHome, &NewWeaponUnlocked::BtnHome);
         return m;
     }();
     return t;

@@ -56,6 +56,7 @@ constexpr KeySpec kCatalogue[] = {
     {"4", false},
     {Music, false},
     {QualityLevel, false},
+    {KillCam, false},
 };
 
 // The edits below run inside one store transaction on the stored values; they may run again on a retry, so

@@ -24,6 +24,7 @@ inline constexpr std::string_view BonusDate = "BonusDate"; // calendar day of th
 inline constexpr std::string_view Music = "Music";               // "On" / "Off"
 inline constexpr std::string_view QualityLevel = "qualitylevel"; // "low" / "mid" / "high"
 inline constexpr std::string_view Unlocked = "Unlocked";         // value of an owned rifle's key
+inline constexpr std::string_view KillCam = "KillCam"; // "last kill" (default) / "every hit" / "off"
 
 inline constexpr int kLevelCount = 12;
 inline constexpr int kRifleCount = 4;

@@ -9,6 +9,11 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/level/GUIManager.h"
+#include "game/wildlife/DamageManager.h"
+#include "game/wildlife/DeerMovement.h"
+#include "engine/ui/UIImage.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
 #include "game/level/GameManager.h"
@@ -170,6 +175,78 @@ TEST_F(GameplaySceneTest, ABulletThroughAnAnimalsChestKillsIt) {
     engine.runFrames(30, kFrame);
     EXPECT_EQ(GameManager::deers, 1);
     EXPECT_EQ(eng::PreferenceStore::getInt("TotalScore"), game::tuning::kBodyPoints);
+}
+
+// The rifle-2 notice opens over the level-complete panel: drawn after it, opaque, over the whole of it.
+TEST_F(GameplaySceneTest, RifleTwoNoticeCoversTheLevelCompletePanel) {
+    start(2, 1);
+    eng::Object* done = nullptr;
+    eng::Object* notice = nullptr;
+    for (auto& o : engine.scene().objects()) {
+        if (o->name() == "LevelCompletePanel") done = o.get();
+        if (o->name() == "NewWeaponUnlocked") notice = o.get();
+    }
+    ASSERT_TRUE(done && notice);
+    ASSERT_EQ(done->transform().parent(), notice->transform().parent());
+    EXPECT_GT(notice->transform().siblingIndex(), done->transform().siblingIndex());
+    done->setActive(true);
+    notice->setActive(true);
+    engine.runFrames(1, kFrame);
+    const eng::Rect a = done->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect b = notice->getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_LE(b.x, a.x);
+    EXPECT_LE(b.y, a.y);
+    EXPECT_GE(b.x + b.w, a.x + a.w);
+    EXPECT_GE(b.y + b.h, a.y + a.h);
+    EXPECT_FLOAT_EQ(notice->getComponent<eng::UIImage>()->color.w, 1.f);
+}
+
+// The level's own rifle bullet on real animals: a body hit wounds a buffalo, which runs, and a second kills it;
+// a shot through a doe's heart counts as a heart shot.
+TEST_F(GameplaySceneTest, BuffaloTakesTwoBodyHitsAndAHeartShotCounts) {
+    auto zoneOf = [&](eng::Object& animal, const char* tag) -> eng::Object* {
+        for (auto& o : engine.scene().objects())
+            if (o->compareTag(tag) && o->transform().isChildOf(animal.transform())) return o.get();
+        return nullptr;
+    };
+    auto fireAt = [&](const eng::Vec3& target, const eng::Vec3& side) {
+        const eng::Vec3 from = target + side * 30.f;
+        eng::Templates::spawn("Bullet1", from, eng::math::lookRotation(target - from));
+        engine.runFrames(20, kFrame);
+    };
+    start(5, 1);
+    engine.runFrames(int(1.1f / kFrame), kFrame);
+    eng::Object* buffalo = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Cape_buffalo(Clone)") buffalo = o.get();
+    ASSERT_NE(buffalo, nullptr);
+    const int left = GameManager::deers;
+    eng::Object* chest = zoneOf(*buffalo, "body");
+    ASSERT_NE(chest, nullptr);
+    fireAt(chest->transform().position(), buffalo->transform().right());
+    auto* health = buffalo->getComponent<DamageManager>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->hp, 100);
+    EXPECT_TRUE(buffalo->getComponent<DeerMovement>()->running) << "the wounded buffalo runs";
+    EXPECT_EQ(GameManager::deers, left);
+    fireAt(chest->transform().position(), buffalo->transform().right());
+    EXPECT_EQ(GameManager::deers, left - 1);
+
+    start(2, 1);
+    engine.runFrames(int(1.1f / kFrame), kFrame);
+    eng::Object* doe = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Deer_Female_prefab(Clone)") doe = o.get();
+    ASSERT_NE(doe, nullptr);
+    doe->getComponent<DeerMovement>()->setEnabled(false); // standing, so the aim point is where it stays
+    eng::Object* heart = zoneOf(*doe, "Heart");
+    ASSERT_NE(heart, nullptr);
+    auto* box = heart->getComponent<eng::BoxCollider>();
+    fireAt(heart->transform().transformPoint(box->center()), doe->transform().right());
+    EXPECT_EQ(GUIManager::heartShotCount, 1);
+    EXPECT_EQ(GUIManager::lungsShotCount, 0);
+    EXPECT_TRUE(eng::Log::contains("Heart Shoot"));
+    EXPECT_FALSE(doe->activeSelf()) << "one bullet kills a doe";
 }
 
 } // namespace

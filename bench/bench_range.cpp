@@ -1,0 +1,117 @@
+// The weapon range as the game builds it: the CPU cost of one simulated frame with every target standing and
+// a gun firing, headless, and how much faster than real time the range bot finishes its run.
+#include "BenchReport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Key.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/arsenal/KitMessages.h"
+#include "game/arsenal/weaponselector.h"
+#include "game/bot/RangeBot.h"
+#include "game/bot/RangeReport.h"
+#include "game/content/Content.h"
+#include "game/content/RangeScene.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+constexpr float kFrame = 1.f / 60.f;
+
+// The range with the machine gun out and its trigger held: a shot every few frames, cases, impacts.
+void startFiring(eng::Engine& engine) {
+    eng::Statics::resetAll();
+    eng::ScriptedInput::clear();
+    eng::PreferenceStore::open(":memory:");
+    eng::Random::seed(1);
+    eng::InputSystem::install();
+    engine.loadSceneNow(game::kRangeSceneIndex);
+    engine.runFrames(150, kFrame); // past the inventory's 2 s gate
+    eng::ScriptedInput::pressKey(eng::Key::Num5);
+    engine.runFrames(3, kFrame);
+    eng::ScriptedInput::pressButton("Fire1"); // closes the panel: the machine gun comes out
+    engine.runFrames(90, kFrame);
+    eng::ScriptedInput::holdButton("Fire1");
+    engine.runFrames(60, kFrame);
+}
+
+// Keeps the magazine from running dry so every measured frame is a firing one.
+void topUp(eng::Engine& engine) {
+    if (auto* inv = engine.scene().findObjectOfType<weaponselector>())
+        if (inv->currentammo < 20)
+            if (eng::Object* gun = inv->Weapons[size_t(inv->WeaponIndex())].get())
+                gun->broadcastMessage(kit::kPickAmmo, 300);
+}
+
+template <class F> double medianFrameMs(eng::Engine& engine, int frames, F each) {
+    std::vector<double> t;
+    for (int i = 0; i < frames; ++i) {
+        each();
+        auto t0 = clock_type::now();
+        engine.frame(kFrame);
+        t.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+static void BM_RangeFrameFiring(benchmark::State& state) {
+    eng::Engine engine;
+    startFiring(engine);
+    for (auto _ : state)
+        engine.frame(kFrame);
+    eng::ScriptedInput::clear();
+}
+BENCHMARK(BM_RangeFrameFiring)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    eng::Log::setEcho(false);
+    game::registerContent();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    double firing = 0;
+    {
+        eng::Engine engine;
+        startFiring(engine);
+        firing = medianFrameMs(engine, 600, [&] { topUp(engine); });
+        eng::ScriptedInput::clear();
+    }
+    double speedup = 0;
+    bool done = false;
+    {
+        eng::Engine engine;
+        eng::Statics::resetAll();
+        eng::ScriptedInput::clear();
+        RangeBot::enabled = true;
+        eng::PreferenceStore::open(":memory:");
+        eng::Random::seed(1);
+        eng::InputSystem::install();
+        engine.loadSceneNow(game::kRangeSceneIndex);
+        auto t0 = clock_type::now();
+        int frames = 0;
+        while (!engine.quitRequested() && frames < 60 * 60 * 5) {
+            engine.frame(kFrame);
+            ++frames;
+        }
+        const double wall = std::chrono::duration<double>(clock_type::now() - t0).count();
+        done = RangeReport::finished;
+        speedup = double(frames) * kFrame / std::max(1e-6, wall);
+        RangeBot::enabled = false;
+        std::printf("%s\n", RangeReport::summary().c_str());
+    }
+    benchReport("range frame, all targets, machine gun firing", firing, "ms", "<=", 0.2);
+    benchReport("range bot run vs real time" + std::string(done ? "" : " (not finished)"),
+                done ? speedup : 0.0, "x", ">=", 50.0);
+    return 0;
+}
