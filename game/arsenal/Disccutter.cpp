@@ -119,7 +119,7 @@ void Disccutter::cut(bool on) {
         if (f) f->damageovertime();
         if (sp) {
             if (f && f->damageovertimehit) {
-                if (!sp->isPlaying()) sp->play();
+                if (!sp->isEmitting()) sp->play();
             } else {
                 sp->stop();
             }
