@@ -19,6 +19,7 @@
 #include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
 #include "game/content/RangePause.h"
+#include "game/content/RangeProps.h"
 #include "game/content/RangeScene.h"
 #include "game/content/RangeTemplates.h"
 #include "game/wildlife/BloodScreen.h"
@@ -77,7 +78,7 @@ TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {
     eng::Scene& s = engine.scene();
     auto* inv = s.findObjectOfType<weaponselector>();
     ASSERT_NE(inv, nullptr);
-    EXPECT_EQ(inv->Weapons.size(), 7u);
+    EXPECT_EQ(inv->Weapons.size(), 12u) << "seven guns and five special weapons";
     EXPECT_NE(s.findObjectOfType<playercontroller>(), nullptr);
     EXPECT_NE(s.findObjectOfType<Ladder>(), nullptr);
     EXPECT_GE(s.findObjectsOfType<crate>().size(), 6u);
@@ -167,22 +168,24 @@ TEST_F(RangeRun, AGrenadeTooCloseHurtsThePlayerWhoThenRecovers) {
     EXPECT_LT(blood->blendamount, shown) << "the overlay fades with the health coming back";
 }
 
-TEST_F(RangeRun, TheBotUsesEveryGunClimbsTheTowerAndFinishes) {
+TEST_F(RangeRun, TheBotUsesEveryWeaponClimbsTheTowerAndFinishes) {
     RangeBot::enabled = true;
     ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
     const int frames = play(60 * 240);
     ASSERT_TRUE(engine.quitRequested()) << "ran out of frames after " << frames;
     EXPECT_TRUE(RangeReport::finished);
-    EXPECT_EQ(RangeReport::weapons, 7);
+    EXPECT_EQ(RangeReport::weapons, 12);
     EXPECT_TRUE(RangeReport::climbed);
     EXPECT_EQ(RangeReport::grenades, 2);
     EXPECT_GT(RangeReport::shots, 150);
     EXPECT_GT(RangeReport::hits, RangeReport::shots / 2) << "most rays reach a target";
     EXPECT_GE(RangeReport::cratesBroken, 1);
-    for (int n = 0; n < 7; ++n)
+    EXPECT_GE(RangeReport::explosions, 2 + game::range::kBarrelRow)
+        << "the hand grenades and the barrel row's chain at least";
+    for (int n = 0; n < 12; ++n)
         EXPECT_TRUE(eng::Log::contains("Selecting weapon: " + std::to_string(n))) << n;
     const std::string line = RangeReport::summary();
-    EXPECT_EQ(line.rfind("result: scene=Range weapons=7 ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("result: scene=Range weapons=12 ", 0), 0u) << line;
     EXPECT_NE(line.find("climbed=yes outcome=done"), std::string::npos) << line;
 }
 
