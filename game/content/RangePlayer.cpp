@@ -12,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -160,7 +161,7 @@ void flameStream(Scene& s, Object& nozzle) {
         float speed, size, life, grow;
         bool hurts;
     };
-    const Tongue tongues[] = {{"FlameCore", {1.f, 0.8f, 0.35f, 0.95f}, {1.f, 0.45f, 0.1f, 0.9f}, 11.f, 0.12f, 0.5f, 5.f, true},
+    const Tongue tongues[] = {{"FlameCore", {1.f, 0.85f, 0.4f, 1.f}, {1.f, 0.55f, 0.15f, 1.f}, 11.f, 0.22f, 0.5f, 4.f, true},
                               {"FlameSmoke", {0.35f, 0.3f, 0.28f, 0.55f}, {0.8f, 0.3f, 0.1f, 0.6f}, 7.f, 0.2f, 0.8f, 5.f, false}};
     for (const Tongue& t : tongues) {
         Object& o = s.createObject(t.name, &nozzle);
@@ -181,7 +182,20 @@ void flameStream(Scene& s, Object& nozzle) {
         p.collisions = true;
         p.collidesWith = shotMask();
         p.lifetimeLoss = 0.6f;
-        if (t.hurts) o.addComponent<ParticleDamage>().damage = weapons::kFlameParticleDamage;
+        if (t.hurts) {
+            // The core glows: drawn additively, it brightens what is behind it.
+            static auto glow = [] {
+                auto m = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
+                m->blend = eng::BlendMode::Additive;
+                auto dot = eng::ProceduralTextures::texture(
+                    eng::ProceduralTextures::radialGradient(32, Vec4(1), Vec4(1, 1, 1, 0)), "flame_dot");
+                dot->wrap = eng::Texture::Wrap::Clamp;
+                m->setMainTexture(dot);
+                return m;
+            }();
+            p.material = glow;
+            o.addComponent<ParticleDamage>().damage = weapons::kFlameParticleDamage;
+        }
     }
 }
 
@@ -234,6 +248,16 @@ template <class G> void shooting(G& g, const weapons::Gun& t) {
     g.damage = t.damage;
     g.range = t.range;
     g.shellejectdelay = t.shellDelay;
+}
+
+// Where rockets and slugs leave: at the model's muzzle, but on the weapon object itself, so the clips that
+// turn the model (the fidget, the kick) never turn the launch off the aim.
+Object* launchPoint(Scene& s, Object& weapon, const weaponmodels::GunParts& parts) {
+    if (!parts.launch || !parts.model) return nullptr;
+    Object& o = s.createObject("LaunchPoint", &weapon);
+    o.transform().setLocalPosition(parts.launch->transform().localPosition() *
+                                   parts.model->transform().localScale());
+    return &o;
 }
 
 Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
@@ -408,7 +432,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.particlesmuzzle = flashParticles;
         g.Rocket = parts.loaded;
         g.projectile = kRocket;
-        g.projectilepos = parts.launch;
+        g.projectilepos = launchPoint(s, weapon, parts);
         g.reloadAnim = clips::kReload;
         g.reloadSound = snd.rocketLoad;
         g.recoilCamera = rig.camera;
@@ -427,7 +451,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.shellPos = parts.port;
         g.shell = kShotgunCase;
         g.projectile = kSlug;
-        g.projectilepos = parts.launch;
+        g.projectilepos = launchPoint(s, weapon, parts);
         g.projectileForce = weapons::kSlugPush;
         g.toreloadAnim = clips::kToReload;
         g.reloadB1Anim = clips::chamber(1);

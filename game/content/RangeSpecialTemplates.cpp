@@ -56,7 +56,7 @@ void registerRocket() {
         body.setUseGravity(false);
         body.setContinuousCollision(true);
         body.setVelocity(Vec3(0)); // the thrust does the rest
-        trail(root, 80.f, 0.3f);
+        trail(root, 60.f, 0.15f);
         auto& src = root.addComponent<eng::AudioSource>();
         src.setSpatialBlend(1.f);
         src.setClip(sounds().flameRoar);

@@ -308,7 +308,7 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         arm(body, {-0.02f, -0.05f, 0.3f}, -1.f);
         Object& m = makeModel();
         Parts drum;
-        drum.tube(0.075f, 0.14f, Vec3(0), kOlive, 12);
+        drum.tube(0.06f, 0.12f, Vec3(0), kOlive, 12);
         Object& cylinder = piece(s, m, "Cylinder", {0, -0.0f, 0.05f}, drum);
         g.action = &cylinder;
         for (int k = 0; k < 6; ++k) {
@@ -316,7 +316,7 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
             Parts c;
             c.tube(0.018f, 0.02f, Vec3(0), kBrass, 8).ball(0.016f, {0, 0, 0.012f}, kOlive);
             g.cartridges.push_back(&piece(s, cylinder, ("Bullet" + std::to_string(k + 1)).c_str(),
-                                          {0.05f * std::cos(a), 0.05f * std::sin(a), -0.065f}, c));
+                                          {0.038f * std::cos(a), 0.038f * std::sin(a), -0.055f}, c));
         }
         g.muzzle = &flash(s, m, "Muzzle", {0, 0.01f, 0.46f}, 0.12f);
         g.launch = &point(s, m, "Launch", {0, 0.01f, 0.55f});
@@ -365,8 +365,9 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
             blade.box({0.02f, 0.012f, 0.006f}, {0.105f * std::cos(float(k) * 0.785f), 0.105f * std::sin(float(k) * 0.785f), 0},
                       kGunmetal, {0, 0, float(k) * 45.f});
         // The blade stands upright across the aim, its axle pointing right.
-        Object& mount = point(s, m, "Mount", {0.0f, 0.02f, 0.16f});
-        mount.transform().setLocalEulerAngles({0, 90, 0});
+        // Turned partly toward the view so the player sees the teeth.
+        Object& mount = point(s, m, "Mount", {0.0f, 0.04f, 0.17f});
+        mount.transform().setLocalEulerAngles({0, 60, 0});
         g.disc = &piece(s, mount, "Disc", Vec3(0), blade);
         g.sparks = &point(s, m, "Sparks", {0, -0.09f, 0.2f});
         return g;
@@ -375,8 +376,8 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         Parts hand;
         hand.box({0.028f, 0.03f, 0.11f}, {0, 0, 0}, kBlack)
             .box({0.05f, 0.012f, 0.012f}, {0, 0, 0.06f}, kSteel)
-            .box({0.006f, 0.028f, 0.17f}, {0, 0.004f, 0.15f}, kSteel)
-            .box({0.005f, 0.012f, 0.05f}, {0, 0.018f, 0.21f}, kSteel, {-20, 0, 0});
+            .box({0.006f, 0.03f, 0.17f}, {0, 0.02f, 0.14f}, kSteel, {-12, 0, 0})
+            .box({0.005f, 0.014f, 0.05f}, {0, 0.045f, 0.22f}, kSteel, {-30, 0, 0});
         arm(hand, {0, -0.01f, -0.02f}, 1.f);
         g.model = &piece(s, weapon, "Model", Vec3(0), hand);
         return g;
