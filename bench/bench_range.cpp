@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", RangeReport::summary().c_str());
     }
     benchReport("range frame, all targets, machine gun firing", firing, "ms", "<=", 0.2);
-    benchReport("range frame, ten-barrel chain going off (" + std::to_string(chain.wentOff) + " went off; mean of " +
-                    std::to_string(chain.frames) + " frames)",
+    benchReport("range frame, ten-barrel chain going off (" + std::to_string(chain.wentOff) +
+                    " went off; mean of " + std::to_string(chain.frames) + " frames)",
                 chain.meanMs, "ms", "<=", 1.0);
     benchReport("range frame, ten-barrel chain going off (worst frame)", chain.worstMs, "ms", "<=", 2.0);
     benchReport("flamethrower stream (frame burning less frame idle)", flame, "ms", "<=", 0.3);

@@ -97,7 +97,8 @@ void FlameThrower::onFrame() {
         } else if (!eng::Input::getButton(gh::kReload)) {
             if (now > nextambient && !(anim && anim->isPlaying(ambientAnim)) && !isaiming) {
                 nextambient = now + eng::Random::range(4.f, 12.f);
-                if (anim && anim->hasClip(ambientAnim)) anim->crossFade(ambientAnim, 1.f); // differs: eased in
+                if (anim && anim->hasClip(ambientAnim))
+                    anim->crossFade(ambientAnim, 1.f); // differs: eased in
             } else if (currentammo <= 0.f) {
                 if (math::roundToIntHalfEven(ammo) <= 0) {
                     canfire = false;

@@ -15,7 +15,8 @@ eng::Routine BlastShake::shake() {
             const float d = eng::math::magnitude(look->transform().position() - transform().position());
             if (d >= reach) continue;
             const float fade = 1.f - (eng::Time::time() - start) / seconds;
-            look->dorecoil(strength * (1.f - d / reach) * fade * (int(eng::Time::frameCount()) % 2 ? 1.f : -0.6f));
+            look->dorecoil(strength * (1.f - d / reach) * fade *
+                           (int(eng::Time::frameCount()) % 2 ? 1.f : -0.6f));
         }
         co_await eng::nextFrame();
     }

@@ -95,7 +95,8 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     // The shot: the kick, and the action flicking back.
     const float f = gun.fireSeconds > 0 ? gun.fireSeconds : 0.2f;
     const float kickBack = 0.015f + 0.01f * heavy * (gun.kind == Kind::Shotgun ? 2.f : 1.f);
-    const float kickUp = gun.kind == Kind::Sniper || gun.kind == Kind::Shotgun || gun.kind == Kind::Rocket ? 9.f : 4.f;
+    const bool big = gun.kind == Kind::Sniper || gun.kind == Kind::Shotgun || gun.kind == Kind::Rocket;
+    const float kickUp = big ? 9.f : 4.f;
     auto shot = [&](const char* name, const RigJoint& j, const RigJoint* slide) {
         std::vector<Move> m = {
             {&j, {{0, {}, {}}, {0.2f * f, {0, 0.004f, -kickBack}, {-kickUp, 0, 0}}, {f, {}, {}}}}};
@@ -129,7 +130,10 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
                     {0.14f, {-0.002f, -0.011f, 0.019f}, {-3.5f, -0.6f, -0.5f}},
                     {0.2f, {0, -0.01f, 0.02f}, {-3, 0, 0}}}}}));
         add(clip(r, kFireEnd, 0.35f, WrapMode::Once,
-                 {{&M, {{0, {0, -0.01f, 0.02f}, {-3, 0, 0}}, {0.15f, {0, 0.01f, -0.02f}, {4, 0, 0}}, {0.35f, {}, {}}}}}));
+                 {{&M,
+                   {{0, {0, -0.01f, 0.02f}, {-3, 0, 0}},
+                    {0.15f, {0, 0.01f, -0.02f}, {4, 0, 0}},
+                    {0.35f, {}, {}}}}}));
     } else if (gun.kind == Kind::Knife) {
         // A slash right to left, a backhand and a thrust.
         const float T = gun.fireSeconds;

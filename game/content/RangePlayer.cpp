@@ -161,8 +161,9 @@ void flameStream(Scene& s, Object& nozzle) {
         float speed, size, life, grow;
         bool hurts;
     };
-    const Tongue tongues[] = {{"FlameCore", {1.f, 0.85f, 0.4f, 1.f}, {1.f, 0.55f, 0.15f, 1.f}, 11.f, 0.22f, 0.5f, 4.f, true},
-                              {"FlameSmoke", {0.35f, 0.3f, 0.28f, 0.55f}, {0.8f, 0.3f, 0.1f, 0.6f}, 7.f, 0.2f, 0.8f, 5.f, false}};
+    const Tongue tongues[] = {
+        {"FlameCore", {1.f, 0.85f, 0.4f, 1.f}, {1.f, 0.55f, 0.15f, 1.f}, 11.f, 0.22f, 0.5f, 4.f, true},
+        {"FlameSmoke", {0.35f, 0.3f, 0.28f, 0.55f}, {0.8f, 0.3f, 0.1f, 0.6f}, 7.f, 0.2f, 0.8f, 5.f, false}};
     for (const Tongue& t : tongues) {
         Object& o = s.createObject(t.name, &nozzle);
         auto& p = o.addComponent<eng::ParticleSystem>();

@@ -173,7 +173,8 @@ Buf motor(uint32_t seed, float seconds) {
     float p = 0.f;
     for (size_t i = 0; i < b.size(); ++i) {
         p += 410.f / kRate;
-        b[i] = 0.45f * Synth::saw(p, 410.f / kRate) + 0.25f * Synth::sine(p * 2.f) + 0.5f * bp.process(n.next());
+        b[i] = 0.45f * Synth::saw(p, 410.f / kRate) + 0.25f * Synth::sine(p * 2.f) +
+               0.5f * bp.process(n.next());
     }
     return b;
 }
@@ -272,8 +273,8 @@ Sounds build() {
     s.rocketLoad =
         finish("rocket_load", mixOf({{slide(108, 0.3f, 500, 800), 0.f}, {click(109, 1200, 4, 0.05f), 0.3f}}));
     for (int i = 0; i < 4; ++i) {
-        s.wind.push_back(finish(("wind" + std::to_string(i + 1)).c_str(),
-                                gust(110 + uint32_t(i), 2.5f + 0.7f * float(i), 300.f + 90.f * float(i)), 0.35f));
+        const Buf g = gust(110 + uint32_t(i), 2.5f + 0.7f * float(i), 300.f + 90.f * float(i));
+        s.wind.push_back(finish(("wind" + std::to_string(i + 1)).c_str(), g, 0.35f));
         s.birds.push_back(finish(("bird" + std::to_string(i + 1)).c_str(),
                                  chirps(2600.f + 500.f * float(i), 3 + i), 0.3f));
     }

@@ -31,7 +31,8 @@ class ProjectilesTest : public ArsenalFixture {
         return o;
     }
 
-    /// A flying body with a rocket or a slug on it at (x, 0, 0), and a wall `wallAt` metres ahead when above 0.
+    /// A flying body with a rocket or a slug on it at (x, 0, 0), and a wall `wallAt` metres ahead when above
+    /// 0.
     template <class P> eng::Ref<eng::Object> projectile(float x, float wallAt) {
         if (wallAt > 0.f) wall(wallAt).transform().setPosition({x, 0, wallAt + 0.5f});
         eng::Object& o = scene.createObject("Projectile");
@@ -83,7 +84,8 @@ TEST_F(ProjectilesTest, RocketsAndSlugsBurstAtTheFirstContactOrVanishQuietlyAfte
             EXPECT_EQ(Spawned::count("TestExplosion"), 0) << c.what;
             EXPECT_NEAR(gone, 5.f, 2 * kDt) << c.what;
         }
-        if (c.rocketKind && c.wallAt == 0.f) EXPECT_GT(last.z, 20.f) << "the rocket accelerates along its nose";
+        if (c.rocketKind && c.wallAt == 0.f)
+            EXPECT_GT(last.z, 20.f) << "the rocket accelerates along its nose";
     }
 }
 
