@@ -7,6 +7,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/arsenal/camerarotate.h"
 #include "game/arsenal/crate.h"
+#include "game/arsenal/explosionForce.h"
 #include "game/arsenal/playercontroller.h"
 #include "game/arsenal/playerrotate.h"
 #include "game/arsenal/weaponselector.h"
@@ -34,7 +35,14 @@ const Vec3 kTargets[game::weapons::kGunCount] = {
     {2.f, 1.55f, 100.f}, // bolt rifle: the 100 m plate, through the sights
     {6.f, 1.62f, 25.f},  // machine gun: the 25 m paper
     {2.f, 1.28f, 10.f},  // coil gun: the near plate
+    {-7.f, 0.5f, 18.6f}, // rocket launcher: the barrel row, from straight in front of it
+    {-3.5f, 3.6f, 14.f}, // grenade launcher: over the crate stack, the slugs drop onto it
+    {4.f, 1.1f, 4.f},    // flamethrower: the first dummy
+    {2.5f, 0.6f, 4.7f},  // disc cutter: the pile of two crates by the dummies
+    {4.f, 1.3f, 4.f},    // knife: the first dummy's chest
 };
+constexpr int kFirstSpecial = 7; // rows from here on are the special weapons
+const Vec3 kRocketSpot{-7.f, 0, 3.f}, kCutterSpot{2.5f, 0, 3.85f};
 const Vec3 kFiringLine{0, 0, 0};
 const Vec3 kDummyChest{4.f, 1.3f, 4.f}, kDummyStand{4.f, 0, 2.4f};
 const Vec3 kThrowSpot{-3.5f, 0, 6.f}, kCrateStack{-3.5f, 1.4f, 14.f};
@@ -79,12 +87,31 @@ void RangeBot::onFrame() {
     tallyShots();
     RangeReport::cratesBroken = cratesAtStart_ - cratesLeft();
     RangeReport::grenades = 10 - inventory_->grenade;
+    countExplosions();
     if (player_->transform().position().y > kPlatformHeight) RangeReport::climbed = true;
     if (looking_) steer();
     if (eng::Time::time() > runLimitSeconds) {
         eng::Log::warning("bot: the range run took too long; stopping");
         eng::Engine::get().requestQuit();
     }
+}
+
+void RangeBot::countExplosions() {
+    std::erase_if(blasts_, [](const eng::Ref<explosionForce>& r) { return !r; });
+    for (explosionForce* e : scene().findObjectsOfType<explosionForce>()) {
+        const bool known =
+            std::any_of(blasts_.begin(), blasts_.end(), [e](const auto& r) { return r.get() == e; });
+        if (!known) {
+            blasts_.emplace_back(e);
+            ++RangeReport::explosions;
+        }
+    }
+}
+
+void RangeBot::markUsed(int number) {
+    if (fired_ & (1u << number)) return;
+    fired_ |= 1u << number;
+    ++RangeReport::weapons;
 }
 
 void RangeBot::tallyShots() {
@@ -97,10 +124,7 @@ void RangeBot::tallyShots() {
     const int ammo = inventory_->currentammo;
     if (settled_ > 2 && ammo < lastAmmo_) {
         RangeReport::shots += lastAmmo_ - ammo;
-        if (!(fired_ & (1u << w))) {
-            fired_ |= 1u << w;
-            ++RangeReport::weapons;
-        }
+        markUsed(w);
     }
     lastWeapon_ = w;
     lastAmmo_ = ammo;
@@ -185,6 +209,55 @@ eng::Routine RangeBot::fireMagazine(int number) {
     eng::Log::infof("bot: {} emptied and reloaded ({} shots so far)", t.name, RangeReport::shots);
 }
 
+// The disc cutter and the knife carry no ammunition: they count as used once a target took their damage.
+eng::Routine RangeBot::closeWork(int number, float seconds, bool strikes) {
+    lookAt(kTargets[number]);
+    co_await settleAim(1.f);
+    const int hitsBefore = RangeReport::hits;
+    const float until = eng::Time::time() + seconds;
+    if (!strikes) ScriptedInput::holdButton(kFire1);
+    while (eng::Time::time() < until) {
+        if (strikes) {
+            ScriptedInput::pressButton(kFire1);
+            co_await eng::waitGameSeconds(0.7);
+        } else {
+            co_await eng::nextFrame();
+        }
+    }
+    ScriptedInput::releaseButton(kFire1);
+    if (RangeReport::hits > hitsBefore) markUsed(number);
+    co_await eng::waitGameSeconds(0.5);
+    eng::Log::infof("bot: {} dealt {} blows", game::weapons::kGuns[size_t(number)].name,
+                    RangeReport::hits - hitsBefore);
+}
+
+eng::Routine RangeBot::specials() {
+    // A rocket into the barrel row, from straight in front of it, and the grenade launcher's six slugs.
+    co_await walkTo(kRocketSpot, false);
+    for (int n : {kFirstSpecial, kFirstSpecial + 1}) {
+        co_await selectGun(n);
+        co_await fireMagazine(n);
+    }
+    co_await eng::waitGameSeconds(1.5); // the chain
+    eng::Log::infof("bot: {} explosions so far", RangeReport::explosions);
+    // The flamethrower on a dummy, then the cutter on a crate and the knife on a dummy.
+    co_await walkTo(kDummyStand, false);
+    co_await selectGun(kFirstSpecial + 2);
+    lookAt(kTargets[kFirstSpecial + 2]);
+    co_await settleAim(1.f);
+    ScriptedInput::holdButton(kFire1);
+    co_await eng::waitGameSeconds(3.0);
+    ScriptedInput::releaseButton(kFire1);
+    co_await eng::waitGameSeconds(0.5);
+    co_await walkTo(kCutterSpot, false);
+    co_await selectGun(kFirstSpecial + 3);
+    co_await closeWork(kFirstSpecial + 3, 4.f, false);
+    co_await walkTo(kDummyStand, false);
+    co_await selectGun(kFirstSpecial + 4);
+    co_await closeWork(kFirstSpecial + 4, 2.2f, true);
+    co_await selectGun(2); // back to the rifle for its melee strike and the grenades
+}
+
 eng::Routine RangeBot::walkTo(Vec3 point, bool run) {
     const float until = eng::Time::time() + giveUpSeconds;
     if (run) ScriptedInput::holdButton(kRun);
@@ -227,10 +300,11 @@ eng::Routine RangeBot::script() {
     co_await eng::waitGameSeconds(0.8);
     ScriptedInput::pressButton(kCrouch);
     co_await eng::waitGameSeconds(0.6);
-    for (int n = 0; n < game::weapons::kGunCount; ++n) {
+    for (int n = 0; n < kFirstSpecial; ++n) {
         co_await selectGun(n);
         co_await fireMagazine(n);
     }
+    co_await specials();
     // Melee on a practice dummy.
     co_await walkTo(kDummyStand, false);
     lookAt(kDummyChest);

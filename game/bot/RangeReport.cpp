@@ -5,7 +5,7 @@
 std::string RangeReport::summary() {
     return fmt::format(
         "result: scene=Range weapons={} shots={} hits={} damage={:.0f} crates_broken={} grenades={} "
-        "climbed={} outcome={}",
-        weapons, shots, hits, damage, cratesBroken, grenades, climbed ? "yes" : "no",
+        "explosions={} climbed={} outcome={}",
+        weapons, shots, hits, damage, cratesBroken, grenades, explosions, climbed ? "yes" : "no",
         finished ? "done" : "unfinished");
 }

@@ -59,8 +59,10 @@ const char* chamber(int k) {
 void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gun& gun) {
     Rig r;
     r.model = ClipAuthoring::joint(weapon, "Model");
+    const bool drum = gun.kind == Kind::Revolver || gun.kind == Kind::Grenadier;
     const char* action = gun.kind == Kind::Pistols    ? "Model/Right"
-                         : gun.kind == Kind::Revolver ? "Model/Cylinder"
+                         : drum                       ? "Model/Cylinder"
+                         : gun.kind == Kind::Rocket   ? "Model/Rocket"
                          : gun.kind == Kind::Shotgun  ? "Model/Pump"
                          : gun.kind == Kind::Lmg      ? "Model/Cover"
                          : gun.kind == Kind::Coil     ? "Model/Barrel"
@@ -93,7 +95,8 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     // The shot: the kick, and the action flicking back.
     const float f = gun.fireSeconds > 0 ? gun.fireSeconds : 0.2f;
     const float kickBack = 0.015f + 0.01f * heavy * (gun.kind == Kind::Shotgun ? 2.f : 1.f);
-    const float kickUp = gun.kind == Kind::Sniper || gun.kind == Kind::Shotgun ? 9.f : 4.f;
+    const bool big = gun.kind == Kind::Sniper || gun.kind == Kind::Shotgun || gun.kind == Kind::Rocket;
+    const float kickUp = big ? 9.f : 4.f;
     auto shot = [&](const char* name, const RigJoint& j, const RigJoint* slide) {
         std::vector<Move> m = {
             {&j, {{0, {}, {}}, {0.2f * f, {0, 0.004f, -kickBack}, {-kickUp, 0, 0}}, {f, {}, {}}}}};
@@ -111,6 +114,47 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
                     {0.1f, {0.002f, 0.002f, -0.006f}, {-0.6f, 0, 0.4f}},
                     {0.2f, {-0.002f, 0, -0.004f}, {-0.3f, 0, -0.4f}},
                     {0.3f, {}, {}}}}}));
+    } else if (gun.kind == Kind::Flame) {
+        add(clip(r, kFireLoop, 0.4f, WrapMode::Loop,
+                 {{&M,
+                   {{0, {}, {}},
+                    {0.13f, {0.003f, 0.004f, -0.004f}, {-1.5f, 0.5f, 0.8f}},
+                    {0.27f, {-0.003f, 0.001f, -0.002f}, {-0.8f, -0.5f, -0.8f}},
+                    {0.4f, {}, {}}}}}));
+    } else if (gun.kind == Kind::Disc) {
+        // Cutting: pressed in and shaking; the end clip lifts it back off the work.
+        add(clip(r, kFireLoop, 0.2f, WrapMode::Loop,
+                 {{&M,
+                   {{0, {0, -0.01f, 0.02f}, {-3, 0, 0}},
+                    {0.07f, {0.002f, -0.008f, 0.022f}, {-2.5f, 0.6f, 0.5f}},
+                    {0.14f, {-0.002f, -0.011f, 0.019f}, {-3.5f, -0.6f, -0.5f}},
+                    {0.2f, {0, -0.01f, 0.02f}, {-3, 0, 0}}}}}));
+        add(clip(r, kFireEnd, 0.35f, WrapMode::Once,
+                 {{&M,
+                   {{0, {0, -0.01f, 0.02f}, {-3, 0, 0}},
+                    {0.15f, {0, 0.01f, -0.02f}, {4, 0, 0}},
+                    {0.35f, {}, {}}}}}));
+    } else if (gun.kind == Kind::Knife) {
+        // A slash right to left, a backhand and a thrust.
+        const float T = gun.fireSeconds;
+        add(clip(r, kStrikes[0], T, WrapMode::Once,
+                 {{&M,
+                   {{0, {}, {}},
+                    {0.3f * T, {0.08f, 0.05f, -0.04f}, {-20, 40, 60}},
+                    {0.5f * T, {-0.12f, -0.02f, 0.1f}, {10, -50, -30}},
+                    {T, {}, {}}}}}));
+        add(clip(r, kStrikes[1], T, WrapMode::Once,
+                 {{&M,
+                   {{0, {}, {}},
+                    {0.3f * T, {-0.1f, 0.04f, -0.03f}, {-15, -45, -70}},
+                    {0.5f * T, {0.1f, -0.03f, 0.1f}, {10, 50, 30}},
+                    {T, {}, {}}}}}));
+        add(clip(r, kStrikes[2], T, WrapMode::Once,
+                 {{&M,
+                   {{0, {}, {}},
+                    {0.3f * T, {0, -0.02f, -0.1f}, {10, 0, 0}},
+                    {0.45f * T, {-0.03f, 0.02f, 0.2f}, {-10, 0, 0}},
+                    {T, {}, {}}}}}));
     } else {
         add(shot(kFire, M, &A));
     }
@@ -182,8 +226,8 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
                  {{&M, {{0, {}, {}}, {0.25f, {0, -0.006f, 0}, {0, 0, 2}}, {0.5f, {}, {}}}}}));
 
     // Shell by shell (shotgun) and chamber by chamber (revolver).
-    if (gun.kind == Kind::Shotgun || gun.kind == Kind::Revolver) {
-        const bool rev = gun.kind == Kind::Revolver;
+    if (gun.kind == Kind::Shotgun || drum) {
+        const bool rev = drum;
         const Vec3 open = rev ? Vec3(-0.03f, -0.02f, 0) : Vec3(0.02f, 0, 0);
         const Vec3 openTilt = rev ? Vec3(10, 0, 60) : Vec3(-10, 0, -40);
         add(clip(

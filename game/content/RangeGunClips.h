@@ -27,6 +27,8 @@ inline constexpr const char* kReloadOnce = "reloadonce";
 inline constexpr const char* kReloadLast = "reloadlast";
 inline constexpr const char* kReloadLastPump = "reloadlastpump";
 inline constexpr const char* kChain = "chain";
+inline constexpr const char* kFireEnd = "fireend";
+inline constexpr const char* kStrikes[] = {"strike1", "strike2", "strike3"}; // the knife's alternatives
 /// Revolver chambers: "reloadB1" .. "reloadB6".
 const char* chamber(int k);
 

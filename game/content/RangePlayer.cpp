@@ -12,10 +12,16 @@
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/arsenal/CoilgunShooter.h"
+#include "game/arsenal/Disccutter.h"
+#include "game/arsenal/FlameThrower.h"
+#include "game/arsenal/GrenadierShooter.h"
+#include "game/arsenal/RocketLauncher.h"
+#include "game/arsenal/knifeWeapon.h"
 #include "game/arsenal/GenericShooter.h"
 #include "game/arsenal/LMGshooter.h"
 #include "game/arsenal/ParticleDamage.h"
@@ -34,6 +40,7 @@
 #include "game/content/HudKit.h"
 #include "game/content/RangeTemplates.h"
 #include "game/content/RangeGunClips.h"
+#include "game/content/RangeSpecialTemplates.h"
 #include "game/content/WeaponModels.h"
 #include "game/content/WeaponSounds.h"
 #include "game/wildlife/BloodScreen.h"
@@ -145,6 +152,68 @@ Object& sparks(Scene& s, Object& muzzle) {
     return o;
 }
 
+// The flame: a bright core and a darker, slower tongue of smoke, both landing on what they meet; the core's
+// particles hurt it.
+void flameStream(Scene& s, Object& nozzle) {
+    struct Tongue {
+        const char* name;
+        Vec4 color, color2;
+        float speed, size, life, grow;
+        bool hurts;
+    };
+    const Tongue tongues[] = {
+        {"FlameCore", {1.f, 0.85f, 0.4f, 1.f}, {1.f, 0.55f, 0.15f, 1.f}, 11.f, 0.22f, 0.5f, 4.f, true},
+        {"FlameSmoke", {0.35f, 0.3f, 0.28f, 0.55f}, {0.8f, 0.3f, 0.1f, 0.6f}, 7.f, 0.2f, 0.8f, 5.f, false}};
+    for (const Tongue& t : tongues) {
+        Object& o = s.createObject(t.name, &nozzle);
+        auto& p = o.addComponent<eng::ParticleSystem>();
+        p.playOnAwake = false;
+        p.rateOverTime = 0.f;
+        p.startLifetime = {0.8f * t.life, t.life};
+        p.startSpeed = {0.8f * t.speed, t.speed};
+        p.startSize = {0.6f * t.size, t.size};
+        p.startColor = t.color;
+        p.startColor2 = t.color2;
+        p.coneAngle = 6.f;
+        p.shapeRadius = 0.01f;
+        p.drag = 1.f;
+        p.gravityModifier = -0.15f; // the heat lifts it
+        p.simulationSpace = eng::ParticleSystem::Space::World;
+        p.sizeOverLifetimeEnd = t.grow;
+        p.collisions = true;
+        p.collidesWith = shotMask();
+        p.lifetimeLoss = 0.6f;
+        if (t.hurts) {
+            // The core glows: drawn additively, it brightens what is behind it.
+            static auto glow = [] {
+                auto m = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
+                m->blend = eng::BlendMode::Additive;
+                auto dot = eng::ProceduralTextures::texture(
+                    eng::ProceduralTextures::radialGradient(32, Vec4(1), Vec4(1, 1, 1, 0)), "flame_dot");
+                dot->wrap = eng::Texture::Wrap::Clamp;
+                m->setMainTexture(dot);
+                return m;
+            }();
+            p.material = glow;
+            o.addComponent<ParticleDamage>().damage = weapons::kFlameParticleDamage;
+        }
+    }
+}
+
+void cutterSparks(Object& at) {
+    auto& p = at.addComponent<eng::ParticleSystem>();
+    p.playOnAwake = false;
+    p.rateOverTime = 120.f;
+    p.startLifetime = {0.15f, 0.35f};
+    p.startSpeed = {2.f, 5.f};
+    p.startSize = {0.01f, 0.025f};
+    p.startColor = Vec4(1.f, 0.9f, 0.5f, 1);
+    p.startColor2 = Vec4(1.f, 0.5f, 0.15f, 1);
+    p.coneAngle = 35.f;
+    p.gravityModifier = 1.f;
+    p.simulationSpace = eng::ParticleSystem::Space::World;
+}
+
 // The fields every gun of the family carries under the same names; each member's own fields are set
 // where it is built.
 template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, eng::AudioSource& main) {
@@ -180,6 +249,16 @@ template <class G> void shooting(G& g, const weapons::Gun& t) {
     g.damage = t.damage;
     g.range = t.range;
     g.shellejectdelay = t.shellDelay;
+}
+
+// Where rockets and slugs leave: at the model's muzzle, but on the weapon object itself, so the clips that
+// turn the model (the fidget, the kick) never turn the launch off the aim.
+Object* launchPoint(Scene& s, Object& weapon, const weaponmodels::GunParts& parts) {
+    if (!parts.launch || !parts.model) return nullptr;
+    Object& o = s.createObject("LaunchPoint", &weapon);
+    o.transform().setLocalPosition(parts.launch->transform().localPosition() *
+                                   parts.model->transform().localScale());
+    return &o;
 }
 
 Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
@@ -343,6 +422,121 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.rayfirer = &rayObj;
         break;
     }
+    case Kind::Rocket: {
+        auto& g = weapon.addComponent<RocketLauncher>();
+        common(g, rig, t, main);
+        g.fireAudioSource = &shot;
+        g.fireSound = snd.shotRocket;
+        g.fireAnim = clips::kFire;
+        g.fireAnimSpeed = t.fireSpeed;
+        g.muzzle = parts.muzzle;
+        g.particlesmuzzle = flashParticles;
+        g.Rocket = parts.loaded;
+        g.projectile = kRocket;
+        g.projectilepos = launchPoint(s, weapon, parts);
+        g.reloadAnim = clips::kReload;
+        g.reloadSound = snd.rocketLoad;
+        g.recoilCamera = rig.camera;
+        g.rayfirer = &rayObj;
+        break;
+    }
+    case Kind::Grenadier: {
+        auto& g = weapon.addComponent<GrenadierShooter>();
+        common(g, rig, t, main);
+        g.fireAudioSource = &shot;
+        g.fireSound = snd.shotGrenadier;
+        g.fireAnim = clips::kFire;
+        g.fireAnimSpeed = t.fireSpeed;
+        g.muzzle = parts.muzzle;
+        g.particlesmuzzle = flashParticles;
+        g.shellPos = parts.port;
+        g.shell = kShotgunCase;
+        g.projectile = kSlug;
+        g.projectilepos = launchPoint(s, weapon, parts);
+        g.projectileForce = weapons::kSlugPush;
+        g.toreloadAnim = clips::kToReload;
+        g.reloadB1Anim = clips::chamber(1);
+        g.reloadB2Anim = clips::chamber(2);
+        g.reloadB3Anim = clips::chamber(3);
+        g.reloadB4Anim = clips::chamber(4);
+        g.reloadB5Anim = clips::chamber(5);
+        g.reloadB6Anim = clips::chamber(6);
+        g.reloadlastAnim = clips::kReloadLast;
+        g.toreloadSound = snd.cylinderOpen;
+        g.reloadonceSound = snd.shellIn;
+        g.reloadlastSound = snd.cylinderClose;
+        if (parts.cartridges.size() == 6) {
+            g.bullet1 = parts.cartridges[0], g.bullet2 = parts.cartridges[1], g.bullet3 = parts.cartridges[2];
+            g.bullet4 = parts.cartridges[3], g.bullet5 = parts.cartridges[4], g.bullet6 = parts.cartridges[5];
+        }
+        g.recoilCamera = rig.camera;
+        g.rayfirer = &rayObj;
+        break;
+    }
+    case Kind::Flame: {
+        auto& g = weapon.addComponent<FlameThrower>();
+        common(g, rig, t, main);
+        g.clipSize = float(t.magazine);
+        g.fireAudioSource = &shot;
+        g.fireSound = snd.flameRoar;
+        g.fireLoopAnim = clips::kFireLoop;
+        g.reloadAnim = clips::kReload;
+        g.reloadSound = snd.magIn;
+        g.muzzle = parts.muzzle;
+        g.fireparticles = parts.flame;
+        g.rayfirer = &rayObj;
+        if (Object* f = parts.flame) flameStream(s, *f);
+        break;
+    }
+    case Kind::Disc: {
+        auto& g = weapon.addComponent<Disccutter>();
+        g.player = rig.player;
+        g.normalposition = t.normal;
+        g.runposition = t.run;
+        g.myAudioSource = &main;
+        g.readyAnim = clips::kReady;
+        g.hideAnim = clips::kHide;
+        g.throwAnim = clips::kThrow;
+        g.ambientAnim = clips::kFidget;
+        g.readySound = snd.ready;
+        g.throwSound = snd.grenadeThrow;
+        g.weaponcamera = rig.weaponCamera;
+        g.grenade = kHandGrenade;
+        g.throwforce = weapons::kThrowForce;
+        g.throwdelay = weapons::kThrowDelay;
+        g.fireAudioSource = &shot;
+        g.fireSound = snd.discMotor;
+        g.fireLoopAnim = clips::kFireLoop;
+        g.fireEndAnim = clips::kFireEnd;
+        g.disc = parts.disc;
+        g.discrotatedirection = Vec3(0, 0, 3.f); // 1800 degrees a second at full speed
+        g.sparksparticle = parts.sparks;
+        g.rayfirer = &rayObj;
+        if (Object* sp = parts.sparks) cutterSparks(*sp);
+        break;
+    }
+    case Kind::Knife: {
+        auto& g = weapon.addComponent<knifeWeapon>();
+        g.player = rig.player;
+        g.normalposition = t.normal;
+        g.runposition = t.run;
+        g.myAudioSource = &main;
+        g.readyAnim = clips::kReady;
+        g.hideAnim = clips::kHide;
+        g.throwAnim = clips::kThrow;
+        g.ambientAnim = clips::kFidget;
+        g.readySound = snd.ready;
+        g.throwSound = snd.grenadeThrow;
+        g.weaponcamera = rig.weaponCamera;
+        g.grenade = kHandGrenade;
+        g.throwforce = weapons::kThrowForce;
+        g.throwdelay = weapons::kThrowDelay;
+        g.fireAudioSource = &shot;
+        g.fireSound = snd.knifeSlash;
+        g.fireAnims.assign(std::begin(clips::kStrikes), std::end(clips::kStrikes));
+        g.rayfirer = &rayObj;
+        break;
+    }
     case Kind::Coil: {
         auto& g = weapon.addComponent<CoilgunShooter>();
         common(g, rig, t, main);
@@ -380,7 +574,9 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     }
     setLayerTree(weapon, kViewModelLayer);
-    if (parts.beam) parts.beam->setLayer(0); // the beam flies into the world: the main camera draws it
+    // Beams, flames and sparks fly into the world: the main camera draws them.
+    for (Object* o : {parts.beam, parts.flame, parts.sparks})
+        if (o) setLayerTree(*o, 0);
     return weapon;
 }
 

@@ -22,6 +22,7 @@
 #include "game/content/RangeControls.h"
 #include "game/content/RangePause.h"
 #include "game/content/RangePlayer.h"
+#include "game/content/RangeProps.h"
 #include "game/content/RangeTemplates.h"
 #include "game/content/WeaponModels.h"
 #include "game/content/WeaponSounds.h"
@@ -144,6 +145,13 @@ void crateStacks(Scene& s) {
             crateAt(s, base + Vec3(1.02f * float(k) - 0.51f, 1.5f, 0));
         crateAt(s, base + Vec3(0, 2.5f, 0));
     }
+    // Behind the barrel row, for the blasts to throw; and a pile by the dummies for the disc cutter.
+    for (int k = 0; k < 4; ++k)
+        crateAt(s, Vec3(-8.6f + 1.02f * float(k), 0.5f, 20.5f));
+    for (int k = 0; k < 2; ++k)
+        crateAt(s, Vec3(-8.1f + 1.02f * float(k), 1.5f, 20.5f));
+    for (int k = 0; k < 2; ++k)
+        crateAt(s, Vec3(2.5f, 0.5f + float(k), 5.2f));
 }
 
 // Loose bodies to knock over: barrels and small boxes.
@@ -252,6 +260,8 @@ void buildRange(Scene& s) {
     looseBodies(s);
     dummies(s);
     tower(s);
+    range::buildBarrels(s);
+    range::buildAmbience(s);
     s.createObject("RangeControls").addComponent<RangeControls>();
     range::buildPlayer(s);
     pausePanel(s);

@@ -22,7 +22,9 @@
 #include "game/arsenal/grenade.h"
 #include "game/arsenal/shell.h"
 #include "game/arsenal/waitAndDestroy.h"
+#include "game/content/BlastShake.h"
 #include "game/content/RangeCorpse.h"
+#include "game/content/RangeSpecialTemplates.h"
 #include "game/content/WeaponModels.h"
 #include "game/content/WeaponSounds.h"
 
@@ -165,6 +167,27 @@ void registerExplosion() {
         sm.gravityModifier = -0.05f;
         sm.simulationSpace = eng::ParticleSystem::Space::World;
         sm.sizeOverLifetimeEnd = 3.f;
+        // Debris: dark chunks thrown up and out, falling back under gravity and bouncing off the ground.
+        Object& debris = root.scene().createObject("Debris", &root);
+        debris.transform().setLocalEulerAngles(Vec3(-90, 0, 0)); // the cone points up
+        auto& db = debris.addComponent<eng::ParticleSystem>();
+        db.looping = false;
+        db.duration = 0.2f;
+        db.rateOverTime = 0.f;
+        db.bursts.push_back({});
+        db.bursts.back().count = 40;
+        db.coneAngle = 60.f;
+        db.shapeRadius = 0.3f;
+        db.startLifetime = {1.f, 2.2f};
+        db.startSpeed = {4.f, 11.f};
+        db.startSize = {0.05f, 0.14f};
+        db.startColor = Vec4(0.18f, 0.15f, 0.12f, 1);
+        db.startColor2 = Vec4(0.4f, 0.3f, 0.2f, 1);
+        db.gravityModifier = 1.f;
+        db.collisions = true;
+        db.collidesWith = 1u; // the ground and the props of the default layer
+        db.simulationSpace = eng::ParticleSystem::Space::World;
+        root.addComponent<BlastShake>();
         auto& src = root.addComponent<eng::AudioSource>();
         src.setSpatialBlend(1.f);
         src.setMinDistance(10.f);
@@ -323,6 +346,7 @@ void registerTemplates() {
     registerBrokenCrate();
     registerCorpse();
     registerIcon();
+    registerSpecialTemplates();
 }
 
 } // namespace game::range

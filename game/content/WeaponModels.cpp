@@ -275,6 +275,114 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         g.beam = &point(s, *g.barrel, "Beam", {0, 0, 0.17f});
         return g;
     }
+    case Kind::Rocket: {
+        // A shoulder tube with a grip, a trigger guard and a folding sight; the warhead shows at the front.
+        body.tube(0.05f, 0.9f, {0, 0.03f, 0.12f}, kOlive, 14)
+            .tube(0.056f, 0.08f, {0, 0.03f, 0.55f}, kBlack, 14)
+            .tube(0.056f, 0.08f, {0, 0.03f, -0.32f}, kBlack, 14)
+            .box({0.03f, 0.1f, 0.04f}, {0, -0.06f, 0.0f}, kBlack, {12, 0, 0})
+            .box({0.03f, 0.09f, 0.04f}, {0, -0.05f, 0.22f}, kBlack, {8, 0, 0})
+            .box({0.012f, 0.05f, 0.03f}, {-0.055f, 0.08f, 0.25f}, kBlack)
+            .box({0.02f, 0.015f, 0.015f}, {-0.055f, 0.105f, 0.25f}, kRed);
+        arm(body, {0, -0.07f, 0.0f}, 1.f);
+        arm(body, {-0.01f, -0.06f, 0.22f}, -1.f);
+        Object& m = makeModel();
+        Parts warhead;
+        warhead.tube(0.035f, 0.12f, Vec3(0), kOlive, 12)
+            .b.add(Mesh::cone(0.035f, 0.14f, 12), Vec3(0, 0, 0.13f), kAlongZ, Vec3(1), kOlive);
+        g.loaded = &piece(s, m, "Rocket", {0, 0.03f, 0.62f}, warhead);
+        g.action = g.loaded;
+        g.muzzle = &flash(s, m, "Muzzle", {0, 0.03f, 0.62f}, 0.25f);
+        g.launch = &point(s, m, "Launch", {0, 0.03f, 0.8f});
+        return g;
+    }
+    case Kind::Grenadier: {
+        // A fat revolving drum of six grenades, a short wide barrel and a folding stock.
+        body.box({0.04f, 0.09f, 0.035f}, {0, -0.08f, -0.06f}, kBlack, {15, 0, 0})
+            .box({0.03f, 0.05f, 0.25f}, {0, -0.01f, -0.25f}, kBlack, {-4, 0, 0})
+            .tube(0.035f, 0.3f, {0, 0.01f, 0.3f}, kGunmetal, 12)
+            .tube(0.028f, 0.31f, {0, 0.01f, 0.3f}, kBlack, 12)
+            .box({0.05f, 0.03f, 0.26f}, {0, 0.07f, 0.12f}, kGunmetal)
+            .box({0.012f, 0.03f, 0.02f}, {0, 0.1f, 0.22f}, kBlack);
+        arm(body, {0, -0.085f, -0.06f}, 1.f);
+        arm(body, {-0.02f, -0.05f, 0.3f}, -1.f);
+        Object& m = makeModel();
+        Parts drum;
+        drum.tube(0.06f, 0.12f, Vec3(0), kOlive, 12);
+        Object& cylinder = piece(s, m, "Cylinder", {0, -0.0f, 0.05f}, drum);
+        g.action = &cylinder;
+        for (int k = 0; k < 6; ++k) {
+            const float a = float(k) * 60.f * math::kDeg2Rad;
+            Parts c;
+            c.tube(0.018f, 0.02f, Vec3(0), kBrass, 8).ball(0.016f, {0, 0, 0.012f}, kOlive);
+            g.cartridges.push_back(&piece(s, cylinder, ("Bullet" + std::to_string(k + 1)).c_str(),
+                                          {0.038f * std::cos(a), 0.038f * std::sin(a), -0.055f}, c));
+        }
+        g.muzzle = &flash(s, m, "Muzzle", {0, 0.01f, 0.46f}, 0.12f);
+        g.launch = &point(s, m, "Launch", {0, 0.01f, 0.55f});
+        g.port = &point(s, m, "ShellPort", {0, 0, 0.0f});
+        return g;
+    }
+    case Kind::Flame: {
+        // A fuel tank slung below, a hose, a long nozzle with a guard and a pilot flame at its tip.
+        body.tube(0.07f, 0.3f, {0, -0.1f, 0.02f}, kRed, 14)
+            .ball(0.07f, {0, -0.1f, 0.17f}, kRed)
+            .ball(0.07f, {0, -0.1f, -0.13f}, kRed)
+            .tube(0.02f, 0.55f, {0, 0.02f, 0.25f}, kSteel, 10)
+            .tube(0.03f, 0.08f, {0, 0.02f, 0.55f}, kBlack, 10)
+            .box({0.035f, 0.09f, 0.04f}, {0, -0.04f, -0.02f}, kBlack, {15, 0, 0})
+            .box({0.035f, 0.08f, 0.04f}, {0, -0.03f, 0.3f}, kBlack)
+            .tube(0.012f, 0.2f, {0.04f, -0.04f, 0.13f}, kBlack, 6);
+        arm(body, {0, -0.05f, -0.02f}, 1.f);
+        arm(body, {-0.015f, -0.045f, 0.3f}, -1.f);
+        Object& m = makeModel();
+        Object& pilot = s.createObject("Muzzle", &m);
+        pilot.transform().setLocalPosition({0, 0.02f, 0.6f});
+        MeshBuilder fb;
+        fb.add(Mesh::cone(0.012f, 0.05f, 8), Vec3(0, 0, 0.02f), kAlongZ, Vec3(1), Vec4(0.5f, 0.7f, 1.f, 1));
+        static auto glow = eng::Material::create(eng::ShaderKind::Unlit, Vec4(1));
+        pilot.addComponent<eng::MeshRenderer>(fb.buildShared(false), glow);
+        pilot.setActive(false);
+        g.muzzle = &pilot;
+        g.flame = &point(s, m, "Flame", {0, 0.02f, 0.62f});
+        return g;
+    }
+    case Kind::Disc: {
+        // A motor housing with two handles; the blade turns under a half guard at the front.
+        body.box({0.1f, 0.1f, 0.18f}, {0, 0, -0.02f}, kRed)
+            .tube(0.04f, 0.12f, {0, 0.02f, -0.14f}, kBlack, 10)
+            .box({0.03f, 0.1f, 0.04f}, {0, -0.08f, -0.06f}, kBlack, {15, 0, 0})
+            .box({0.12f, 0.03f, 0.03f}, {-0.06f, 0.07f, 0.05f}, kBlack)
+            .box({0.02f, 0.18f, 0.05f}, {0.06f, 0.03f, 0.14f}, kGunmetal)
+            .box({0.2f, 0.02f, 0.05f}, {0.0f, 0.12f, 0.14f}, kGunmetal);
+        arm(body, {0, -0.09f, -0.06f}, 1.f);
+        arm(body, {-0.1f, 0.06f, 0.05f}, -1.f);
+        Object& m = makeModel();
+        Parts blade;
+        blade.b.add(Mesh::cylinder(0.11f, 0.004f, 24), Vec3(0), kAlongZ, Vec3(1), kSteel);
+        blade.b.add(Mesh::cylinder(0.02f, 0.01f, 8), Vec3(0), kAlongZ, Vec3(1), kBlack);
+        for (int k = 0; k < 8; ++k)
+            blade.box({0.02f, 0.012f, 0.006f},
+                      {0.105f * std::cos(float(k) * 0.785f), 0.105f * std::sin(float(k) * 0.785f), 0}, kGunmetal,
+                      {0, 0, float(k) * 45.f});
+        // The blade stands upright across the aim, its axle pointing right.
+        // Turned partly toward the view so the player sees the teeth.
+        Object& mount = point(s, m, "Mount", {0.0f, 0.04f, 0.17f});
+        mount.transform().setLocalEulerAngles({0, 60, 0});
+        g.disc = &piece(s, mount, "Disc", Vec3(0), blade);
+        g.sparks = &point(s, m, "Sparks", {0, -0.09f, 0.2f});
+        return g;
+    }
+    case Kind::Knife: {
+        Parts hand;
+        hand.box({0.028f, 0.03f, 0.11f}, {0, 0, 0}, kBlack)
+            .box({0.05f, 0.012f, 0.012f}, {0, 0, 0.06f}, kSteel)
+            .box({0.006f, 0.03f, 0.17f}, {0, 0.02f, 0.14f}, kSteel, {-12, 0, 0})
+            .box({0.005f, 0.014f, 0.05f}, {0, 0.045f, 0.22f}, kSteel, {-30, 0, 0});
+        arm(hand, {0, -0.01f, -0.02f}, 1.f);
+        g.model = &piece(s, weapon, "Model", Vec3(0), hand);
+        return g;
+    }
     }
     return g;
 }
@@ -326,6 +434,57 @@ std::shared_ptr<eng::Mesh> plankMesh() {
     return m;
 }
 
+std::shared_ptr<eng::Mesh> rocketMesh() {
+    static auto m = [] {
+        MeshBuilder b;
+        b.add(Mesh::cylinder(0.035f, 0.5f, 10), Vec3(0), kAlongZ, Vec3(1), kOlive);
+        b.add(Mesh::cone(0.035f, 0.14f, 10), Vec3(0, 0, 0.32f), kAlongZ, Vec3(1), kOlive);
+        for (int k = 0; k < 4; ++k)
+            b.add(Mesh::box({0.004f, 0.12f, 0.08f}), Vec3(0, 0, -0.22f), math::euler(0, 0, 45.f * float(k)),
+                  Vec3(1), kBlack);
+        return b.buildShared(true);
+    }();
+    return m;
+}
+
+std::shared_ptr<eng::Mesh> slugMesh() {
+    static auto m = [] {
+        MeshBuilder b;
+        b.add(Mesh::cylinder(0.02f, 0.04f, 8), Vec3(0), kAlongZ, Vec3(1), kBrass);
+        b.add(Mesh::sphere(0.02f, 8, 6), Vec3(0, 0, 0.02f), Quat(1, 0, 0, 0), Vec3(1), kOlive);
+        return b.buildShared(true);
+    }();
+    return m;
+}
+
+std::shared_ptr<eng::Mesh> barrelMesh() {
+    static auto m = [] {
+        MeshBuilder b;
+        const Vec4 paint{0.72f, 0.14f, 0.08f, 1}, band{0.25f, 0.24f, 0.22f, 1}, mark{0.95f, 0.8f, 0.1f, 1};
+        b.add(Mesh::cylinder(0.3f, 0.9f, 16), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), paint);
+        for (float y : {-0.3f, 0.f, 0.3f})
+            b.add(Mesh::cylinder(0.31f, 0.04f, 16), Vec3(0, y, 0), Quat(1, 0, 0, 0), Vec3(1), band);
+        b.add(Mesh::box({0.22f, 0.22f, 0.02f}), Vec3(0, 0.15f, -0.3f), math::euler(0, 0, 45), Vec3(1), mark);
+        b.add(Mesh::box({0.22f, 0.22f, 0.02f}), Vec3(0, 0.15f, 0.3f), math::euler(0, 0, 45), Vec3(1), mark);
+        return b.buildShared(true);
+    }();
+    return m;
+}
+
+std::shared_ptr<eng::Mesh> wreckMesh() {
+    static auto m = [] {
+        MeshBuilder b;
+        const Vec4 soot{0.12f, 0.1f, 0.09f, 1}, paint{0.4f, 0.1f, 0.06f, 1};
+        b.add(Mesh::cylinder(0.3f, 0.35f, 14), Vec3(0), Quat(1, 0, 0, 0), Vec3(1), soot);
+        for (int k = 0; k < 6; ++k)
+            b.add(Mesh::box({0.12f, 0.25f, 0.02f}),
+                  Vec3(0.28f * std::cos(float(k)), 0.25f, 0.28f * std::sin(float(k))),
+                  math::euler(25.f, float(k) * 60.f, 0), Vec3(1), k % 2 ? soot : paint);
+        return b.buildShared(true);
+    }();
+    return m;
+}
+
 std::shared_ptr<eng::Texture> iconPicture(Kind kind) {
     struct R {
         int x, y, w, h;
@@ -352,6 +511,21 @@ std::shared_ptr<eng::Texture> iconPicture(Kind kind) {
         break;
     case Kind::Coil:
         rects = {{6, 13, 44, 12}, {50, 17, 12, 4}, {14, 6, 6, 8}, {30, 11, 8, 16}};
+        break;
+    case Kind::Rocket:
+        rects = {{2, 12, 56, 9}, {58, 13, 5, 7}, {20, 21, 5, 8}, {34, 21, 5, 6}, {30, 7, 3, 5}};
+        break;
+    case Kind::Grenadier:
+        rects = {{22, 9, 16, 16}, {38, 13, 22, 7}, {4, 14, 18, 5}, {26, 25, 5, 6}};
+        break;
+    case Kind::Flame:
+        rects = {{10, 19, 26, 10}, {8, 12, 48, 4}, {56, 11, 6, 6}, {20, 15, 5, 5}};
+        break;
+    case Kind::Disc:
+        rects = {{4, 12, 24, 10}, {34, 4, 24, 24}, {28, 15, 6, 4}, {10, 22, 5, 7}};
+        break;
+    case Kind::Knife:
+        rects = {{6, 14, 16, 6}, {22, 12, 3, 10}, {25, 15, 30, 4}, {55, 16, 4, 2}};
         break;
     }
     eng::Image img(64, 32, 0x00000000u);

@@ -29,6 +29,11 @@ struct GunParts {
     eng::Object* barrel = nullptr;  // the coil gun's sliding barrel
     eng::Object* spinner = nullptr; // the coil gun's clip
     eng::Object* beam = nullptr;    // parent of the coil gun's beam particles
+    eng::Object* launch = nullptr;  // where rockets and slugs leave, pointing downrange
+    eng::Object* loaded = nullptr;  // the rocket in the launcher's tube
+    eng::Object* flame = nullptr;   // parent of the flamethrower's flame particles
+    eng::Object* disc = nullptr;    // the cutter's blade, spun about its local z
+    eng::Object* sparks = nullptr;  // where the cutter throws its sparks
 };
 
 GunParts build(eng::Scene& s, eng::Object& weapon, weapons::Kind kind);
@@ -38,6 +43,10 @@ std::shared_ptr<eng::Mesh> caseMesh(bool shotgun);
 std::shared_ptr<eng::Mesh> grenadeMesh();
 std::shared_ptr<eng::Mesh> crateMesh();
 std::shared_ptr<eng::Mesh> plankMesh();
+std::shared_ptr<eng::Mesh> rocketMesh();
+std::shared_ptr<eng::Mesh> slugMesh();
+std::shared_ptr<eng::Mesh> barrelMesh();
+std::shared_ptr<eng::Mesh> wreckMesh();
 /// A picture of a gun for the inventory bar (white silhouette on transparency).
 std::shared_ptr<eng::Texture> iconPicture(weapons::Kind kind);
 

@@ -153,6 +153,60 @@ Buf groan(uint32_t seed, float hz) {
     return b;
 }
 
+// A steady roar of low noise with a flutter, looped: the flame.
+Buf roar(uint32_t seed, float seconds) {
+    Synth::Noise n(seed);
+    Buf b(size_t(Synth::samples(seconds)));
+    auto lp = Synth::Biquad::lowpass(700.f, 0.8f);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        b[i] = lp.process(n.next()) * (0.8f + 0.2f * std::sin(t * 2.f * 3.14159f * 13.f));
+    }
+    return b;
+}
+
+// The cutter's motor: a bright whine over a grinding edge, looped.
+Buf motor(uint32_t seed, float seconds) {
+    Synth::Noise n(seed);
+    Buf b(size_t(Synth::samples(seconds)));
+    auto bp = Synth::Biquad::bandpass(3200.f, 3.f);
+    float p = 0.f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        p += 410.f / kRate;
+        b[i] = 0.45f * Synth::saw(p, 410.f / kRate) + 0.25f * Synth::sine(p * 2.f) +
+               0.5f * bp.process(n.next());
+    }
+    return b;
+}
+
+// A gust: slow swelling band noise.
+Buf gust(uint32_t seed, float seconds, float hz) {
+    Synth::Noise n(seed);
+    Buf b(size_t(Synth::samples(seconds)));
+    auto bp = Synth::Biquad::bandpass(hz, 0.7f);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float u = float(i) / float(b.size());
+        if (i % 256 == 0) bp.retune(Synth::Biquad::bandpass(hz * (0.8f + 0.4f * std::sin(6.f * u)), 0.7f));
+        b[i] = bp.process(n.next()) * std::sin(3.14159f * u);
+    }
+    return b;
+}
+
+// A songbird's phrase: quick rising and falling whistles.
+Buf chirps(float hz, int notes) {
+    Buf b(size_t(Synth::samples(0.12f * float(notes) + 0.1f)));
+    float p = 0.f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = float(i) / kRate;
+        const int k = int(t / 0.12f);
+        const float u = t / 0.12f - float(k);
+        if (k >= notes) break;
+        p += hz * (1.f + 0.35f * std::sin(3.14159f * u) * (k % 2 ? -1.f : 1.f)) / kRate;
+        b[i] = Synth::sine(p) * std::sin(3.14159f * std::min(1.f, u * 1.4f));
+    }
+    return b;
+}
+
 Sounds build() {
     Sounds s;
     s.shotRifle = finish("shot_ar", shot(11, {0.7f, 2600.f, 110.f, 0.09f, 1.f}));
@@ -209,6 +263,21 @@ Sounds build() {
                            0.7f);
     s.impactFlesh = finish("hit_flesh", thud(78, 300.f, 0.05f, 0.18f), 0.7f);
     s.impactPlain = finish("hit_plain", thud(79, 800.f, 0.04f, 0.15f), 0.6f);
+    s.shotRocket = finish("shot_rocket", mixOf({{shot(101, {1.6f, 1200.f, 50.f, 0.35f, 2.4f}), 0.f},
+                                                 {swoosh(102, 0.9f, 900.f), 0.02f}}));
+    s.shotGrenadier = finish("shot_grenadier", mixOf({{thud(103, 250.f, 0.08f, 0.35f), 0.f},
+                                                      {click(104, 900, 3, 0.03f), 0.f}}));
+    s.flameRoar = finish("flame_roar", Synth::loop(roar(105, 1.6f), 1.2f, 0.2f), 0.6f);
+    s.discMotor = finish("disc_motor", Synth::loop(motor(106, 1.2f), 1.f, 0.1f), 0.55f);
+    s.knifeSlash = finish("knife_slash", swoosh(107, 0.25f, 1800.f), 0.7f);
+    s.rocketLoad =
+        finish("rocket_load", mixOf({{slide(108, 0.3f, 500, 800), 0.f}, {click(109, 1200, 4, 0.05f), 0.3f}}));
+    for (int i = 0; i < 4; ++i) {
+        const Buf g = gust(110 + uint32_t(i), 2.5f + 0.7f * float(i), 300.f + 90.f * float(i));
+        s.wind.push_back(finish(("wind" + std::to_string(i + 1)).c_str(), g, 0.35f));
+        s.birds.push_back(finish(("bird" + std::to_string(i + 1)).c_str(),
+                                 chirps(2600.f + 500.f * float(i), 3 + i), 0.3f));
+    }
     for (int i = 0; i < 3; ++i) {
         s.shellClinks.push_back(finish(("shell_clink" + std::to_string(i + 1)).c_str(),
                                        ring(3200.f + 450.f * float(i), 0.08f, 0.25f, {1.f, 2.7f, 5.1f}),

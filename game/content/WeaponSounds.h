@@ -7,7 +7,7 @@ struct AudioClip;
 }
 
 // The weapon range's sounds, synthesised once on first use: the seven guns' shots and handling, the
-// grenade, the surfaces' impacts, the cases, the crates and the player's pain.
+// grenade, the special weapons, the surfaces' impacts, the cases, the crates, the player's pain, wind and birds.
 namespace game::weaponsounds {
 
 using Clip = std::shared_ptr<eng::AudioClip>;
@@ -18,7 +18,10 @@ struct Sounds {
     Clip empty, ready, weaponSwitch, melee, grenadeThrow, explosion;
     Clip impactMetal, impactWood, impactDirt, impactConcrete, impactWater, impactGlass, impactFlesh,
         impactPlain;
+    // The special weapons and the range's ambience.
+    Clip shotRocket, shotGrenadier, flameRoar, discMotor, knifeSlash, rocketLoad;
     std::vector<Clip> shellClinks, crateKnocks, hurt;
+    std::vector<Clip> wind, birds; // random emitters: index 0 is never chosen
 };
 
 /// The sounds, built on the first call.

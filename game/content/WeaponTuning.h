@@ -3,11 +3,11 @@
 
 #include <array>
 
-// The seven guns of the weapon range, one row each: where it sits in the inventory grid, how it handles and
+// The twelve weapons of the weapon range (seven guns and five special weapons), one row each: where it sits in the inventory grid, how it handles and
 // how long its clips run. Models, clips and sounds are built from these rows.
 namespace game::weapons {
 
-enum class Kind { Pistols, Revolver, Rifle, Shotgun, Sniper, Lmg, Coil };
+enum class Kind { Pistols, Revolver, Rifle, Shotgun, Sniper, Lmg, Coil, Rocket, Grenadier, Flame, Disc, Knife };
 
 struct Gun {
     Kind kind;
@@ -24,7 +24,7 @@ struct Gun {
     eng::Vec3 normal, aim, run; // poses in front of the weapon camera
 };
 
-inline constexpr int kGunCount = 7;
+inline constexpr int kGunCount = 12;
 inline const std::array<Gun, kGunCount> kGuns = {{
     {Kind::Pistols,
      "Twin pistols",
@@ -166,9 +166,113 @@ inline const std::array<Gun, kGunCount> kGuns = {{
      {0.12f, -0.13f, 0.49f},
      {0, -0.09f, 0.43f},
      {0.07f, -0.21f, 0.43f}},
+    // The special weapons: magazine = rounds (or fuel) loaded, fireSeconds = the shot or strike clip.
+    {Kind::Rocket,
+     "Rocket launcher",
+     6,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     1,
+     6,
+     0.6f,
+     1.1f,
+     0,
+     2.2f,
+     0,
+     {0.13f, -0.085f, 0.5f},
+     {0.02f, -0.06f, 0.46f},
+     {0.1f, -0.2f, 0.46f}},
+    {Kind::Grenadier,
+     "Grenade launcher",
+     7,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     6,
+     24,
+     0.45f,
+     1.1f,
+     0,
+     0,
+     0.1f,
+     {0.13f, -0.12f, 0.58f},
+     {0, -0.085f, 0.52f},
+     {0.07f, -0.21f, 0.52f}},
+    {Kind::Flame,
+     "Flamethrower",
+     8,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     40,
+     80,
+     0,
+     1,
+     0,
+     2.f,
+     0,
+     {0.12f, -0.09f, 0.5f},
+     {0.04f, -0.07f, 0.46f},
+     {0.07f, -0.2f, 0.46f}},
+    {Kind::Disc,
+     "Disc cutter",
+     9,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     1,
+     0,
+     0,
+     0,
+     {0.1f, -0.1f, 0.5f},
+     {0.1f, -0.1f, 0.5f},
+     {0.07f, -0.2f, 0.45f}},
+    {Kind::Knife,
+     "Knife",
+     9,
+     1,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0.5f,
+     1,
+     0,
+     0,
+     0,
+     {0.1f, -0.085f, 0.36f},
+     {0.1f, -0.085f, 0.36f},
+     {0.08f, -0.16f, 0.33f}},
 }};
 
-inline constexpr float kCoilParticleDamage = 6.f; // per beam particle that lands
+inline constexpr float kCoilParticleDamage = 6.f;  // per beam particle that lands
+inline constexpr float kFlameParticleDamage = 2.f; // per flame particle: 60 a second, about 120 a second
+inline constexpr float kRocketThrust = 60.f;       // newtons on the 1 kg rocket
+inline constexpr float kSlugPush = 900.f;          // newtons for one step on the 1 kg slug: 18 m/s
 inline constexpr float kThrowForce =
     600.f; // newtons for one step on the 1 kg grenade: 12 m/s ahead, 3 m/s up
 inline constexpr float kThrowDelay = 0.35f;

@@ -12,13 +12,17 @@
 #include "engine/ui/RectTransform.h"
 #include "game/arsenal/Ladder.h"
 #include "game/arsenal/PracticeDummy.h"
+#include "game/arsenal/camerarotate.h"
 #include "game/arsenal/crate.h"
+#include "game/arsenal/explosive.h"
 #include "game/arsenal/playercontroller.h"
 #include "game/arsenal/weaponselector.h"
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
 #include "game/content/RangePause.h"
+#include "game/content/RangeProps.h"
+#include "game/content/RangeSpecialTemplates.h"
 #include "game/content/RangeScene.h"
 #include "game/content/RangeTemplates.h"
 #include "game/wildlife/BloodScreen.h"
@@ -77,7 +81,7 @@ TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {
     eng::Scene& s = engine.scene();
     auto* inv = s.findObjectOfType<weaponselector>();
     ASSERT_NE(inv, nullptr);
-    EXPECT_EQ(inv->Weapons.size(), 7u);
+    EXPECT_EQ(inv->Weapons.size(), 12u) << "seven guns and five special weapons";
     EXPECT_NE(s.findObjectOfType<playercontroller>(), nullptr);
     EXPECT_NE(s.findObjectOfType<Ladder>(), nullptr);
     EXPECT_GE(s.findObjectsOfType<crate>().size(), 6u);
@@ -167,22 +171,77 @@ TEST_F(RangeRun, AGrenadeTooCloseHurtsThePlayerWhoThenRecovers) {
     EXPECT_LT(blood->blendamount, shown) << "the overlay fades with the health coming back";
 }
 
-TEST_F(RangeRun, TheBotUsesEveryGunClimbsTheTowerAndFinishes) {
+TEST_F(RangeRun, ARocketIntoTheBarrelRowSetsOffTheChainAndThrowsTheCratesBehind) {
+    ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
+    play(30);
+    eng::Scene& s = engine.scene();
+    std::vector<eng::Ref<eng::Object>> barrels;
+    for (explosive* x : s.findObjectsOfType<explosive>())
+        barrels.emplace_back(&x->object());
+    ASSERT_EQ(int(barrels.size()), game::range::kBarrelRow);
+    std::vector<std::pair<eng::Ref<eng::Object>, eng::Vec3>> behind; // the crates just past the row
+    for (crate* c : s.findObjectsOfType<crate>())
+        if (const eng::Vec3 p = c->transform().position();
+            p.z > game::range::kBarrelRowZ && p.z < 23.f && p.x < -4.f)
+            behind.push_back({eng::Ref<eng::Object>(&c->object()), p});
+    ASSERT_FALSE(behind.empty());
+    // Launched from the firing line straight at the middle of the row.
+    const eng::Vec3 from{-6.5f, 0.6f, 8.f};
+    eng::Templates::spawn(game::range::kRocket, from, eng::math::euler(0, 0, 0));
+    play(int(4.f / kFrame));
+    int left = 0;
+    for (auto& b : barrels)
+        left += bool(b);
+    EXPECT_EQ(left, 0) << "every barrel went off";
+    int moved = 0;
+    for (auto& [r, at] : behind)
+        moved += !r || eng::math::magnitude(r->transform().position() - at) > 0.3f;
+    EXPECT_GE(moved, int(behind.size()) / 2) << "the blasts threw or broke the crates behind";
+    auto* pc = s.findObjectOfType<playercontroller>();
+    ASSERT_NE(pc, nullptr);
+    EXPECT_FLOAT_EQ(pc->hitpoints, 100.f) << "18 m back on the firing line: out of reach";
+}
+
+TEST_F(RangeRun, ABlastNearThePlayerShakesTheViewAndOneFarOffDoesNot) {
+    ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
+    play(30);
+    auto* pc = engine.scene().findObjectOfType<playercontroller>();
+    ASSERT_NE(pc, nullptr);
+    auto* look = pc->mycamera->getComponent<camerarotate>();
+    ASSERT_NE(look, nullptr);
+    struct Case {
+        float distance;
+        bool shakes;
+    };
+    for (const Case c : {Case{40.f, false}, Case{8.f, true}}) {
+        play(int(1.f / kFrame));
+        const float before = look->rotationY;
+        eng::Templates::spawn(game::range::kExplosion,
+                              pc->transform().position() + eng::Vec3(0, 0, c.distance));
+        play(int(0.3f / kFrame));
+        EXPECT_EQ(std::abs(look->rotationY - before) > 0.5f, c.shakes) << c.distance << " m";
+        play(int(6.f / kFrame));
+    }
+}
+
+TEST_F(RangeRun, TheBotUsesEveryWeaponClimbsTheTowerAndFinishes) {
     RangeBot::enabled = true;
     ASSERT_TRUE(engine.loadSceneNow(game::kRangeSceneIndex));
     const int frames = play(60 * 240);
     ASSERT_TRUE(engine.quitRequested()) << "ran out of frames after " << frames;
     EXPECT_TRUE(RangeReport::finished);
-    EXPECT_EQ(RangeReport::weapons, 7);
+    EXPECT_EQ(RangeReport::weapons, 12);
     EXPECT_TRUE(RangeReport::climbed);
     EXPECT_EQ(RangeReport::grenades, 2);
     EXPECT_GT(RangeReport::shots, 150);
     EXPECT_GT(RangeReport::hits, RangeReport::shots / 2) << "most rays reach a target";
     EXPECT_GE(RangeReport::cratesBroken, 1);
-    for (int n = 0; n < 7; ++n)
+    EXPECT_GE(RangeReport::explosions, 2 + game::range::kBarrelRow)
+        << "the hand grenades and the barrel row's chain at least";
+    for (int n = 0; n < 12; ++n)
         EXPECT_TRUE(eng::Log::contains("Selecting weapon: " + std::to_string(n))) << n;
     const std::string line = RangeReport::summary();
-    EXPECT_EQ(line.rfind("result: scene=Range weapons=7 ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("result: scene=Range weapons=12 ", 0), 0u) << line;
     EXPECT_NE(line.find("climbed=yes outcome=done"), std::string::npos) << line;
 }
 
