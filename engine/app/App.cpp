@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace eng {
@@ -91,6 +92,7 @@ int App::run() {
     else
         runWindowed();
     PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
+    if (options_.stats) std::printf("%s\n", frameStats_.line(FrameStats::peakRssMb()).c_str());
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }
@@ -108,7 +110,9 @@ void App::runHeadless() {
     while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
         // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
         if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
+        const Uint64 start = SDL_GetPerformanceCounter();
         engine_->frame(options_.headlessFrameSeconds);
+        recordFrame(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
         ++framesRun_;
     }
     // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
@@ -140,6 +144,12 @@ void App::pumpEvents() {
     if (window_ && window_->closeRequested()) engine_->requestQuit();
 }
 
+void App::recordFrame(double frameMs) {
+    Renderer::Stats none;
+    const Renderer::Stats& s = renderer_ ? renderer_->stats() : none;
+    frameStats_.addFrame(frameMs, s.drawCalls, s.triangles, s.cameras);
+}
+
 void App::runWindowed() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -150,6 +160,7 @@ void App::runWindowed() {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = float(double(now - last) / freq);
         last = now;
+        if (framesRun_ > 0) recordFrame(double(dt) * 1000.0); // the time since the last frame began
         engine_->frame(dt); // the renderer shows the frame at its end
         ++framesRun_;
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
