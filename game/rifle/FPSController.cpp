@@ -39,16 +39,18 @@ void FPSController::onStart() {
 void FPSController::onFrame() {
     const float t = eng::Time::time();
     const float dt = eng::Time::deltaTime();
+    // Smoothing closes its share per 60th of a real second (the look and sway also slow with the time scale).
+    const float real = eng::Time::unscaledDeltaTime();
+    const float s = eng::Time::timeScale();
 
     if (CharacterMotor* m = motor.get()) m->boostMults += (1.f - m->boostMults) * dt;
-    // The smoothing below closes its share per 60th of a second of game time, whatever the frame rate.
-    stunY += (0.f - stunY) * game::frameShare(1.f / 20.f, dt);
+    stunY += (0.f - stunY) * game::frameShare(1.f / 20.f, real);
 
     if (Noise) {
         int r = eng::Random::range(-10, 10);
-        noisedeltaX += (noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) * game::frameShare(1.f / 100.f, dt);
+        noisedeltaX += (noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) * s * game::frameShare(1.f / 100.f, real);
         r = eng::Random::range(-10, 10);
-        noisedeltaY += (noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) * game::frameShare(1.f / 100.f, dt);
+        noisedeltaY += (noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) * s * game::frameShare(1.f / 100.f, real);
     } else {
         noisedeltaX = 0.f;
         noisedeltaY = 0.f;
@@ -57,7 +59,7 @@ void FPSController::onFrame() {
     Vec2 look = mouseDirection;
     if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = Vec2(0);
     // The mouse gives this frame's motion; the sway is a drift per 60th of a second.
-    const float ticks = dt * 60.f;
+    const float ticks = real * 60.f;
     rotationXtemp += look.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal * ticks;
     rotationYtemp += look.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal * ticks;
 
@@ -67,7 +69,7 @@ void FPSController::onFrame() {
         warnedDelay_ = true;
         delay = 1.f;
     }
-    const float follow = game::frameShare(1.f / delay, dt);
+    const float follow = s * game::frameShare(1.f / delay, real);
     rotationX += (rotationXtemp - rotationX) * follow;
     rotationY += (rotationYtemp - rotationY) * follow;
 
@@ -83,7 +85,7 @@ void FPSController::onFrame() {
     const Quat pitch = math::angleAxis(rotationY + stunY, -math::right()); // about the left axis: positive looks up
     turnedObject().transform().setLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) * game::frameShare(1.f / 10.f, dt);
+    breathHolderVal += (breathHolderValtarget - breathHolderVal) * game::frameShare(1.f / 10.f, real);
 }
 
 void FPSController::onPhysicsStep() {
