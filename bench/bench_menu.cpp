@@ -14,6 +14,7 @@
 #include "game/content/PropMeshes.h"
 #include "game/content/Sounds.h"
 #include "game/content/World.h"
+#include "game/frontend/MenuManager.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -111,6 +112,27 @@ int main(int argc, char** argv) {
         frames.push_back(ms(a, clock_type::now()));
     }
 
+    // The rifle panel: a rifle model on show to its camera, the shop's frame share (price tags, camera pose);
+    // then the customisation shop dressing the chosen rifle every frame.
+    auto frameMedian = [&engine] {
+        engine.runFrames(30, kFrame);
+        std::vector<double> v;
+        for (int i = 0; i < 2000; ++i) {
+            const auto a = clock_type::now();
+            engine.frame(kFrame);
+            v.push_back(ms(a, clock_type::now()));
+        }
+        return median(v);
+    };
+    double rifleFrame = -1, shopFrame = -1;
+    if (MenuManager* m = MenuManager::Instance) {
+        m->Play();
+        rifleFrame = frameMedian();
+        m->CustomiseWeapon(1);
+        m->scopeupdate();
+        shopFrame = frameMedian();
+    }
+
     gEngine = &engine;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -124,5 +146,7 @@ int main(int argc, char** argv) {
     std::printf("  of which level pictures %.2f ms, sounds %.2f ms, backdrop meshes %.2f ms (%zu pictures)\n",
                 pictureMs, soundMs, meshMs, pictures.size());
     benchReport("still menu frame, CPU", median(frames), "ms", "<=", 0.05);
+    benchReport("rifle panel frame with a rifle model on show, CPU", rifleFrame, "ms", "<=", 0.05);
+    benchReport("customisation shop frame (camera moving, fit re-applied), CPU", shopFrame, "ms", "<=", 0.05);
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -16,8 +18,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <random>
 
 namespace eng {
 
@@ -43,7 +49,16 @@ bool App::displayAvailable() {
 }
 
 bool App::init() {
-    if (options_.seedGiven) Random::seed(options_.seed);
+    if (!options_.seedGiven) {
+        // An unseeded run still repeats: it draws its seed here and the run's report prints it.
+        try {
+            std::random_device rd;
+            options_.seed = (uint64_t(rd()) << 32) ^ uint64_t(rd());
+        } catch (const std::exception&) { // no entropy source: the clock still differs from run to run
+            options_.seed = uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        }
+    }
+    Random::seed(options_.seed);
     PreferenceStore::open(options_.storePath);
     if (options_.width <= 0 || options_.height <= 0 || options_.width > 16384 || options_.height > 16384) {
         Log::warningf("Screen size {} x {} refused; using 1280 x 720", options_.width, options_.height);
@@ -105,20 +120,33 @@ bool App::writeScreenshot() {
     return true;
 }
 
+bool App::moreFrames() const {
+    if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
+    return !replay_ || framesRun_ < replay_->frames();
+}
+
+// The length the next frame runs with: the recorded one in a replay, else the measured one; a recording keeps it.
+float App::frameSeconds(float measured) {
+    const long next = engine_->time().frameCount + 1;
+    const float dt = replay_ ? replay_->frameSeconds(next) : measured;
+    if (recorder_) recorder_->frameLength(next, dt);
+    return dt;
+}
+
 void App::runHeadless() {
     const bool shooting = !options_.screenshotPath.empty();
-    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    while (!engine_->quitRequested() && moreFrames()) {
         // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
         if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
         const Uint64 start = SDL_GetPerformanceCounter();
-        engine_->frame(options_.headlessFrameSeconds);
+        engine_->frame(frameSeconds(options_.headlessFrameSeconds));
         recordFrame(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
         ++framesRun_;
     }
     // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
     if (shooting && renderer_ && engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
         renderer_->setDrawing(true);
-        engine_->frame(options_.headlessFrameSeconds);
+        engine_->frame(frameSeconds(options_.headlessFrameSeconds));
         ++framesRun_;
     }
 }
@@ -153,12 +181,12 @@ void App::recordFrame(double frameMs) {
 void App::runWindowed() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    while (!engine_->quitRequested() && moreFrames()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         pumpEvents();
         if (engine_->quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / freq);
+        const float dt = frameSeconds(float(double(now - last) / freq));
         last = now;
         if (framesRun_ > 0) recordFrame(double(dt) * 1000.0); // the time since the last frame began
         engine_->frame(dt); // the renderer shows the frame at its end
@@ -166,8 +194,9 @@ void App::runWindowed() {
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
         const int target = Time::targetFrameRate();
         const int cap = target > 0 ? target : (window_->vsync() == Window::Vsync::Off ? options_.maxFps : 0);
-        if (cap > 0) {
-            const double budget = 1.0 / double(cap);
+        if (cap > 0 || replay_) {
+            // A replay shows each frame for about as long as it lasted when it was recorded.
+            const double budget = std::max(cap > 0 ? 1.0 / double(cap) : 0.0, replay_ ? double(dt) : 0.0);
             double spent = double(SDL_GetPerformanceCounter() - start) / freq;
             if (spent + 0.002 < budget) SDL_Delay(Uint32((budget - spent - 0.001) * 1000.0));
             while (double(SDL_GetPerformanceCounter() - start) / freq < budget) {

@@ -157,6 +157,13 @@ void InputSystem::beginFrame() {
 
 void InputSystem::handleEvent(const SDL_Event& e) {
     InputState& s = InputState::get();
+    if (s.replaying()) {
+        // A replay plays the recorded input; the live devices only get the cursor back after a focus change.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+            Cursor::apply();
+        return;
+    }
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

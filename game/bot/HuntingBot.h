@@ -26,6 +26,7 @@ public:
     float aimGain = 0.22f;          // share of the aim error turned per frame
     float fireTolerance = 0.12f;    // degrees off the aim point at which it shoots
     float giveUpSeconds = 25.f;     // on one target before trying another
+    float vantageAfterSeconds = 6.f; // with no animal in sight this long, it walks towards the nearest one
 
     void onStart() override;
     void onFrame() override;
@@ -40,6 +41,10 @@ private:
     void steer(const eng::Camera& cam, const eng::Vec3& point, float mult, float& errorDegrees);
     void releaseControls();
     void toggleZoom();
+    bool followTutorial();
+    void tapRect(const eng::Object& o);
+    void walkToVantage(const eng::Camera& cam, const eng::Vec3& eye, float mult);
+    void stopWalking();
 
     eng::Ref<eng::Object> target_;
     float targetSince_ = 0.f;
@@ -51,6 +56,12 @@ private:
     // The scope takes a moment to answer: don't toggle it twice (game seconds).
     static constexpr float kZoomPause = 0.25f;
     float zoomPressedAt_ = -100.f;
+    bool tutorialLift_ = false;
+    bool sliderMoved_ = false;
+    long tutorialReadUntil_ = 0; // frames: a new player reads each hint for a moment
+    float lastSeen_ = -1.f;        // game time an animal was last in sight; below 0 until play begins
+    bool walking_ = false;
+    eng::Vec3 walkFrom_{0};
     double startedAt_ = 0;         // wall clock, seconds
     bool reported_ = false;
     ScreenTapper tapper_{10};

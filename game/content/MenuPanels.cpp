@@ -17,14 +17,18 @@
 #include "game/content/LockOverlay.h"
 #include "game/content/PanelClips.h"
 #include "game/content/RifleKinds.h"
+#include "game/content/RifleShowroom.h"
+#include "game/content/ShopPanels.h"
 #include "game/frontend/GraphicsLevels.h"
 #include "game/frontend/MenuManager.h"
+#include "game/frontend/PurchaseFadeOut.h"
 #include "game/frontend/SliderMenu.h"
 #include "game/level/LevelIconController.h"
 #include "game/level/Loadiing.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/UnlockWeapons.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -40,6 +44,16 @@ using eng::Vec4;
 using namespace hud::kit;
 
 const Vec4 kDark{0.2f, 0.22f, 0.2f, 1.f};
+
+// Bars of the rifle panel, 0..1, from each rifle's tuning: power from its recoil, accuracy from its spread,
+// handling from how hard it kicks the view.
+struct RifleRatings {
+    float power, accuracy, handling;
+};
+RifleRatings ratings(const rifles::Rifle& r) {
+    auto unit = [](float v) { return std::clamp(v, 0.05f, 1.f); };
+    return {unit((r.recoil - 0.03f) / 0.06f), unit((6.f - float(r.spread)) / 5.f), unit(1.f - (r.kick - 4.f) / 12.f)};
+}
 const Vec4 kGlow{0.98f, 0.82f, 0.35f, 1.f};
 constexpr const char* kPanelOff = MenuManager::kPanelOffBool;
 
@@ -129,32 +143,68 @@ void buildMainPanel(Scene& s, Object& canvas, MenuManager& m) {
 }
 
 void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
-    Object& p = panel(s, canvas, "WeaponsPanel", "CHOOSE YOUR RIFLE", Vec2(900, 560));
+    buildShowroom(s, m);
+    Object& p = panel(s, canvas, "WeaponsPanel", "RIFLES", Vec2(900, 560));
+    // Lighter than the other panels: the rifle models show through it.
+    if (auto* img = p.getComponent<eng::UIImage>()) img->color = Vec4(0.07f, 0.09f, 0.08f, 0.35f);
     m.weaponsPanel = &p;
     m.textiiii = &coinText(s, p, Vec2(1.f, 1.f), Vec2(-130, -45));
-    Object& parent = element(s, p, "GunsParents", Vec2(0.5f), Vec2(0, 10), Vec2(860, 330));
-    m.GunsParents = &parent;
+    Object& specs = element(s, p, "Specs", Vec2(0.5f), Vec2(0, 10), Vec2(860, 330));
     std::array<Object*, 4> panels{};
     for (int k = 1; k <= 4; ++k) {
         // Each rifle's spec panel is named with its number: its ownership key.
-        Object& spec = element(s, parent, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
-        image(spec, Vec4(0, 0, 0, 0.3f));
+        Object& spec = element(s, specs, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
         const auto& r = rifles::kAll[size_t(k - 1)];
-        Object& name = element(s, spec, "Name", Vec2(0.5f, 1.f), Vec2(0, -50), Vec2(600, 70));
-        text(name, std::string(r.name), 54, eng::TextAlign::MiddleCenter, kInk);
-        Object& stats = element(s, spec, "Stats", Vec2(0.5f), Vec2(0, 10), Vec2(640, 120));
-        text(stats,
-             "Magazine " + std::to_string(r.clipSize) + "   Zoom steps " + std::to_string(r.zoomFov.size()) +
-                 "   " + (r.semiAuto ? "Semi-automatic" : "Bolt action"),
-             26, eng::TextAlign::MiddleCenter);
+        Object& column = element(s, spec, "Column", Vec2(1.f, 0.5f), Vec2(-190, 0), Vec2(300, 330));
+        image(column, Vec4(0, 0, 0, 0.55f));
+        text(element(s, column, "Name", Vec2(0.5f, 1.f), Vec2(0, -30), Vec2(280, 50)), std::string(r.name), 40,
+             eng::TextAlign::MiddleCenter, kInk);
+        text(element(s, column, "Facts", Vec2(0.5f, 1.f), Vec2(0, -72), Vec2(290, 30)),
+             std::string(r.semiAuto ? "Semi-auto" : "Bolt action") + ", " + std::to_string(r.zoomFov.size()) +
+                 (r.zoomFov.size() == 1 ? " zoom, " : " zooms, ") + std::to_string(r.clipSize) + " rounds",
+             17, eng::TextAlign::MiddleCenter);
+        const RifleRatings rating = ratings(r);
+        const std::array<std::pair<const char*, float>, 3> bars = {
+            {{"POWER", rating.power}, {"ACCURACY", rating.accuracy}, {"HANDLING", rating.handling}}};
+        for (size_t b = 0; b < bars.size(); ++b) {
+            const float y = -105.f - 28.f * float(b);
+            text(element(s, column, bars[b].first, Vec2(0.f, 1.f), Vec2(65, y), Vec2(110, 24)), bars[b].first,
+                 16, eng::TextAlign::MiddleLeft);
+            Object& track = element(s, column, "Bar", Vec2(0.f, 1.f), Vec2(200, y), Vec2(150, 12));
+            image(track, Vec4(1, 1, 1, 0.15f));
+            const float w = 150.f * bars[b].second;
+            image(element(s, track, "Fill", Vec2(0.f, 0.5f), Vec2(w / 2, 0), Vec2(w, 12)), kAccent);
+        }
         eng::Button& select =
-            btn(s, spec, kSelectButton, Vec2(0.5f, 0.f), Vec2(0, 55), Vec2(240, 66), "CHOOSE", kAccent);
+            btn(s, column, kSelectButton, Vec2(0.5f, 0.f), Vec2(-62, 40), Vec2(150, 56), "CHOOSE", kAccent);
         on(select, m, [k](MenuManager& x) { x.SelectWeapon(k); });
+        eng::Button& custom =
+            btn(s, column, kCustomiseButton, Vec2(0.5f, 0.f), Vec2(80, 40), Vec2(120, 56), "CUSTOMISE");
+        if (auto* label = custom.object().transform().children().front()->object().getComponent<eng::Text>())
+            label->fontSize = 18;
+        on(custom, m, [k](MenuManager& x) { x.CustomiseWeapon(k); });
         if (k > 1) {
             select.interactable = false;
-            Object& lock = button(s, spec, "Lock", Vec2(0.5f, 0.f), Vec2(0, 55), Vec2(250, 72), "LOCKED",
+            custom.interactable = false;
+            m.NextButtons.emplace_back(&custom);
+            // Over the select button, on the panel named with the rifle's number, where it reads the ownership.
+            Object& lock = button(s, spec, "Lock", Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(156, 62), "LOCKED",
                                   Vec4(0.12f, 0.12f, 0.13f, 0.95f));
             lock.addComponent<UnlockWeapons>().select = &select.object();
+            // The price tag, and the buy button whose text is the price (on the numbered panel, its key).
+            Object& tag = element(s, column, "GunPrice", Vec2(0.5f, 0.f), Vec2(0, 112), Vec2(280, 34));
+            image(tag, Vec4(0.3f, 0.22f, 0.05f, 0.9f));
+            text(element(s, tag, "Text", Vec2(0.5f), Vec2(0), Vec2(280, 34)),
+                 "PRICE  " + std::to_string(kRiflePrices[size_t(k - 1)]) + "  COINS", 20,
+                 eng::TextAlign::MiddleCenter, kAccent);
+            m.GunPrices.emplace_back(&tag);
+            eng::Button& buy = btn(s, spec, kBuyButton, Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(160, 62),
+                                   std::to_string(kRiflePrices[size_t(k - 1)]), kAccent);
+            text(element(s, buy.object(), "Caption", Vec2(0.f, 0.5f), Vec2(30, 0), Vec2(60, 40)), "BUY", 20,
+                 eng::TextAlign::MiddleCenter, kInk);
+            eng::Ref<eng::Button> bref(&buy);
+            on(buy, m, [bref](MenuManager& x) { x.BuyWeapon(bref.get()); });
+            if (keys::isOwned(k)) buy.object().setActive(false);
         }
         spec.setActive(false);
         m.gunsspecs.emplace_back(&spec);
@@ -165,12 +215,12 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
         Object* next = panels[size_t((k + 1) % 4)];
         Object* prev = panels[size_t((k + 3) % 4)];
         eng::Ref<Object> h(here), n(next), pv(prev);
-        on(btn(s, *here, "Next", Vec2(1.f, 0.5f), Vec2(-50, 0), Vec2(70, 90), ">"), m,
+        on(btn(s, *here, "Next", Vec2(1.f, 0.5f), Vec2(-20, 0), Vec2(56, 90), ">"), m,
            [h, n](MenuManager& x) {
                x.thisWeapon(h.get());
                x.NextWeapon(n.get());
            });
-        on(btn(s, *here, "Previous", Vec2(0.f, 0.5f), Vec2(50, 0), Vec2(70, 90), "<"), m,
+        on(btn(s, *here, "Previous", Vec2(0.f, 0.5f), Vec2(20, 0), Vec2(56, 90), "<"), m,
            [h, pv](MenuManager& x) {
                x.thisWeapon(h.get());
                x.PrevWeapon(pv.get());
@@ -183,6 +233,23 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
          eng::TextAlign::MiddleCenter);
     m.PnlSelectSniperMsg = &hint;
 
+    // The two purchase messages fade out on their own once shown.
+    const std::array<std::pair<const char*, const char*>, 2> messages = {
+        {{"UnsuffiecentBalance", "Not enough coins: win hunts or claim your bonus."},
+         {"PurchaseSuccesfully", "Purchase complete: the rifle is yours."}}};
+    for (size_t i = 0; i < messages.size(); ++i) {
+        Object& o = element(s, p, messages[i].first, Vec2(0.5f, 1.f), Vec2(0, -150), Vec2(700, 44));
+        eng::Text& t = text(o, messages[i].second, 26, eng::TextAlign::MiddleCenter,
+                            i == 0 ? Vec4(1.f, 0.45f, 0.35f, 1) : Vec4(0.55f, 1.f, 0.55f, 1));
+        o.addComponent<PurchaseFadeOut>();
+        o.setActive(false);
+        (i == 0 ? m.UnsuffiecentBalance : m.PurchaseSuccesfully) = &t;
+    }
+    on(btn(s, p, "CoinStore", Vec2(0.f, 1.f), Vec2(225, -45), Vec2(130, 50), "+ COINS"), m,
+       [](MenuManager& x) {
+           x.SoundFunc();
+           x.storebutoninweponpajnel();
+       });
     // The settings view of the rifle panel: the sound and graphics as they stand.
     Object& strip = element(s, p, "SettingsView", Vec2(0.5f, 0.f), Vec2(0, 40), Vec2(860, 40));
     m.newtext = &text(element(s, strip, "Coins", Vec2(0.f, 0.5f), Vec2(70, 0), Vec2(120, 36)), "0", 22,
@@ -219,6 +286,7 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
            if (auto* mm = main.get()) mm->setActive(true);
            x.Banner();
        });
+    buildShopPanels(s, p, m); // over everything else of the rifle panel
     p.setActive(false);
 }
 
@@ -366,9 +434,14 @@ void buildBonusPanel(Scene& s, Object& canvas, MenuManager& m) {
     Object& p = panel(s, canvas, "BonusPanel", "BONUS", Vec2(700, 420));
     m.BonusPanel = &p;
     text(element(s, p, "Offer", Vec2(0.5f), Vec2(0, 40), Vec2(640, 90)),
-         "Watch a short video to the end and earn 500 coins.", 28, eng::TextAlign::MiddleCenter);
-    on(btn(s, p, "WatchVideo", Vec2(0.5f), Vec2(0, -50), Vec2(280, 70), "WATCH  +500", kAccent), m,
+         "Watch a short video to the end for 500 coins, or claim your daily 1000.", 28, eng::TextAlign::MiddleCenter);
+    on(btn(s, p, "WatchVideo", Vec2(0.5f), Vec2(-160, -50), Vec2(280, 70), "WATCH  +500", kAccent), m,
        [](MenuManager& x) { x.show_Rewarded_Video_AD(kRewardedPlacement); });
+    eng::Button& daily = btn(s, p, kDailyBonus, Vec2(0.5f), Vec2(160, -50), Vec2(280, 70), "DAILY  +1000", kAccent);
+    on(daily, m, [](MenuManager& x) { x.ClaimDailyBonus(); });
+    m.dailyBonusButton = &daily;
+    m.dailyBonusText = &text(element(s, p, "DailyNote", Vec2(0.5f), Vec2(0, -110), Vec2(640, 36)), "", 20,
+                             eng::TextAlign::MiddleCenter);
     on(btn(s, p, "CloseBonus", Vec2(0.5f, 0.f), Vec2(0, 55), Vec2(200, 60), "CLOSE"), m,
        [](MenuManager& x) { x.CloseBonusPanel(); });
     addSlide(p);

@@ -16,7 +16,13 @@ inline constexpr const char* kGoHunt = "GoHunt";
 inline constexpr const char* kNextSlide = "NextSlide";
 inline constexpr const char* kPreviousSlide = "PreviousSlide";
 inline constexpr const char* kLevelButton = "LevelButton"; // followed by the level number
+inline constexpr const char* kBuyButton = "BuyWeapon";
+inline constexpr const char* kCustomiseButton = "Customise";
+inline constexpr const char* kDailyBonus = "DailyBonus";
 inline constexpr int kRewardedPlacement = 3;
+/// What each rifle costs. A won hunt pays 500: rifle 2 after three hunts, in time for the hunts it suits;
+/// rifle 3 after seven; rifle 4 takes the whole campaign or the daily bonuses on top.
+inline constexpr int kRiflePrices[4] = {0, 1500, 3500, 6000};
 
 void buildMainPanel(eng::Scene& s, eng::Object& canvas, MenuManager& m);
 void buildRiflePanel(eng::Scene& s, eng::Object& canvas, MenuManager& m);

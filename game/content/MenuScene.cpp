@@ -15,6 +15,8 @@
 #include "game/content/PropMeshes.h"
 #include "game/content/Sounds.h"
 #include "game/content/World.h"
+#include "game/content/KillCamPicker.h"
+#include "game/content/SceneDressing.h"
 #include "game/frontend/MenuManager.h"
 #include "game/level/LevelIconController.h"
 
@@ -99,6 +101,7 @@ void prepare() {
 
 void build(Scene& s) {
     Object& env = backdrop(s);
+    dressing::addCloudBand(s);
 
     // The click sound lives on the scene's light object, where the menu looks for it.
     auto& bank = Sounds::bank();
@@ -124,6 +127,7 @@ void build(Scene& s) {
     buildRiflePanel(s, canvas, m);
     buildLevelPanel(s, canvas, m);
     buildSettingsPanel(s, canvas, m);
+    buildKillCamPicker(s, *m.settingsPanel, eng::Vec2(0.5f), eng::Vec2(0, -132));
     buildBonusPanel(s, canvas, m);
     buildMorePanel(s, canvas, m);
     buildLoadingPanel(s, canvas, m);

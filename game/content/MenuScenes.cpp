@@ -8,6 +8,7 @@
 #include "game/content/Content.h"
 #include "game/content/HudKit.h"
 #include "game/content/MenuScene.h"
+#include "game/content/SceneDressing.h"
 #include "game/content/Splash.h"
 #include "game/content/World.h"
 #include "game/frontend/InitializeAnalytics.h"
@@ -29,6 +30,7 @@ void buildStartup(Scene& s) {
     cam.addComponent<eng::Camera>().setFieldOfView(55.f);
     cam.transform().setPosition(world::onGround(0, -120, 14));
     cam.transform().lookAt(world::onGround(0, 40, 4));
+    dressing::addCloudBand(s);
     Object& c = canvas(s, "Splash", 0);
     Object& title = element(s, c, "Title", Vec2(0.5f), Vec2(0, 40), Vec2(900, 140));
     text(title, "LONGSHOT", 110, eng::TextAlign::MiddleCenter, kAccent);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-// Low-poly models of the hunting grounds and the rifles, built from primitives with vertex colours.
+// Low-poly models of the hunting grounds, built from primitives with vertex colours.
 namespace game::props {
 
 // Trees come in two details: `coarse` gives the same tree in fewer faces, for seeing from far off.
@@ -18,7 +18,6 @@ std::shared_ptr<eng::Mesh> watchTower();
 std::shared_ptr<eng::Mesh> grassTuft(int variant);
 
 /// Rifle k (1..4): stock, receiver, barrel and scope, pointing along +Z, about 1.1 m long.
-std::shared_ptr<eng::Mesh> rifle(int k);
 std::shared_ptr<eng::Mesh> bulletMesh();
 std::shared_ptr<eng::Mesh> shellMesh();
 

@@ -52,11 +52,16 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
-// Keeps every level's line of fire from its spawn point into its herd area open.
+// Keeps every level's view from its spawn point over its whole herd area open: nothing stands in the cone
+// that widens from the spawn point to the herd area's rim, nor in the area itself.
 bool keepsSightLinesClear(Vec2 p, float margin) {
     for (const auto& l : tuning::kLevels) {
         if (glm::length(p - l.spawnXZ) < 14.f) return false;
-        if (segmentDistance(p, l.spawnXZ, l.herdCentreXZ) < margin) return false;
+        const Vec2 axis = l.herdCentreXZ - l.spawnXZ;
+        const float length = glm::length(axis);
+        const float along = length > 0 ? math::clamp01(glm::dot(p - l.spawnXZ, axis) / (length * length)) : 0.f;
+        if (segmentDistance(p, l.spawnXZ, l.herdCentreXZ) < margin + along * l.herdRadius) return false;
+        if (glm::length(p - l.herdCentreXZ) < l.herdRadius + margin) return false;
     }
     return true;
 }

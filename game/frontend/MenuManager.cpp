@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/services/AdService.h"
 #include "engine/services/LinkOpener.h"
 #include "engine/store/PreferenceStore.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/GraphicsLevels.h"
 #include "game/frontend/StoreLinks.h"
 #include "game/level/StoreKeys.h"
+#include "game/rifle/flowObject.h"
 
 #include <algorithm>
 #include <charconv>
@@ -126,7 +128,11 @@ void MenuManager::onStart() {
 void MenuManager::onFrame() {
     // Only a changed balance rewrites the texts, so a still menu costs next to nothing.
     const int balance = PreferenceStore::getInt(keys::Coins, 0);
-    if (balance == lastCoins_) return;
+    if (balance != lastCoins_) refreshCoinTexts(balance);
+    updateShop();
+}
+
+void MenuManager::refreshCoinTexts(int balance) {
     lastCoins_ = balance;
     const std::string s = std::to_string(balance);
     if (auto* t = coins.get()) t->text = s;
@@ -134,6 +140,31 @@ void MenuManager::onFrame() {
     const std::string shown = coins ? coins->text : s;
     if (auto* t = textiiii.get()) t->text = shown;
     if (auto* t = newtext.get()) t->text = shown;
+}
+
+// The shop's share of the frame: owned rifles lose their price tags and free their buttons, and the rifle
+// camera glides towards the pose of the view in use.
+void MenuManager::updateShop() {
+    for (int k = 2; k <= keys::kRifleCount; ++k) {
+        const size_t i = size_t(k - 2);
+        if (!keys::isOwned(k)) continue;
+        if (i < GunPrices.size()) setActive(GunPrices[i], false);
+        if (i < NextButtons.size())
+            if (auto* b = NextButtons[i].get()) b->interactable = true;
+    }
+    const eng::Ref<eng::Object>* target = muzlebool                   ? &campos3
+                                          : bodybool                  ? &campos2
+                                          : scopebool                 ? &campos4
+                                          : infaredbool || upgaredebool ? &campos2
+                                          : backbool                  ? &campos1
+                                                                      : nullptr;
+    eng::Object* cam = weaponsCamera.get();
+    eng::Object* to = target ? target->get() : nullptr;
+    if (!cam || !to) return;
+    const float f = kCameraFollow * eng::Time::deltaTime();
+    eng::Transform& c = cam->transform();
+    c.setPositionAndRotation(eng::math::lerp(c.position(), to->transform().position(), f),
+                             eng::math::slerp(c.rotation(), to->transform().rotation(), std::min(f, 1.f)));
 }
 
 void MenuManager::click() {
@@ -154,6 +185,7 @@ void MenuManager::showRifle(int index) {
 
 void MenuManager::Play() {
     HideAllGuns();
+    setActive(weaponsCamera, true);
     setActive(mainMenuPanel, false);
     setActive(weaponsPanel, true);
     showRifle(currentGun);
@@ -281,6 +313,7 @@ void MenuManager::MoreGamesPanal() { setActive(MorePanal, true); }
 void MenuManager::NoMoreGames() { setActive(MorePanal, false); }
 
 void MenuManager::BonusButton() {
+    refreshDailyBonus();
     setActive(GunsParents, false);
     setActive(BonusPanel, true);
     setPanelOff(BonusPanel, false);
@@ -413,4 +446,138 @@ void MenuManager::onRewardedVideoCompletedNew() {
     eng::Log::info("Rewarded Video Ad Call Back Event");
     const int balance = keys::addCoins(kRewardedVideoCoins);
     if (auto* t = coins.get()) t->text = std::to_string(balance);
+}
+
+namespace {
+
+// The price on a buy button: its first text, on itself or below it; -1 when there is none or it is no number.
+int priceOn(const eng::Object& o) {
+    if (auto* t = o.getComponent<eng::Text>()) {
+        const std::string& s = t->text;
+        int n = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+        return ec == std::errc() && end == s.data() + s.size() && n >= 0 ? n : -1;
+    }
+    for (eng::Transform* c : o.transform().children())
+        if (const int p = priceOn(c->object()); p != -2) return p;
+    return -2; // no text here
+}
+
+} // namespace
+
+void MenuManager::BuyWeapon(eng::Button* buyButton) {
+    if (!buyButton) return;
+    eng::Object& b = buyButton->object();
+    const int price = priceOn(b);
+    eng::Transform* parent = b.transform().parent();
+    const std::string owner = parent ? parent->object().name() : std::string();
+    eng::Log::info("BuyButtonParentName" + owner);
+    if (price < 0) {
+        eng::Log::warningf("Menu: the buy button of panel {} shows no price", owner);
+        return;
+    }
+    const int rifle = panelNumber(parent ? &parent->object() : nullptr);
+    switch (keys::buyRifle(rifle, price)) {
+    case keys::RifleSale::TooPoor:
+        eng::Log::infof("Menu: rifle {} costs {}, the balance is {}", rifle, price,
+                        PreferenceStore::getInt(keys::Coins, 0));
+        if (auto* t = UnsuffiecentBalance.get()) t->object().setActive(true);
+        return;
+    case keys::RifleSale::NotForSale:
+        eng::Log::warningf("Menu: panel {} holds no rifle for sale", owner);
+        return;
+    case keys::RifleSale::Bought:
+    case keys::RifleSale::AlreadyOwned: break;
+    }
+    eng::Log::info("BuyButtonParentName" + owner);
+    const int balance = PreferenceStore::getInt(keys::Coins, 0);
+    eng::Log::infof("Menu: bought rifle {} for {} coins, {} left", rifle, price, balance);
+    refreshCoinTexts(balance);
+    if (auto* t = PurchaseSuccesfully.get()) t->object().setActive(true);
+    b.setActive(false);
+    buyButton->interactable = false;
+}
+
+void MenuManager::updatebutoninweponpajnel() {
+    HideAllGuns();
+    setActive(updatepanel, true);
+    setActive(updatepanelback, true);
+    // The chosen rifle stays on show: the shop dresses its model.
+    const int k = PreferenceStore::getInt(keys::Sniper, 1);
+    if (k >= 1 && size_t(k) <= guns.size()) setActive(guns[size_t(k - 1)], true);
+}
+
+void MenuManager::storebutoninweponpajnel() {
+    HideAllGuns();
+    setActive(storepanel, true);
+}
+
+void MenuManager::CustomiseWeapon(int k) {
+    click();
+    if (!keys::isOwned(k)) {
+        eng::Log::warningf("Menu: rifle {} is not owned", k);
+        return;
+    }
+    PreferenceStore::setInt(keys::Sniper, k);
+    currentGun = k - 1;
+    backbuttfromupgratde();
+    updatebutoninweponpajnel();
+}
+
+void MenuManager::selectCategory(bool& flag, size_t highlight) {
+    muzlebool = bodybool = scopebool = infaredbool = upgaredebool = backbool = false;
+    flag = true;
+    for (auto& h : insidebuttonimagwa)
+        setActive(h, false);
+    if (highlight < insidebuttonimagwa.size()) setActive(insidebuttonimagwa[highlight], true);
+}
+
+void MenuManager::muzzleupdate() { selectCategory(muzlebool, 0); }
+void MenuManager::bodyupdate() { selectCategory(bodybool, 1); }
+void MenuManager::scopeupdate() { selectCategory(scopebool, 2); }
+void MenuManager::infaredupdate() { selectCategory(infaredbool, 3); }
+
+void MenuManager::upgateweponbut() {
+    muzlebool = bodybool = scopebool = infaredbool = backbool = false;
+    upgaredebool = true;
+}
+
+void MenuManager::backbuttfromupgratde() {
+    muzlebool = bodybool = scopebool = infaredbool = upgaredebool = false;
+    backbool = true;
+    if (auto* f = flowobj.get()) f->setdefault();
+    for (auto& h : insidebuttonimagwa)
+        setActive(h, false);
+}
+
+void MenuManager::CloseShop() {
+    click();
+    backbuttfromupgratde();
+    setActive(updatepanel, false);
+    setActive(updatepanelback, false);
+    setActive(storepanel, false);
+    const int k = PreferenceStore::getInt(keys::Sniper, 1);
+    if (k >= 1 && size_t(k) <= gunsspecs.size()) currentGun = k - 1;
+    HideAllGuns();
+    showRifle(currentGun);
+}
+
+void MenuManager::GiveReward() { refreshCoinTexts(keys::addCoins(kBonusCoins)); }
+
+void MenuManager::ClaimDailyBonus() {
+    click();
+    if (keys::claimDailyBonus(keys::calendarDay(), kBonusCoins)) {
+        eng::Log::infof("Menu: daily bonus of {} coins", kBonusCoins);
+        refreshCoinTexts(PreferenceStore::getInt(keys::Coins, 0));
+    } else {
+        eng::Log::info("Menu: today's bonus is already claimed");
+    }
+    refreshDailyBonus();
+}
+
+void MenuManager::refreshDailyBonus() {
+    const bool open = PreferenceStore::getInt(keys::BonusDate, 0) != keys::calendarDay();
+    if (auto* b = dailyBonusButton.get()) b->interactable = open;
+    if (auto* t = dailyBonusText.get())
+        t->text = open ? "Your daily bonus is ready: 1000 coins, once a day." : "Come back tomorrow for the next bonus.";
 }

@@ -12,6 +12,7 @@ class Button;
 class Object;
 class Text;
 }
+class flowObject;
 
 /// The menu scene's controller: the panels (main menu, rifle selection, level selection, settings, bonus,
 /// loading, more games), the coin displays, the music and graphics settings restored from the store, the
@@ -39,6 +40,20 @@ public:
     eng::Ref<eng::Object> GunsParents;
     /// The main panel's weapon-range button; shown only when the game has a range scene.
     eng::Ref<eng::Object> rangeButton;
+    // The shop: price tags and the buttons that wait for ownership (rifles 2, 3, 4), the purchase messages,
+    // the rifle camera's four poses (overview, body, muzzle, scope), the customisation and coin store panels.
+    std::vector<eng::Ref<eng::Object>> GunPrices;
+    std::vector<eng::Ref<eng::Button>> NextButtons;
+    eng::Ref<eng::Text> UnsuffiecentBalance, PurchaseSuccesfully;
+    eng::Ref<eng::Object> campos1, campos2, campos3, campos4;
+    bool muzlebool = false, bodybool = false, scopebool = false, infaredbool = false, upgaredebool = false,
+         backbool = false;
+    std::vector<eng::Ref<eng::Object>> insidebuttonimagwa; // muzzle, body, scope, infrared highlights
+    eng::Ref<eng::Object> updatepanel, updatepanelback, storepanel;
+    eng::Ref<flowObject> flowobj;
+    /// The bonus panel's daily claim and the line that says whether today's is still to be had.
+    eng::Ref<eng::Button> dailyBonusButton;
+    eng::Ref<eng::Text> dailyBonusText;
 
     static inline eng::Ref<eng::AudioSource> bClick;
     /// False opens the menu on the rifle selection (the level outcome's next-level button clears it).
@@ -56,6 +71,9 @@ public:
     static constexpr int kPlacementMenuBanner = 0;
     static constexpr int kPlacementSelection = 1;
     static constexpr int kPlacementEveryThird = 9;
+    static constexpr int kBonusCoins = 1000;
+    /// The rifle camera's approach to its pose: this factor times the frame time, each frame.
+    static constexpr float kCameraFollow = 5.f;
 
     // Navigation and the level map.
     void Play();
@@ -98,6 +116,23 @@ public:
     void CheckIfSniperIsNeeded();
     void ActivatePnlSelectSniper(bool on);
     void HideAllGuns();
+    // The shop.
+    void BuyWeapon(eng::Button* buyButton);
+    void updatebutoninweponpajnel();
+    void storebutoninweponpajnel();
+    /// Customises rifle k: it becomes the chosen rifle and the customisation shop opens on it (owned rifles only).
+    void CustomiseWeapon(int k);
+    void muzzleupdate();
+    void bodyupdate();
+    void scopeupdate();
+    void infaredupdate();
+    void upgateweponbut();
+    void backbuttfromupgratde();
+    /// Leaves the customisation shop or the coin store for the rifle panel, on the chosen rifle.
+    void CloseShop();
+    void GiveReward();
+    /// The bonus panel's offer: GiveReward's 1000 coins once per calendar day.
+    void ClaimDailyBonus();
     // Adverts.
     void Banner();
     void AD_SettingClose();
@@ -114,6 +149,10 @@ private:
     void click();
     void applyGraphics(std::string_view level, bool showNew);
     void showRifle(int index);
+    void refreshCoinTexts(int balance);
+    void refreshDailyBonus();
+    void selectCategory(bool& flag, size_t highlight);
+    void updateShop();
     int lastCoins_ = -1;
 
     static inline const bool tracked_ = eng::Statics::track(bClick) && eng::Statics::track(nextBool) &&

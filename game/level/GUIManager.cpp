@@ -13,6 +13,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
@@ -22,6 +23,8 @@
 #include "game/level/Timer.h"
 #include "game/level/TutorialHandler.h"
 #include "game/rifle/Gun.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -261,7 +264,10 @@ void GUIManager::LevelComplete() {
     eng::Time::setTimeScale(0.f);
     setActive(levelCompletePanel, true);
 
+    // The panel tells what the store holds after the win's write, and whether it reached the file.
+    const int coinsBefore = eng::PreferenceStore::getInt(game::keys::Coins, 0);
     game::keys::rewardLevelComplete();
+    showResults(eng::PreferenceStore::getInt(game::keys::Coins, 0) - coinsBefore, eng::PreferenceStore::saved());
 
     if (lvl_cmp == 2 &&
         eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {
@@ -279,6 +285,13 @@ void GUIManager::LevelComplete() {
         if (auto* c = GamePlay.get()) c->setEnabled(false);
         if (auto* c = fpsCam.get()) c->setEnabled(false);
     }
+}
+
+void GUIManager::showResults(int coinsPaid, bool saved) {
+    if (auto* t = rewardText.get())
+        t->text = saved ? fmt::format("+{} coins", coinsPaid) : fmt::format("+{} coins (not saved)", coinsPaid);
+    if (auto* t = hitsText.get())
+        t->text = fmt::format("Head {}   Heart {}   Lungs {}", headShotCount, heartShotCount, lungsShotCount);
 }
 
 void GUIManager::GameOverConditions() {

@@ -10,6 +10,7 @@ class Camera;
 class Canvas;
 class Object;
 class Slider;
+class Text;
 class UIImage;
 }
 class Gun;
@@ -71,6 +72,8 @@ class GUIManager : public eng::Behaviour {
     eng::Ref<NewWeaponUnlocked> sNewWeaponUnlocked;
     std::vector<eng::Ref<eng::Camera>> SceneCameras; // filled when the rifle-2 notice shows
     eng::Ref<SceneFadeInOut> sSceneFadeInOut;
+    eng::Ref<eng::Text> rewardText; // on the level-complete panel: the coins the store now holds for the win
+    eng::Ref<eng::Text> hitsText;   // on the level-complete panel: the level's head, heart and lung hits
 
     /// Opens the pause panel, or closes it when open (pause button, back key).
     void PauseMenu();
@@ -116,6 +119,7 @@ class GUIManager : public eng::Behaviour {
     bool playerDead() const;
     bool tutorialLevel() const;
     void findRifle();
+    void showResults(int coinsPaid, bool saved);
 
     static inline const bool tracked_ = eng::Statics::track(Instance) && eng::Statics::track(headShotCount) &&
                                         eng::Statics::track(lungsShotCount) &&

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/StoreKeys.h"
 
@@ -22,4 +23,7 @@ void UnlockWeapons::onFrame() {
     if (eng::Object* s = select.get())
         if (auto* b = s->getComponent<eng::Button>()) b->interactable = true;
     if (auto* img = getComponent<eng::UIImage>()) img->setEnabled(false);
+    // Its label goes with it: the select button below is what shows.
+    for (eng::Transform* c : transform().children())
+        if (auto* label = c->object().getComponent<eng::Text>()) label->setEnabled(false);
 }

@@ -54,6 +54,10 @@ class bulletRotation : public eng::Behaviour {
     /// Time back to 1; the bullet goes 2 s later.
     void Delay();
 
+    /// Ends the flight at once (the player skipped the cinematic): what lies ahead on the line of flight is
+    /// struck now, exactly as the bullet would have struck it, or the flight ends as a miss.
+    void finishNow();
+
     void onCreate() override;
     void onEnable() override;
     void onPhysicsStep() override;

@@ -4,8 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/level/GameManager.h"
 #include "game/rifle/Gun.h"
+#include "game/rifle/RadarMap.h"
 #include "game/rifle/SmoothFollow.h"
 #include "game/rifle/bulletRotation.h"
 
@@ -47,6 +50,29 @@ void camerSlowMo::onStart() {
     for (camerSlowMo* other : scene().findObjectsOfType<camerSlowMo>(true))
         if (other != this) other->handBack();
     coverCameras();
+    hideOverlays();
+}
+
+void camerSlowMo::hideOverlays() {
+    auto hide = [this](eng::Behaviour* b) {
+        if (!b || !b->enabled()) return;
+        b->setEnabled(false);
+        hiddenOverlays_.emplace_back(b);
+    };
+    for (auto& o : scene().objects())
+        if (o && !o->isDestroying() && o->name() == kTouchRigName) hide(o->getComponent<eng::Canvas>());
+    for (RadarMap* radar : scene().findObjectsOfType<RadarMap>()) hide(radar);
+}
+
+void camerSlowMo::restoreOverlays() {
+    for (auto& ref : hiddenOverlays_)
+        if (eng::Behaviour* b = ref.get(); b && !b->object().isDestroying()) b->setEnabled(true);
+    hiddenOverlays_.clear();
+    // Animals left: the final shot missed, and play goes on with the in-play overlay the shot hid.
+    if (GameManager::deers > 0)
+        for (Gun* gun : scene().findObjectsOfType<Gun>())
+            if (eng::CanvasGroup* hud = gun->gameplayGUI.get(); hud && !gun->object().isDestroying())
+                hud->setAlpha(1.f);
 }
 
 void camerSlowMo::coverCameras() {
@@ -82,6 +108,7 @@ void camerSlowMo::handBack() {
     handedBack_ = true;
     eng::Log::infof("Bullet camera '{}' hands the view back", object().name());
     restoreCovered();
+    restoreOverlays();
     if (eng::Camera* c = filming_.get()) c->setEnabled(false);
     for (SmoothFollow* f : object().getComponentsInChildren<SmoothFollow>(true))
         f->setEnabled(false);
@@ -89,7 +116,10 @@ void camerSlowMo::handBack() {
 
 void camerSlowMo::onDestroy() {
     // Gone with a bullet that missed: the player's view comes back. At scene teardown everything is dying.
-    if (!handedBack_) restoreCovered();
+    if (!handedBack_) {
+        restoreCovered();
+        restoreOverlays();
+    }
 }
 
 void camerSlowMo::resetTimeScaleNotes() { noted_ = -1.f; }

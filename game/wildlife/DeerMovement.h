@@ -19,6 +19,8 @@ class DeerMovement : public eng::Behaviour {
     static constexpr float kGravity = 90.f;        // units/s², scaled by GravityMult
     static constexpr float kWalkSlopeLimit = 45.f; // degrees
     static constexpr float kRunSlopeLimit = 75.f;
+    static constexpr float kFallBeforeRescue = 0.5f; // seconds of free fall before ground above is looked for
+    static constexpr float kRescueReach = 80.f;      // metres above the feet it looks for that ground
 
     float GravityMult = 1.f;
     float Slip = 10.f;
@@ -56,6 +58,7 @@ class DeerMovement : public eng::Behaviour {
     void replan();
     void pickWaypoint();
     void headAndAnimate(float dt);
+    void rescueFromUnderground();
     void crossFadeTo(const std::string& clip);
     bool standsOnGround(const eng::CharacterController& cc, const eng::Vec3& walk) const;
     eng::Ref<eng::Animation> animation_;

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -88,7 +89,9 @@ TEST_F(Playthrough, AHerdLevelEndsWithTheCinematicHandingTimeBack) {
     ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
     play(60 * 60 * 6);
     EXPECT_EQ(RunReport::outcome(), "won");
-    EXPECT_EQ(RunReport::hitsHead + RunReport::hitsBody + RunReport::hitsLeg, 5);
+    // Buffalo take more than one hit: the wounded run, and the five need more than five hits.
+    EXPECT_GT(RunReport::hitsHead + RunReport::hitsBody + RunReport::hitsLeg, 5);
+    EXPECT_TRUE(eng::Log::contains("wounded"));
     // The time scale runs through the cinematic in order.
     std::vector<std::string> seen;
     for (const auto& l : eng::Log::lines())
@@ -182,7 +185,9 @@ TEST_F(Playthrough, TheBotWinsThroughTheMenuAndNextLevelOpensLevelTwo) {
     ASSERT_TRUE(played);
     ASSERT_EQ(engine.scene().buildIndex(), game::kMenuSceneIndex);
     EXPECT_EQ(eng::PreferenceStore::getInt("DeerLevelCompleted"), 2);
-    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), 500);
+    // The bot claims the day's bonus before it plays; the won level pays 500 on top.
+    EXPECT_EQ(eng::PreferenceStore::getInt("Coins"), MenuManager::kBonusCoins + 500);
+    EXPECT_TRUE(eng::Log::contains("Menu bot: pressed DAILY BONUS"));
     engine.runFrames(2, kFrame);
     MenuManager* menu = MenuManager::Instance;
     ASSERT_NE(menu, nullptr);
@@ -207,6 +212,33 @@ TEST_F(Playthrough, AnIdlePlayerAmongPredatorsIsKilled) {
     EXPECT_EQ(RunReport::outcome(), "lost-death");
     EXPECT_TRUE(eng::Log::contains("Player dead: game over"));
     EXPECT_TRUE(eng::Log::contains("Here it is"));
+}
+
+// With no animal in sight for a while (a wall stands in front of the rifle), the bot walks towards the
+// nearest one through the movement axis, and says so; it stops once it sees one or the wall holds it.
+TEST_F(Playthrough, TheBotWalksToAVantagePointWhenItSeesNoAnimal) {
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    eng::PreferenceStore::setInt("StartDeerlevel", 1);
+    eng::PreferenceStore::setInt("Sniper", 1);
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    engine.runFrames(30, kFrame);
+    eng::Object* rig = GameManager::Instance ? GameManager::Instance->finalSniper.get() : nullptr;
+    ASSERT_NE(rig, nullptr);
+    const eng::Vec3 start = rig->transform().position();
+    // A wall 12 m ahead across the line to the herd, too high to see over.
+    const eng::Vec3 facing = rig->transform().forward();
+    const eng::Vec3 ahead = eng::math::normalized(eng::Vec3(facing.x, 0, facing.z));
+    eng::Object& wall = engine.scene().createObject("Wall");
+    wall.setTag("Enivorment");
+    wall.transform().setPosition(start + ahead * 12.f + eng::Vec3(0, 2, 0));
+    wall.transform().setRotation(eng::math::lookRotation(ahead));
+    wall.addComponent<eng::BoxCollider>().setSize(eng::Vec3(60, 14, 1));
+    play(60 * 20);
+    EXPECT_TRUE(eng::Log::contains("bot: no animal in sight for 6 s; walks towards"));
+    const eng::Vec3 now = rig->transform().position();
+    EXPECT_GT(glm::dot(now - start, ahead), 4.f) << "it walked towards the herd";
+    EXPECT_LT(glm::dot(now - start, ahead), 12.f) << "the wall holds it";
+    EXPECT_EQ(RunReport::shots, 0) << "nothing was in sight to shoot";
 }
 
 } // namespace

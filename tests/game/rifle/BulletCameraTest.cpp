@@ -20,6 +20,7 @@
 #include "game/level/StoreKeys.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/SmoothFollow.h"
+#include "game/rifle/FallingPiece.h"
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
 #include "game/wildlife/DamageManager.h"
@@ -460,8 +461,17 @@ TEST_F(BulletCameraTest, ClipEventsReleaseThePiecesInOrder) {
     step();
     EXPECT_TRUE(camerSlowMo::secondbool);
     EXPECT_EQ(c->transform().parent(), nullptr);
-    EXPECT_NEAR(glm::length(a->transform().position() - left), 0.f, 1e-5f) << "a released piece stays put";
-    EXPECT_GT(b.transform().position().z - left.z, 0.01f) << "while the bullet flies on";
+    // A released piece falls away to its side under gravity while the bullet flies on ahead of it.
+    const Vec3 now_ = a->transform().position();
+    EXPECT_LT(now_.x, left.x - 0.005f) << "the first piece peels off to the left";
+    EXPECT_LT(now_.y, left.y);
+    auto* falling = a->getComponent<FallingPiece>();
+    ASSERT_NE(falling, nullptr);
+    EXPECT_LT(falling->velocity.y, 0.f);
+    EXPECT_GT(b.transform().position().z - now_.z, 0.01f) << "while the bullet flies on";
+    auto* second = c->getComponent<FallingPiece>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->velocity.x, 0.f) << "the second piece peels off to the right";
 }
 
 TEST_F(BulletCameraTest, StopAfterImpactRunsTheFullSequence) {
