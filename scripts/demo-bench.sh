@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The frame rate a player feels: fixed bot runs (a level with predators, a herd level and the menu) in a
-# 1280x720 window at each graphics setting, one BENCH line per figure with its goal, met or missed.
+# The frame rate a player feels: fixed replays (a level with predators, a herd level and the menu), recorded
+# headless once and played in a 1280x720 window at each graphics setting, one BENCH line per figure with
+# its goal, met or missed.
 # Without a display it starts a virtual one. Usage: scripts/demo-bench.sh [frames per run, default 900]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,19 +33,27 @@ bench() {
   ok=$(awk -v v="$2" -v g="$5" -v op="$4" 'BEGIN { print (op == ">=" ? v >= g : v <= g) ? "met" : "missed" }')
   echo "BENCH $1: $2 $3 (target $4 $5) $ok"
 }
-run() { # NAME GRAPHICS ARGS...: one windowed run, its stats line
-  local name="$1" gfx="$2"; shift 2
-  "$bin" --stats --graphics "$gfx" --seed 5 --store "$work/$name-$gfx.db" --frames "$frames" "$@" 2>/dev/null |
-    grep '^stats:' || echo "stats: frames=0 fps=0 frame_ms_p50=0 p95=0 p99=0 max=0 draw_calls_max=0 triangles_max=0 cameras_max=0 rss_mb=0 hitches=0"
+record() { # NAME ARGS...: a seeded headless run written as a replay
+  local name="$1"; shift
+  "$bin" --headless --seed 5 --store "$work/$name.db" --frames "$frames" --record "$work/$name.rec" "$@" >/dev/null 2>&1
 }
+run() { # NAME GRAPHICS: the replay played in the window, its stats line (a replay that ends elsewhere says so)
+  local out line
+  out=$("$bin" --replay "$work/$1.rec" --stats --graphics "$2" 2>&1 || true)
+  grep -E '^replay: stopped|the replay ended in state' <<<"$out" | sed "s/^/# $1 $2 /" >&2 || true
+  line=$(grep -m1 '^stats:' <<<"$out" || true)
+  echo "${line:-stats: frames=0 fps=0 frame_ms_p50=0 p95=0 p99=0 max=0 draw_calls_max=0 triangles_max=0 cameras_max=0 rss_mb=0 hitches=0}"
+}
+record predators --level 12 --rifle 1 --autoplay
+record herd --level 2 --rifle 3 --autoplay
+record menu --scene Menu
 
 status=0
 for gfx in low mid high; do
-  for what in "predators:--level 12 --rifle 1 --autoplay" "herd:--level 2 --rifle 3 --autoplay" "menu:--scene Menu"; do
-    name="${what%%:*}"
-    # shellcheck disable=SC2086
-    line=$(run "$name" "$gfx" ${what#*:})
+  for name in predators herd menu; do
+    line=$(run "$name" "$gfx")
     echo "# $name $gfx $line"
+    [ "$(field frames "$line")" = 0 ] && status=1 # the run itself failed
     fps=$(field fps "$line"); p99=$(field p99 "$line"); rss=$(field rss_mb "$line")
     calls=$(field draw_calls_max "$line"); tris=$(field triangles_max "$line")
     if [ "$name" = menu ]; then

@@ -186,9 +186,10 @@ void App::runWindowed() {
         pumpEvents();
         if (engine_->quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = frameSeconds(float(double(now - last) / freq));
+        const double wall = double(now - last) / freq; // what the player waited, a replay's recorded length or not
+        const float dt = frameSeconds(float(wall));
         last = now;
-        if (framesRun_ > 0) recordFrame(double(dt) * 1000.0); // the time since the last frame began
+        if (framesRun_ > 0) recordFrame(wall * 1000.0); // the time since the last frame began
         engine_->frame(dt); // the renderer shows the frame at its end
         ++framesRun_;
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
