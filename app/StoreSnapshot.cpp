@@ -7,10 +7,10 @@
 
 std::vector<eng::StoredValue> StoreSnapshot::take() {
     std::vector<eng::StoredValue> out;
-    for (const game::keys::KeySpec& spec : game::keys::catalogue()) {
-        const std::string key(spec.key);
+    for (const game::keys::KeyEntry& entry : game::keys::catalogue()) {
+        const std::string key(entry.key);
         if (!eng::PreferenceStore::hasKey(key)) continue;
-        if (spec.integer)
+        if (entry.integer)
             out.push_back({key, false, eng::PreferenceStore::getInt(key), {}});
         else
             out.push_back({key, true, 0, eng::PreferenceStore::getString(key)});

@@ -149,13 +149,13 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
     if (auto* img = p.getComponent<eng::UIImage>()) img->color = Vec4(0.07f, 0.09f, 0.08f, 0.35f);
     m.weaponsPanel = &p;
     m.textiiii = &coinText(s, p, Vec2(1.f, 1.f), Vec2(-130, -45));
-    Object& specs = element(s, p, "Specs", Vec2(0.5f), Vec2(0, 10), Vec2(860, 330));
+    Object& statsPanels = element(s, p, "StatsPanels", Vec2(0.5f), Vec2(0, 10), Vec2(860, 330));
     std::array<Object*, 4> panels{};
     for (int k = 1; k <= 4; ++k) {
-        // Each rifle's spec panel is named with its number: its ownership key.
-        Object& spec = element(s, specs, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
+        // Each rifle's stats panel is named with its number: its ownership key.
+        Object& card = element(s, statsPanels, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
         const auto& r = rifles::kAll[size_t(k - 1)];
-        Object& column = element(s, spec, "Column", Vec2(1.f, 0.5f), Vec2(-190, 0), Vec2(300, 330));
+        Object& column = element(s, card, "Column", Vec2(1.f, 0.5f), Vec2(-190, 0), Vec2(300, 330));
         image(column, Vec4(0, 0, 0, 0.55f));
         text(element(s, column, "Name", Vec2(0.5f, 1.f), Vec2(0, -30), Vec2(280, 50)), std::string(r.name), 40,
              eng::TextAlign::MiddleCenter, kInk);
@@ -188,7 +188,7 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
             custom.interactable = false;
             m.NextButtons.emplace_back(&custom);
             // Over the select button, on the panel named with the rifle's number, where it reads the ownership.
-            Object& lock = button(s, spec, "Lock", Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(156, 62), "LOCKED",
+            Object& lock = button(s, card, "Lock", Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(156, 62), "LOCKED",
                                   Vec4(0.12f, 0.12f, 0.13f, 0.95f));
             lock.addComponent<UnlockWeapons>().select = &select.object();
             // The price tag, and the buy button whose text is the price (on the numbered panel, its key).
@@ -198,7 +198,7 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
                  "PRICE  " + std::to_string(kRiflePrices[size_t(k - 1)]) + "  COINS", 20,
                  eng::TextAlign::MiddleCenter, kAccent);
             m.GunPrices.emplace_back(&tag);
-            eng::Button& buy = btn(s, spec, kBuyButton, Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(160, 62),
+            eng::Button& buy = btn(s, card, kBuyButton, Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(160, 62),
                                    std::to_string(kRiflePrices[size_t(k - 1)]), kAccent);
             text(element(s, buy.object(), "Caption", Vec2(0.f, 0.5f), Vec2(30, 0), Vec2(60, 40)), "BUY", 20,
                  eng::TextAlign::MiddleCenter, kInk);
@@ -206,9 +206,9 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
             on(buy, m, [bref](MenuManager& x) { x.BuyWeapon(bref.get()); });
             if (keys::isOwned(k)) buy.object().setActive(false);
         }
-        spec.setActive(false);
-        m.gunsspecs.emplace_back(&spec);
-        panels[size_t(k - 1)] = &spec;
+        card.setActive(false);
+        m.gunsspecs.emplace_back(&card);
+        panels[size_t(k - 1)] = &card;
     }
     for (int k = 0; k < 4; ++k) {
         Object* here = panels[size_t(k)];

@@ -35,7 +35,7 @@ public:
     eng::Ref<eng::Button> gohunt;
     eng::Ref<eng::Object> weaponsCamera;
     eng::Ref<eng::Object> PnlSelectSniperMsg;
-    // The rifle selection's models and spec panels, one per rifle, and their parent.
+    // The rifle selection's models and stats panels, one per rifle, and their parent.
     std::vector<eng::Ref<eng::Object>> guns, gunsspecs;
     eng::Ref<eng::Object> GunsParents;
     /// The main panel's weapon-range button; shown only when the game has a range scene.

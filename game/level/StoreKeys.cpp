@@ -30,7 +30,7 @@ bool isOwned(int rifle) {
 
 namespace {
 
-constexpr KeySpec kCatalogue[] = {
+constexpr KeyEntry kCatalogue[] = {
     {Coins, true, 0, INT_MAX},
     {DeerLevelCompleted, true, 1, kLevelCount},
     {StartDeerlevel, true},
@@ -81,10 +81,10 @@ int raiseCompleted(PreferenceStore::Edit& e) {
 
 } // namespace
 
-std::span<const KeySpec> catalogue() { return kCatalogue; }
+std::span<const KeyEntry> catalogue() { return kCatalogue; }
 
 void declareKeys() {
-    for (const KeySpec& k : kCatalogue) {
+    for (const KeyEntry& k : kCatalogue) {
         if (k.integer)
             PreferenceStore::declareInt(k.key, k.minValue, k.maxValue);
         else

@@ -31,14 +31,14 @@ inline constexpr int kRifleCount = 4;
 inline constexpr int kLevelCompleteReward = 500;
 
 /// One key of the progress store with its type and, for integers, the range a stored value is clamped to.
-struct KeySpec {
+struct KeyEntry {
     std::string_view key;
     bool integer;
     int minValue = INT_MIN, maxValue = INT_MAX;
 };
 /// Every key the game stores. "StartDeerlevel" and "Sniper" keep their full range: a value outside 1..12 or
 /// 1..4 has its own meaning to the level setup (no level, the preset rifle).
-std::span<const KeySpec> catalogue();
+std::span<const KeyEntry> catalogue();
 /// Gives the store the catalogue's types and ranges (once per process, before or after it opens).
 void declareKeys();
 
