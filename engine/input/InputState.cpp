@@ -91,6 +91,7 @@ void InputState::padAxisEvent(int id, int sdlAxis, float value) {
 }
 
 void InputState::fingerDown(int id, const Vec2& position) {
+    touchPresent_ = true;
     for (auto& f : fingers_)
         if (f.id == id && !f.lifted) { // a second down for a live finger is a move
             f.live = position;
@@ -135,6 +136,11 @@ void InputState::releaseAll() {
         p.buttons.fill(false);
     for (auto& f : fingers_)
         if (!f.lifted) f.lifted = f.canceled = true;
+}
+
+void InputState::focusChanged(bool focused) {
+    focused_ = focused;
+    if (!focused) releaseAll();
 }
 
 // ---- scripted and on-screen sources ----

@@ -18,6 +18,8 @@ class InputSystem : public System {
 
     /// Feeds one SDL event (keys, mouse, fingers, game controllers, window focus). Needs no instance.
     static void handleEvent(const SDL_Event& e);
+    /// The window gained or lost the focus: on a loss everything held is released and the pointer freed.
+    static void focusChanged(bool focused);
 
     /// Rolls this frame's input, then runs the input-ready hooks (the UI's event system).
     void beginFrame() override;

@@ -28,6 +28,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GUIManager.h"
+#include "game/level/PointerCapture.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
 #include "game/level/PointsManager.h"
@@ -196,6 +197,9 @@ void buildGameplay(Scene& s) {
     gui.sNewWeaponUnlocked = panels.notice;
     gui.sSceneFadeInOut = h.fade->getComponent<SceneFadeInOut>();
     panels.notice->object().setActive(false);
+    auto& capture = s.createObject("PointerCapture").addComponent<PointerCapture>();
+    capture.panels = {panels.pause, panels.gameOver, panels.levelComplete, panels.instructions,
+                      eng::Ref<Object>(&panels.notice->object())};
 
     eng::Ref<GUIManager> guiRef(&gui);
     auto on = [](eng::Ref<eng::Button> b, std::function<void(GUIManager&)> f, eng::Ref<GUIManager> g) {
