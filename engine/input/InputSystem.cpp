@@ -139,9 +139,12 @@ InputSystem& InputSystem::install() {
     return Engine::get().addSystem(std::make_unique<InputSystem>());
 }
 
-int InputSystem::addInputReadyHook(std::function<void()> hook) {
+int InputSystem::addInputReadyHook(std::function<void()> hook, bool early) {
     int id = g_nextHook++;
-    hooks().push_back({id, std::move(hook)});
+    if (early)
+        hooks().insert(hooks().begin(), Hook{id, std::move(hook)});
+    else
+        hooks().push_back({id, std::move(hook)});
     return id;
 }
 

@@ -30,7 +30,8 @@ class InputSystem : public System {
     static InputSystem& install();
 
     /// Called after each frame's input is read, before any behaviour runs. Returns an id for removal.
-    static int addInputReadyHook(std::function<void()> hook);
+    /// `early` hooks run before the others (e.g. before the UI's events).
+    static int addInputReadyHook(std::function<void()> hook, bool early = false);
     static void removeInputReadyHook(int id);
 };
 

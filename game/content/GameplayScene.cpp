@@ -29,6 +29,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GUIManager.h"
 #include "game/level/PointerCapture.h"
+#include "game/rifle/ControlSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
 #include "game/level/PointsManager.h"
@@ -145,6 +146,7 @@ void buildGameplay(Scene& s) {
     radar.leftSide = true;
     radar.margin = 130.f;
     Object& touch = eng::buildTouchControls(s);
+    if (ControlSettings::load().leftHanded) eng::mirrorTouchControls(touch);
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
 
     std::array<Object*, rifles::kCount> sniperRigs{};
