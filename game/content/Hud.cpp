@@ -139,7 +139,9 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
     c.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
     c.addComponent<eng::CanvasGroup>();
     c.addComponent<GroupAlphaFollower>().source = playCanvas.getComponent<eng::CanvasGroup>();
-    // A round view in the middle, black beyond it: a square ring texture plus bars to the screen edges.
+    // Scaled with the screen's height, so the lens is the full height and round at every aspect.
+    c.getComponent<eng::Canvas>()->matchWidthOrHeight = 1.f;
+    // A round view in the middle, black beyond it: a square ring texture plus bars from its sides outwards.
     Object& lens = element(s, c, "Lens", Vec2(0.5f), Vec2(0), Vec2(720, 720));
     auto& ring = image(lens, Vec4(1));
     eng::Image ringImg(256, 256, 0x000000FFu);
@@ -152,10 +154,16 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
             ringImg.set(x, y, 0, 0, 0, uint8_t(a * 255.f));
         }
     ring.setSprite(eng::ProceduralTextures::texture(std::move(ringImg), "scope_ring"));
+    // Children of the lens, from its edges out far past any screen edge, so no aspect shows the world
+    // beside the lens and none cuts into it.
+    constexpr float kFar = 8000.f;
     for (float side : {-1.f, 1.f}) {
-        // From the lens rim out past the screen edge, so wider screens stay dark too.
-        Object& bar = element(s, c, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * 220.f, 0), Vec2(1000, 2000));
+        Object& bar = element(s, lens, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * kFar * 0.5f, 0),
+                              Vec2(kFar, 3.f * kFar));
         image(bar, Vec4(0, 0, 0, 1));
+        Object& cap = element(s, lens, "Bar", Vec2(0.5f, side < 0 ? 0.f : 1.f), Vec2(0, side * kFar * 0.5f),
+                              Vec2(720, kFar));
+        image(cap, Vec4(0, 0, 0, 1));
     }
     Object& ret = element(s, lens, "Reticle", Vec2(0.5f), Vec2(0), Vec2(700, 700));
     auto& reticle = image(ret, Vec4(1));
