@@ -27,6 +27,7 @@
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/level/GUIManager.h"
 #include "game/level/PointerCapture.h"
 #include "game/rifle/ControlSettings.h"
@@ -201,7 +202,12 @@ void buildGameplay(Scene& s) {
     panels.notice->object().setActive(false);
     auto& capture = s.createObject("PointerCapture").addComponent<PointerCapture>();
     capture.panels = {panels.pause, panels.gameOver, panels.levelComplete, panels.instructions,
-                      eng::Ref<Object>(&panels.notice->object())};
+                      eng::Ref<Object>(&panels.notice->object()), eng::Ref<Object>(&panels.controls->object())};
+    eng::Ref<ControlsSettingsPanel> controlsPanel = panels.controls;
+    if (auto* b = panels.pauseControls.get())
+        b->onClick.add([controlsPanel] {
+            if (auto* p = controlsPanel.get()) p->Open();
+        });
 
     eng::Ref<GUIManager> guiRef(&gui);
     auto on = [](eng::Ref<eng::Button> b, std::function<void(GUIManager&)> f, eng::Ref<GUIManager> g) {

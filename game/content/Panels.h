@@ -8,6 +8,7 @@ class Scene;
 class Text;
 }
 class NewWeaponUnlocked;
+class ControlsSettingsPanel;
 
 namespace game::hud {
 
@@ -23,6 +24,8 @@ struct Panels {
     eng::Ref<eng::Button> instructionsClose;
     eng::Ref<NewWeaponUnlocked> notice;
     eng::Ref<eng::Button> noticeOk;
+    eng::Ref<eng::Button> pauseControls; // opens the controls settings over the pause panel
+    eng::Ref<ControlsSettingsPanel> controls;
 };
 
 Panels buildPanels(eng::Scene& s);

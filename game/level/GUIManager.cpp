@@ -1,5 +1,6 @@
 #include "game/level/GUIManager.h"
 
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/frontend/MenuManager.h"
 #include "game/wildlife/SelfDamage.h"
 
@@ -119,7 +120,8 @@ void GUIManager::onStart() {
 void GUIManager::onFrame() {
     if (!sSceneFadeInOut) sSceneFadeInOut = scene().findObjectOfType<SceneFadeInOut>();
 
-    if (eng::Input::backKeyDown()) PauseMenu();
+    // Not over the briefing, and not while the controls settings take the key for themselves.
+    if (eng::Input::backKeyDown() && TextTyper::chkTrue && !ControlsSettingsPanel::anyOpen()) PauseMenu();
 
     if ((playerDead() || Timer::timeOver) && !once) {
         eng::Log::info("Here it is");

@@ -485,8 +485,18 @@ TEST_F(OutcomeTest, ThirdPauseOfARunAsksForTheBigAdvert) {
     }
 }
 
+TEST_F(OutcomeTest, BackKeyOverTheBriefingOpensNoPause) {
+    Screen r = build();
+    TextTyper::chkTrue = false;
+    eng::ScriptedInput::pressKey(eng::Key::Escape);
+    step();
+    EXPECT_FALSE(r.pausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+}
+
 TEST_F(OutcomeTest, BackKeyTogglesThePauseEvenOverEndPanels) {
     Screen r = build();
+    TextTyper::chkTrue = true; // the hunt has begun
     eng::ScriptedInput::pressKey(eng::Key::Escape);
     step();
     EXPECT_TRUE(r.pausePanel->activeSelf());
