@@ -192,6 +192,7 @@ void buildGameplay(Scene& s) {
     gui.InstructionsPanel = panels.instructions;
     gui.PauseMenuPanel = panels.pause;
     gui.gameOverPanel = panels.gameOver;
+    gui.gameOverReason = panels.gameOverReason;
     gui.levelCompletePanel = panels.levelComplete;
     gui.pausebut = h.pauseButton;
     gui.Crosshair = h.crosshair;
@@ -245,7 +246,9 @@ void buildGameplay(Scene& s) {
         if (auto* t = typerRef.get()) t->DeActive();
     });
     eng::Ref<GameManager> gmRef(&gm);
-    h.infraredButton->onClick.add([gmRef] {
+    h.infraredButton->onClick.add([gmRef, guiRef] {
+        // Not while the game stands still behind the pause panel.
+        if (auto* g = guiRef.get(); g && g->pause) return;
         if (auto* g = gmRef.get()) g->InfraredFunc();
     });
 }

@@ -65,6 +65,8 @@ Panels buildPanels(Scene& s) {
     Object& over = panel(s, c, "GameOverPanel", "GAME OVER", Vec4(0.95f, 0.35f, 0.3f, 1));
     out.gameOver = &over;
     out.gameOverText = &line(s, over, "Info");
+    Object& reason = element(s, over, "Reason", Vec2(0.5f), Vec2(0, -15), Vec2(580, 40));
+    out.gameOverReason = &text(reason, "", 28, eng::TextAlign::MiddleCenter, Vec4(0.95f, 0.35f, 0.3f, 1));
     out.overReplay = &buttonAt(s, over, "Replay", -100, "REPLAY", kAccent);
     out.overHome = &buttonAt(s, over, "Home", 100, "HOME", dark);
 

@@ -18,6 +18,7 @@ struct Panels {
     eng::Ref<eng::Object> canvas;
     eng::Ref<eng::Object> pause, gameOver, levelComplete, instructions;
     eng::Ref<eng::Text> pauseText, gameOverText, completeText;
+    eng::Ref<eng::Text> gameOverReason; // "Time is up" / "You were killed"
     eng::Ref<eng::Button> resume, pauseReplay, pauseHome;
     eng::Ref<eng::Button> overReplay, overHome;
     eng::Ref<eng::Button> completeNext, completeReplay, completeHome;

@@ -14,6 +14,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
@@ -244,6 +245,7 @@ void GUIManager::GameOver() {
     setActive(actionCam, false);
     if (auto* gun = scene().findObjectOfType<Gun>()) gun->Zooming = false;
     eng::Time::setTimeScale(0.f);
+    if (auto* t = gameOverReason.get()) t->text = playerDead() ? "You were killed" : "Time is up";
     setActive(gameOverPanel, true);
 }
 

@@ -1,4 +1,6 @@
 #include "game/level/GUIManager.h"
+#include "engine/ui/Text.h"
+#include "game/wildlife/SelfDamage.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -484,6 +486,25 @@ TEST_F(OutcomeTest, ThirdPauseOfARunAsksForTheBigAdvert) {
             << "pause " << i + 1;
     }
 }
+
+class GameOverReasonTest : public OutcomeTest, public ::testing::WithParamInterface<std::tuple<bool, bool, const char*>> {};
+
+TEST_P(GameOverReasonTest, TheGameOverPanelSaysWhy) {
+    const auto [killed, timeOver, expected] = GetParam();
+    Screen r = build();
+    eng::Text& reason = engine.scene().createObject("Reason").addComponent<eng::Text>();
+    r.gui->gameOverReason = &reason;
+    SelfDamage::gameOver = killed;
+    Timer::timeOver = timeOver;
+    step();
+    ASSERT_TRUE(r.gameOver->activeSelf());
+    EXPECT_EQ(reason.text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, GameOverReasonTest,
+                         ::testing::Values(std::make_tuple(false, true, "Time is up"),
+                                           std::make_tuple(true, false, "You were killed"),
+                                           std::make_tuple(true, true, "You were killed")));
 
 TEST_F(OutcomeTest, BackKeyOverTheBriefingOpensNoPause) {
     Screen r = build();
