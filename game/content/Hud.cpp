@@ -19,6 +19,9 @@
 #include "game/content/GroupAlphaFollower.h"
 #include "game/level/SceneFadeInOut.h"
 #include "game/level/Timer.h"
+#include "game/level/ZoomSliderFollower.h"
+
+#include <algorithm>
 
 namespace game::hud {
 
@@ -28,6 +31,28 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
 using namespace kit;
+
+namespace {
+// White lines with a dark rim `rim` pixels wide, so the mark reads on pale sky and on grass alike.
+eng::Image outlined(const eng::Image& lines, int rim) {
+    eng::Image out(lines.width, lines.height, 0x00000000u);
+    for (int y = 0; y < lines.height; ++y)
+        for (int x = 0; x < lines.width; ++x) {
+            int near = 0;
+            for (int dy = -rim; dy <= rim; ++dy)
+                for (int dx = -rim; dx <= rim; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < lines.width && ny < lines.height)
+                        near = std::max(near, int(lines.at(nx, ny)[3]));
+                }
+            const int own = lines.at(x, y)[3];
+            // Lines over the rim: white where the line is, dark elsewhere within reach of it.
+            const uint8_t grey = uint8_t(20 + (235 * own) / 255);
+            out.set(x, y, grey, grey, grey, uint8_t(std::max(own, near * 3 / 4)));
+        }
+    return out;
+}
+} // namespace
 
 Hud build(Scene& s) {
     Hud h;
@@ -109,6 +134,12 @@ Hud build(Scene& s) {
     sl.fillRect = fill.getComponent<eng::RectTransform>();
     sl.setWholeNumbers(true);
     h.zoomSlider = &sl;
+    // Named above, its step below; it follows the zoom however the zoom changes.
+    Object& zoomLabel = element(s, slider, "Label", Vec2(0.5f, 1.f), Vec2(0, 22), Vec2(90, 30));
+    text(zoomLabel, "ZOOM", 20, eng::TextAlign::MiddleCenter);
+    Object& zoomStep = element(s, slider, "Step", Vec2(0.5f, 0.f), Vec2(0, -22), Vec2(90, 30));
+    auto& follower = slider.addComponent<ZoomSliderFollower>();
+    follower.stepText = &text(zoomStep, "", 20, eng::TextAlign::MiddleCenter, kAccent);
 
     Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-240, -40), Vec2(64, 56), "II", kPanel);
     h.pauseButton = &pause;
@@ -116,9 +147,10 @@ Hud build(Scene& s) {
     h.infraredButton = ir.getComponent<eng::Button>();
 
     Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));
-    auto& crossImg = image(cross, Vec4(1, 1, 1, 0.85f));
+    auto& crossImg = image(cross, Vec4(1, 1, 1, 0.95f));
     crossImg.setSprite(eng::ProceduralTextures::texture(
-        eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), "crosshair"));
+        outlined(eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), 2),
+        "crosshair"));
     h.crosshair = &crossImg;
 
     // The fade covers everything and starts black; it never takes pointers.

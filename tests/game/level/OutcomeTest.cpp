@@ -1,4 +1,5 @@
 #include "game/level/GUIManager.h"
+#include "game/level/ZoomSliderFollower.h"
 #include "engine/ui/Text.h"
 #include "game/wildlife/SelfDamage.h"
 
@@ -223,6 +224,24 @@ TEST_F(OutcomeTest, ZoomSliderSpansTheRiflesSteps) {
         EXPECT_FLOAT_EQ(r.slider->maxValue(), c.max) << c.steps;
         EXPECT_EQ(r.slider->interactable, c.interactable) << c.steps;
     }
+}
+
+TEST_F(OutcomeTest, ZoomSliderFollowsAZoomChangedElsewhereWithoutCallingBack) {
+    Screen r = build({4});
+    auto& follower = r.slider->object().addComponent<ZoomSliderFollower>();
+    eng::Text& label = engine.scene().createObject("Step").addComponent<eng::Text>();
+    follower.stepText = &label;
+    int calls = 0;
+    r.slider->onValueChanged.add([&calls](float) { ++calls; });
+    for (int step : {2, 3, 0, 9}) {
+        SCOPED_TRACE(step);
+        r.rifle->IndexZoom = step; // the wheel or right click
+        engine.runFrames(1, 1.f / 60.f);
+        EXPECT_FLOAT_EQ(r.slider->value(), float(std::min(step, 3)));
+        EXPECT_EQ(r.rifle->IndexZoom, step);
+        EXPECT_EQ(label.text, std::to_string(std::min(step, 3) + 1) + "/4");
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(OutcomeTest, ZoomSliderSetsTheStepRoundingHalvesToEven) {
