@@ -28,6 +28,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/frontend/ControlsSettingsPanel.h"
+#include "game/level/BriefingSkip.h"
 #include "game/level/GUIManager.h"
 #include "game/level/PointerCapture.h"
 #include "game/rifle/ControlSettings.h"
@@ -166,6 +167,7 @@ void buildGameplay(Scene& s) {
     typer.timer = h.countdown;
     typer.button = h.briefingButton;
     typer.TargetGraphicRaycaster = h.briefingRaycaster;
+    managerObj.addComponent<BriefingSkip>().typer = &typer;
     auto& gm = managerObj.addComponent<GameManager>();
     typer.managerScript = &gm;
     gm.level = levelRefs;
