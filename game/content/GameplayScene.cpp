@@ -27,6 +27,7 @@
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frontend/ControlsSettingsPanel.h"
 #include "game/level/BriefingSkip.h"
 #include "game/level/GUIManager.h"
@@ -144,9 +145,9 @@ void buildGameplay(Scene& s) {
     hud::Panels panels = hud::buildPanels(s);
     // The radar shows with the rest of the in-play overlay.
     // Top left under the counters: the touch controls' buttons take the right-hand side.
-    auto& radar = h.dimg->addComponent<RadarMap>();
-    radar.leftSide = true;
-    radar.margin = 130.f;
+    eng::Object& radarSpot = s.createObject("Radar", h.dimg.get());
+    radarSpot.addComponent<eng::RectTransform>().place(Vec2(0.f, 1.f), Vec2(100, -215), Vec2(170, 170));
+    radarSpot.addComponent<RadarMap>();
     Object& touch = eng::buildTouchControls(s);
     if (ControlSettings::load().leftHanded) eng::mirrorTouchControls(touch);
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
