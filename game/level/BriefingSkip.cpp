@@ -28,7 +28,7 @@ void BriefingSkip::onFrame() {
     eng::Object* start = t->button.get();
     if (!start || !start->activeInHierarchy() || eng::Time::frameCount() == finishedFrame_) return;
     if (eng::Input::getKeyDown(eng::Key::Return) || eng::Input::getKeyDown(eng::Key::KeypadEnter) ||
-        eng::Input::getKeyDown(eng::Key::Space) || eng::Input::getGamepadButtonDown(eng::GamepadButton::A)) {
+        eng::Input::getKeyDown(eng::Key::Space)) {
         started_ = true;
         t->DeActive();
     }
