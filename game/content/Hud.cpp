@@ -18,6 +18,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/content/GroupAlphaFollower.h"
 #include "game/level/SceneFadeInOut.h"
+#include "game/level/Subtitles.h"
 #include "game/level/Timer.h"
 #include "game/level/ZoomSliderFollower.h"
 
@@ -145,6 +146,11 @@ Hud build(Scene& s) {
     h.pauseButton = &pause;
     Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-320, -40), Vec2(80, 56), "IR", kPanel);
     h.infraredButton = ir.getComponent<eng::Button>();
+
+    // The subtitle line for the cues a player must hear, low in the middle, clear of the pop-ups.
+    Object& subtitle = element(s, play, "Subtitle", Vec2(0.5f, 0.f), Vec2(0, 290), Vec2(900, 40));
+    text(subtitle, "", 26, eng::TextAlign::MiddleCenter);
+    subtitle.addComponent<Subtitles>();
 
     Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));
     auto& crossImg = image(cross, Vec4(1, 1, 1, 0.95f));

@@ -7,10 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/content/HudKit.h"
 #include "game/level/StoreKeys.h"
+#include "game/level/Subtitles.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/Gun.h"
 
@@ -77,6 +79,10 @@ ControlsSettingsPanel& ControlsSettingsPanel::build(eng::Scene& s, Object& paren
     Object& hand = kit::button(s, root, "LeftHanded", Vec2(0.f, 1.f), Vec2(270, y), Vec2(400, 48), "", dark);
     panel.handText_ = hand.transform().child(0)->object().getComponent<eng::Text>();
     onClick(hand, ref, [](ControlsSettingsPanel& p) { p.ToggleLeftHanded(); });
+    y -= 62.f;
+    Object& subs = kit::button(s, root, "Subtitles", Vec2(0.f, 1.f), Vec2(270, y), Vec2(400, 48), "", dark);
+    panel.subtitleText_ = subs.transform().child(0)->object().getComponent<eng::Text>();
+    onClick(subs, ref, [](ControlsSettingsPanel& p) { p.ToggleSubtitles(); });
 
     // Right column: one button per input name; pressing it waits for the new key.
     y = -110.f;
@@ -147,6 +153,12 @@ void ControlsSettingsPanel::ToggleLeftHanded() {
     settings_.leftHanded = !settings_.leftHanded;
     status_ = "The touch layout changes when the next level starts";
     changed();
+}
+
+void ControlsSettingsPanel::ToggleSubtitles() {
+    Subtitles::enabled = !Subtitles::enabled;
+    eng::PreferenceStore::setInt(game::keys::SubtitlesOn, Subtitles::enabled ? 1 : 0);
+    refresh();
 }
 
 void ControlsSettingsPanel::StartRebind(eng::Name button) {
@@ -222,5 +234,6 @@ void ControlsSettingsPanel::refresh() {
         t->text = fmt::format("{}: {}{}", name.str(), eng::InputBindings::keysText(name), clash ? "  (!)" : "");
         if (listening_ && name == rebinding_) t->text = name.str() + ": ...";
     }
+    if (eng::Text* t = subtitleText_.get()) t->text = Subtitles::enabled ? "Subtitles: ON" : "Subtitles: OFF";
     if (eng::Text* t = statusText_.get()) t->text = status_;
 }

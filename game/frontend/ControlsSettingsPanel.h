@@ -31,6 +31,8 @@ public:
     void Step(Setting which, int direction);
     void ToggleInvertY();
     void ToggleLeftHanded();
+    /// The subtitle line on or off, for every level from now on.
+    void ToggleSubtitles();
     /// Waits for the next key or mouse button for that input name; Escape cancels.
     void StartRebind(eng::Name button);
     void ResetControls();
@@ -62,7 +64,7 @@ private:
         eng::Ref<eng::Text> value;
     };
     std::vector<Row> rows_;
-    eng::Ref<eng::Text> invertText_, handText_, statusText_;
+    eng::Ref<eng::Text> invertText_, handText_, subtitleText_, statusText_;
     std::vector<std::pair<eng::Name, eng::Ref<eng::Text>>> bindTexts_;
 
     static inline int openCount_ = 0;

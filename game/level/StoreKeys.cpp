@@ -60,6 +60,7 @@ constexpr KeySpec kCatalogue[] = {
     {PadLookSpeed, true, 1, 720},
     {PadDeadZone, true, 0, 90},
     {TouchLeftHanded, true, 0, 1},
+    {SubtitlesOn, true, 0, 1},
     {"BindFire1", false},
     {"BindFire2", false},
     {"BindAim", false},

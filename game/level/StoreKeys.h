@@ -26,6 +26,7 @@ inline constexpr std::string_view InvertY = "InvertY";                          
 inline constexpr std::string_view PadLookSpeed = "PadLookSpeed";                   // degrees per second, full stick
 inline constexpr std::string_view PadDeadZone = "PadDeadZone";                     // percent of stick travel
 inline constexpr std::string_view TouchLeftHanded = "TouchLeftHanded";             // 0 / 1: look pad on the left
+inline constexpr std::string_view SubtitlesOn = "Subtitles";                       // 0 / 1; absent: on for level 1
 // Controls settings (text): "Bind" + an input name holds that button's keys ("BindFire1" = "MouseLeft").
 inline constexpr std::string_view BindPrefix = "Bind";
 

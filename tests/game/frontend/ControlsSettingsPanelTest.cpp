@@ -86,6 +86,9 @@ TEST_F(ControlsSettingsPanelTest, StepsAreStoredAndReachTheRigAtOnce) {
     EXPECT_EQ(PreferenceStore::getInt(keys::InvertY), 1);
     EXPECT_TRUE(eng::Input::invertY());
     EXPECT_EQ(label("InvertY"), "Invert Y: ON");
+    press("Subtitles");
+    EXPECT_EQ(PreferenceStore::getInt(keys::SubtitlesOn, -1), 1);
+    EXPECT_EQ(label("Subtitles"), "Subtitles: ON");
     // Ranges hold however often a button is pressed.
     for (int i = 0; i < 40; ++i) panel->Step(ControlsSettingsPanel::Setting::Look, 1);
     EXPECT_EQ(PreferenceStore::getInt(keys::LookSensitivity), 1000);
