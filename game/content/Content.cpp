@@ -4,6 +4,7 @@
 #include "game/content/GalleryScene.h"
 #include "game/content/GameplayScene.h"
 #include "game/content/MenuScenes.h"
+#include "game/content/RangeScene.h"
 #include "game/level/StoreKeys.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void registerContent() {
     registerMenuScenes();
     registerGameplayScene();
     registerGalleryScene();
+    registerRangeScene();
 }
 
 } // namespace game

@@ -35,10 +35,10 @@ eng::UIImage* picture(eng::Object& popup) {
 const eng::MethodTable& PointsManager::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("HeadShootPoints", &PointsManager::HeadShootPoints);
-        m.add("BodyShootPoints", &PointsManager::BodyShootPoints);
-        m.add("LegShootPoints", &PointsManager::LegShootPoints);
-        m.add("DisableObj", &PointsManager::DisableObj);
+        m.add(Calls::HeadShootPoints, &PointsManager::HeadShootPoints);
+        m.add(Calls::BodyShootPoints, &PointsManager::BodyShootPoints);
+        m.add(Calls::LegShootPoints, &PointsManager::LegShootPoints);
+        m.add(Calls::DisableObj, &PointsManager::DisableObj);
         return m;
     }();
     return t;
@@ -81,7 +81,7 @@ void PointsManager::award(Zone zone, const std::string& objectName) {
             if (auto* anim = popup->getComponent<eng::Animator>()) anim->play("PointsAnim");
         if (eng::UIImage* img = picture(*popup)) showImage(objectName, zone, *img);
     }
-    schedule("DisableObj", kPopupSeconds);
+    schedule(Calls::DisableObj, kPopupSeconds);
 }
 
 void PointsManager::DisableObj() {

@@ -4,6 +4,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <climits>
+#include <ctime>
 
 namespace game::keys {
 
@@ -29,7 +30,7 @@ bool isOwned(int rifle) {
 
 namespace {
 
-constexpr KeySpec kCatalogue[] = {
+constexpr KeyEntry kCatalogue[] = {
     {Coins, true, 0, INT_MAX},
     {DeerLevelCompleted, true, 1, kLevelCount},
     {StartDeerlevel, true},
@@ -49,11 +50,13 @@ constexpr KeySpec kCatalogue[] = {
     {"bodycolor2", true, 0, 4},
     {"bodycolor3", true, 0, 4},
     {Level, true},
+    {BonusDate, true, 0, 99991231},
     {"2", false},
     {"3", false},
     {"4", false},
     {Music, false},
     {QualityLevel, false},
+    {KillCam, false},
     {LookSensitivity, true, 1, 1000},
     {LookSensitivityZoomed, true, 1, 300},
     {InvertY, true, 0, 1},
@@ -94,10 +97,10 @@ int raiseCompleted(PreferenceStore::Edit& e) {
 
 } // namespace
 
-std::span<const KeySpec> catalogue() { return kCatalogue; }
+std::span<const KeyEntry> catalogue() { return kCatalogue; }
 
 void declareKeys() {
-    for (const KeySpec& k : kCatalogue) {
+    for (const KeyEntry& k : kCatalogue) {
         if (k.integer)
             PreferenceStore::declareInt(k.key, k.minValue, k.maxValue);
         else
@@ -121,6 +124,36 @@ bool spendCoins(int price) {
                e.setInt(Coins, balance - price);
                return 1;
            }) != 0;
+}
+
+RifleSale buyRifle(int rifle, int price) {
+    const std::string key = ownershipKey(rifle);
+    if (key.empty() || price < 0) return RifleSale::NotForSale;
+    return RifleSale(PreferenceStore::update([key, price](PreferenceStore::Edit& e) {
+        if (e.getString(key) == Unlocked) return int(RifleSale::AlreadyOwned);
+        const int balance = e.getInt(Coins, 0);
+        if (balance < price) return int(RifleSale::TooPoor);
+        e.setInt(Coins, balance - price);
+        e.setString(key, Unlocked);
+        return int(RifleSale::Bought);
+    }));
+}
+
+bool claimDailyBonus(int today, int amount) {
+    if (today < 10000101 || today > 99991231) return false;
+    return PreferenceStore::update([today, amount](PreferenceStore::Edit& e) {
+               if (e.getInt(BonusDate, 0) == today) return 0;
+               e.setInt(BonusDate, today);
+               addTo(e, amount);
+               return 1;
+           }) != 0;
+}
+
+int calendarDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 int recordLevelFinished() { return PreferenceStore::update(raiseCompleted); }

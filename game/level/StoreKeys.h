@@ -18,6 +18,7 @@ inline constexpr std::string_view Level = "Level";
 inline constexpr std::string_view Scope = "Scope";
 inline constexpr std::string_view Muzzle = "Muzzle";
 inline constexpr std::string_view BodyColor = "bodycolor";
+inline constexpr std::string_view BonusDate = "BonusDate"; // calendar day of the last daily bonus, yyyymmdd
 
 // Controls settings (integers)
 inline constexpr std::string_view LookSensitivity = "LookSensitivity";             // 1/1000 degree per mouse count
@@ -34,20 +35,21 @@ inline constexpr std::string_view BindPrefix = "Bind";
 inline constexpr std::string_view Music = "Music";               // "On" / "Off"
 inline constexpr std::string_view QualityLevel = "qualitylevel"; // "low" / "mid" / "high"
 inline constexpr std::string_view Unlocked = "Unlocked";         // value of an owned rifle's key
+inline constexpr std::string_view KillCam = "KillCam"; // "last kill" (default) / "every hit" / "off"
 
 inline constexpr int kLevelCount = 12;
 inline constexpr int kRifleCount = 4;
 inline constexpr int kLevelCompleteReward = 500;
 
 /// One key of the progress store with its type and, for integers, the range a stored value is clamped to.
-struct KeySpec {
+struct KeyEntry {
     std::string_view key;
     bool integer;
     int minValue = INT_MIN, maxValue = INT_MAX;
 };
 /// Every key the game stores. "StartDeerlevel" and "Sniper" keep their full range: a value outside 1..12 or
 /// 1..4 has its own meaning to the level setup (no level, the preset rifle).
-std::span<const KeySpec> catalogue();
+std::span<const KeyEntry> catalogue();
 /// Gives the store the catalogue's types and ranges (once per process, before or after it opens).
 void declareKeys();
 
@@ -64,6 +66,17 @@ int addCoins(int amount);
 int addTotalScore(int points);
 /// Subtracts the price when the stored balance covers it; otherwise writes nothing and returns false.
 bool spendCoins(int price);
+
+/// Buys rifle k (2..4) for `price` in one transaction: the coins go and its ownership key is written, or
+/// nothing changes. An owned rifle is not charged again.
+enum class RifleSale { Bought, TooPoor, AlreadyOwned, NotForSale };
+RifleSale buyRifle(int rifle, int price);
+
+/// The daily bonus: pays `amount` when "BonusDate" is not `today` (yyyymmdd) and records the day, in one
+/// transaction. Returns false when today's bonus was already claimed (or `today` is not a date).
+bool claimDailyBonus(int today, int amount);
+/// Today's local calendar day as yyyymmdd.
+int calendarDay();
 
 /// After finishing a level: "DeerLevelCompleted" (default 1) is raised to "StartDeerlevel" + 1 when it is not
 /// above "StartDeerlevel" and not above 11. Returns the value now stored.

@@ -41,9 +41,9 @@ class StoreCatalogueTest : public ::testing::Test {
         ASSERT_EQ(sqlite3_exec(other, s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(other);
     }
-    const keys::KeySpec* spec(std::string_view key) {
+    const keys::KeyEntry* entryFor(std::string_view key) {
         auto all = keys::catalogue();
-        auto it = std::find_if(all.begin(), all.end(), [&](const keys::KeySpec& k) { return k.key == key; });
+        auto it = std::find_if(all.begin(), all.end(), [&](const keys::KeyEntry& k) { return k.key == key; });
         return it == all.end() ? nullptr : &*it;
     }
     fs::path dir;
@@ -54,24 +54,24 @@ class StoreCatalogueTest : public ::testing::Test {
 TEST_F(StoreCatalogueTest, EveryKeyTheGameBuildsIsDeclared) {
     for (std::string_view base : {keys::Scope, keys::Muzzle, keys::BodyColor})
         for (int rifle = 1; rifle <= keys::kRifleCount; ++rifle) {
-            const keys::KeySpec* k = spec(keys::attachmentKey(base, rifle));
+            const keys::KeyEntry* k = entryFor(keys::attachmentKey(base, rifle));
             ASSERT_NE(k, nullptr) << keys::attachmentKey(base, rifle);
             EXPECT_TRUE(k->integer);
         }
     for (int rifle = 2; rifle <= keys::kRifleCount; ++rifle) {
-        const keys::KeySpec* k = spec(keys::ownershipKey(rifle));
+        const keys::KeyEntry* k = entryFor(keys::ownershipKey(rifle));
         ASSERT_NE(k, nullptr) << rifle;
         EXPECT_FALSE(k->integer);
     }
     for (std::string_view key : {keys::Coins, keys::DeerLevelCompleted, keys::StartDeerlevel, keys::Sniper,
                                  keys::TotalScore, keys::TutorialLevel, keys::Level})
-        EXPECT_TRUE(spec(key) && spec(key)->integer) << key;
+        EXPECT_TRUE(entryFor(key) && entryFor(key)->integer) << key;
     for (std::string_view key : {keys::Music, keys::QualityLevel})
-        EXPECT_TRUE(spec(key) && !spec(key)->integer) << key;
+        EXPECT_TRUE(entryFor(key) && !entryFor(key)->integer) << key;
 }
 
 TEST_F(StoreCatalogueTest, ARowOfTheOtherTypeReadsAbsentUntilTheNextWrite) {
-    for (const keys::KeySpec& k : keys::catalogue()) {
+    for (const keys::KeyEntry& k : keys::catalogue()) {
         const std::string key(k.key);
         SCOPED_TRACE(key);
         sql("DELETE FROM prefs");
