@@ -108,6 +108,9 @@ ControlsSettingsPanel& ControlsSettingsPanel::build(eng::Scene& s, Object& paren
 void ControlsSettingsPanel::onEnable() {
     ++openCount_;
     settings_ = ControlSettings::load();
+    // Outside a level (the menu) the switch shows what is stored, once it is.
+    if (eng::PreferenceStore::hasKey(game::keys::SubtitlesOn))
+        Subtitles::enabled = eng::PreferenceStore::getInt(game::keys::SubtitlesOn) != 0;
     listening_ = false;
     status_.clear();
     refresh();
