@@ -23,8 +23,8 @@ int BindingStore::load() const {
         if (InputBindings::setKeysFromText(b.name, text))
             ++rebound;
         else
-            Log::warningf("Stored binding {} = '{}' isn't readable; {} keeps its default keys", keyFor(b.name), text,
-                          b.name.str());
+            Log::warningf("Stored binding {} = '{}' isn't readable; {} keeps its default keys",
+                          keyFor(b.name), text, b.name.str());
     }
     return rebound;
 }

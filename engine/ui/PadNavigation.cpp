@@ -32,7 +32,8 @@ Vec2 direction() {
     if (Input::getGamepadButton(GB::DpadUp)) d.y += 1.f;
     if (Input::getGamepadButton(GB::DpadDown)) d.y -= 1.f;
     if (d == Vec2(0)) {
-        const Vec2 stick(Input::getGamepadAxis(GamepadAxis::LeftX), Input::getGamepadAxis(GamepadAxis::LeftY));
+        const Vec2 stick(Input::getGamepadAxis(GamepadAxis::LeftX),
+                         Input::getGamepadAxis(GamepadAxis::LeftY));
         if (std::abs(stick.x) > 0.6f || std::abs(stick.y) > 0.6f) {
             if (std::abs(stick.x) >= std::abs(stick.y))
                 d.x = stick.x > 0.f ? 1.f : -1.f;

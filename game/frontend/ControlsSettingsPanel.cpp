@@ -31,10 +31,14 @@ eng::BindingStore bindings() { return eng::BindingStore(std::string(game::keys::
 
 const char* label(ControlsSettingsPanel::Setting s) {
     switch (s) {
-    case ControlsSettingsPanel::Setting::Look: return "Mouse look";
-    case ControlsSettingsPanel::Setting::Zoomed: return "Scope look";
-    case ControlsSettingsPanel::Setting::PadSpeed: return "Stick look";
-    case ControlsSettingsPanel::Setting::DeadZone: return "Stick dead zone";
+    case ControlsSettingsPanel::Setting::Look:
+        return "Mouse look";
+    case ControlsSettingsPanel::Setting::Zoomed:
+        return "Scope look";
+    case ControlsSettingsPanel::Setting::PadSpeed:
+        return "Stick look";
+    case ControlsSettingsPanel::Setting::DeadZone:
+        return "Stick dead zone";
     }
     return "";
 }
@@ -62,11 +66,15 @@ ControlsSettingsPanel& ControlsSettingsPanel::build(eng::Scene& s, Object& paren
     float y = -110.f;
     for (Setting which : numeric) {
         const std::string name = std::string(label(which));
-        Object& l = kit::element(s, root, ("Label " + name).c_str(), Vec2(0.f, 1.f), Vec2(150, y), Vec2(240, 44));
+        Object& l =
+            kit::element(s, root, ("Label " + name).c_str(), Vec2(0.f, 1.f), Vec2(150, y), Vec2(240, 44));
         kit::text(l, name, 22, eng::TextAlign::MiddleLeft);
-        Object& minus = kit::button(s, root, ("Less " + name).c_str(), Vec2(0.f, 1.f), Vec2(300, y), Vec2(44, 44), "-", dark);
-        Object& v = kit::element(s, root, ("Value " + name).c_str(), Vec2(0.f, 1.f), Vec2(385, y), Vec2(120, 44));
-        Object& plus = kit::button(s, root, ("More " + name).c_str(), Vec2(0.f, 1.f), Vec2(470, y), Vec2(44, 44), "+", dark);
+        Object& minus = kit::button(s, root, ("Less " + name).c_str(), Vec2(0.f, 1.f), Vec2(300, y),
+                                    Vec2(44, 44), "-", dark);
+        Object& v =
+            kit::element(s, root, ("Value " + name).c_str(), Vec2(0.f, 1.f), Vec2(385, y), Vec2(120, 44));
+        Object& plus = kit::button(s, root, ("More " + name).c_str(), Vec2(0.f, 1.f), Vec2(470, y),
+                                   Vec2(44, 44), "+", dark);
         panel.rows_.push_back({which, &kit::text(v, "", 22, eng::TextAlign::MiddleCenter, kit::kAccent)});
         onClick(minus, ref, [which](ControlsSettingsPanel& p) { p.Step(which, -1); });
         onClick(plus, ref, [which](ControlsSettingsPanel& p) { p.Step(which, 1); });
@@ -97,9 +105,11 @@ ControlsSettingsPanel& ControlsSettingsPanel::build(eng::Scene& s, Object& paren
 
     Object& status = kit::element(s, root, "Status", Vec2(0.5f, 0.f), Vec2(0, 110), Vec2(940, 40));
     panel.statusText_ = &kit::text(status, "", 22, eng::TextAlign::MiddleCenter, kit::kAccent);
-    Object& reset = kit::button(s, root, "ResetControls", Vec2(0.5f, 0.f), Vec2(-120, 50), Vec2(220, 56), "RESET", dark);
+    Object& reset =
+        kit::button(s, root, "ResetControls", Vec2(0.5f, 0.f), Vec2(-120, 50), Vec2(220, 56), "RESET", dark);
     onClick(reset, ref, [](ControlsSettingsPanel& p) { p.ResetControls(); });
-    Object& back = kit::button(s, root, "Back", Vec2(0.5f, 0.f), Vec2(120, 50), Vec2(220, 56), "BACK", kit::kAccent);
+    Object& back =
+        kit::button(s, root, "Back", Vec2(0.5f, 0.f), Vec2(120, 50), Vec2(220, 56), "BACK", kit::kAccent);
     onClick(back, ref, [](ControlsSettingsPanel& p) { p.Close(); });
     root.setActive(false);
     return panel;
@@ -201,7 +211,8 @@ void ControlsSettingsPanel::onFrame() {
         status_ = fmt::format("{} = {}", rebinding_.str(), eng::keyName(key));
         if (!clash.empty()) {
             status_ += "  - also used by";
-            for (size_t i = 0; i < clash.size(); ++i) status_ += (i ? ", " : " ") + clash[i].str();
+            for (size_t i = 0; i < clash.size(); ++i)
+                status_ += (i ? ", " : " ") + clash[i].str();
         }
         eng::Log::infof("Controls: {}", status_);
         refresh();
@@ -222,19 +233,29 @@ void ControlsSettingsPanel::refresh() {
         eng::Text* t = r.value.get();
         if (!t) continue;
         switch (r.setting) {
-        case Setting::Look: t->text = fmt::format("{:.3f} deg", settings_.degreesPerCount); break;
-        case Setting::Zoomed: t->text = fmt::format("x{:.1f}", settings_.zoomedScale); break;
-        case Setting::PadSpeed: t->text = fmt::format("{:.0f} deg/s", settings_.padDegreesPerSecond); break;
-        case Setting::DeadZone: t->text = fmt::format("{:.0f} %", settings_.padDeadZone * 100.f); break;
+        case Setting::Look:
+            t->text = fmt::format("{:.3f} deg", settings_.degreesPerCount);
+            break;
+        case Setting::Zoomed:
+            t->text = fmt::format("x{:.1f}", settings_.zoomedScale);
+            break;
+        case Setting::PadSpeed:
+            t->text = fmt::format("{:.0f} deg/s", settings_.padDegreesPerSecond);
+            break;
+        case Setting::DeadZone:
+            t->text = fmt::format("{:.0f} %", settings_.padDeadZone * 100.f);
+            break;
         }
     }
     if (eng::Text* t = invertText_.get()) t->text = settings_.invertY ? "Invert Y: ON" : "Invert Y: OFF";
-    if (eng::Text* t = handText_.get()) t->text = settings_.leftHanded ? "Touch layout: LEFT-HANDED" : "Touch layout: RIGHT-HANDED";
+    if (eng::Text* t = handText_.get())
+        t->text = settings_.leftHanded ? "Touch layout: LEFT-HANDED" : "Touch layout: RIGHT-HANDED";
     for (auto& [name, text] : bindTexts_) {
         eng::Text* t = text.get();
         if (!t) continue;
         const bool clash = !eng::InputBindings::conflicts(name).empty();
-        t->text = fmt::format("{}: {}{}", name.str(), eng::InputBindings::keysText(name), clash ? "  (!)" : "");
+        t->text =
+            fmt::format("{}: {}{}", name.str(), eng::InputBindings::keysText(name), clash ? "  (!)" : "");
         if (listening_ && name == rebinding_) t->text = name.str() + ": ...";
     }
     if (eng::Text* t = subtitleText_.get()) t->text = Subtitles::enabled ? "Subtitles: ON" : "Subtitles: OFF";

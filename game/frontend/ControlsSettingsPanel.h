@@ -12,14 +12,14 @@ namespace eng {
 class Object;
 class Scene;
 class Text;
-}
+} // namespace eng
 
 /// The controls settings: look sensitivity (normal and in the scope), invert Y, stick look speed and dead
 /// zone, the left-handed touch layout and a key for every button, with clashes named and a reset. Each
 /// change is stored at once and reaches a rig in the scene at once. Built as a panel of its own so both the
 /// gameplay pause panel and the menu's settings can host it.
 class ControlsSettingsPanel : public eng::Behaviour {
-public:
+  public:
     enum class Setting { Look, Zoomed, PadSpeed, DeadZone };
 
     /// Builds the hidden panel under `parent` (a canvas or a panel) and returns its component.
@@ -49,7 +49,7 @@ public:
     void onDisable() override;
     void onFrame() override;
 
-private:
+  private:
     void changed();
     void refresh();
 

@@ -8,12 +8,12 @@ class TextTyper;
 /// once; once the START button is up, Return or Space presses it (the gamepad's A does, through the pad's
 /// focus on the button).
 class BriefingSkip : public eng::Behaviour {
-public:
+  public:
     eng::Ref<TextTyper> typer;
 
     void onFrame() override;
 
-private:
+  private:
     long finishedFrame_ = -1;
     bool started_ = false;
 };

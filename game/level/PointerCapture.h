@@ -12,7 +12,7 @@ class Object;
 /// briefing on, as long as none of the listed panels is open and the window has the focus. A panel frees it
 /// and closing it takes it back; after a focus loss a click into the view takes it back.
 class PointerCapture : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::Ref<eng::Object>> panels; // pause, outcome and notice panels
 
     /// Whether this frame's rules want the pointer held.
@@ -22,7 +22,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     bool inPlay() const;
     void apply(bool captured);
 

@@ -32,7 +32,8 @@ std::string Subtitles::sideOf(const eng::Vec3& listener, float yawDegrees, const
 
 std::string Subtitles::growlLine(std::string_view species, const std::string& side) {
     std::string name(species);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     const bool vowel = !name.empty() && std::string_view("aeiou").find(name[0]) != std::string_view::npos;
     return std::string(vowel ? "An " : "A ") + name + " growls, " + side;
 }

@@ -15,9 +15,9 @@ class Text;
 /// the countdown's last ten seconds) on the HUD for a few seconds. On by default for the first level; the
 /// store's "Subtitles" row, once written, decides for every level.
 class Subtitles : public eng::Behaviour {
-public:
-    eng::Ref<eng::Text> line;  // on the same object when not set
-    float showSeconds = 3.f;   // real seconds a line stays
+  public:
+    eng::Ref<eng::Text> line; // on the same object when not set
+    float showSeconds = 3.f;  // real seconds a line stays
 
     static inline bool enabled = false;
 
@@ -34,7 +34,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     static inline Subtitles* current_ = nullptr;
     double hideAt_ = 0;
     bool warned10_ = false;

@@ -19,5 +19,7 @@ void ZoomSliderFollower::onFrame() {
     const float step = std::clamp(float(gun->IndexZoom), sl->minValue(), sl->maxValue());
     if (sl->value() != step) sl->setValueWithoutNotify(step);
     if (eng::Text* t = stepText.get())
-        t->text = steps > 0 ? std::to_string(std::clamp(gun->IndexZoom, 0, steps - 1) + 1) + "/" + std::to_string(steps) : "";
+        t->text = steps > 0 ? std::to_string(std::clamp(gun->IndexZoom, 0, steps - 1) + 1) + "/" +
+                                  std::to_string(steps)
+                            : "";
 }

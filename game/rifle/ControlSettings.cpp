@@ -51,7 +51,8 @@ void ControlSettings::apply(const FPSController& look, std::span<Gun* const> gun
     eng::BindingStore(std::string(keys::BindPrefix)).load();
     for (Gun* g : guns)
         if (g) g->ZoomSensitive = std::clamp(zoomedScale, 0.05f, 5.f);
-    eng::Log::infof("Controls: {:.3f} deg per mouse count, scope x{:.2f}, invert Y {}, stick {:.0f} deg/s, dead zone "
-                    "{:.0f} %",
-                    degreesPerCount, zoomedScale, invertY ? "on" : "off", padDegreesPerSecond, padDeadZone * 100.f);
+    eng::Log::infof(
+        "Controls: {:.3f} deg per mouse count, scope x{:.2f}, invert Y {}, stick {:.0f} deg/s, dead zone "
+        "{:.0f} %",
+        degreesPerCount, zoomedScale, invertY ? "on" : "off", padDegreesPerSecond, padDeadZone * 100.f);
 }

@@ -24,7 +24,8 @@ class BindingStoreTest : public ::testing::Test {
         eng::Log::setEcho(false);
         eng::Log::clear();
         InputBindings::restoreDefaults();
-        file = (fs::temp_directory_path() / ("longshot-bindings-" + std::to_string(::getpid()) + ".db")).string();
+        file = (fs::temp_directory_path() / ("longshot-bindings-" + std::to_string(::getpid()) + ".db"))
+                   .string();
         fs::remove(file);
         PreferenceStore::open(file);
     }

@@ -45,7 +45,8 @@ TEST_F(RebindingTest, ConflictsNameEveryOtherButtonOnTheKey) {
         InputBindings::restoreDefaults();
         std::vector<Name> got = InputBindings::bindKey(c.button, c.key);
         EXPECT_EQ(got.size(), c.clashes.size());
-        for (const char* n : c.clashes) EXPECT_TRUE(has(got, n)) << n;
+        for (const char* n : c.clashes)
+            EXPECT_TRUE(has(got, n)) << n;
         EXPECT_EQ(InputBindings::conflicts(c.button), got);
     }
     EXPECT_TRUE(InputBindings::bindKey("NoSuchButton", Key::E).empty());

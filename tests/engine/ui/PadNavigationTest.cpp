@@ -23,7 +23,8 @@ class PadNavigationTest : public UIFixture {
         middle = &UIFactory::button(canvas, "Middle", "M", Vec2(0.5f), Vec2(0, 10), Vec2(160, 60));
         right = &UIFactory::button(canvas, "Right", "R", Vec2(0.5f), Vec2(300, 0), Vec2(160, 60));
         below = &UIFactory::button(canvas, "Below", "B", Vec2(0.5f), Vec2(0, -200), Vec2(160, 60));
-        for (Button* b : {left, middle, right, below}) b->onClick.add([this, b] { clicked.push_back(b); });
+        for (Button* b : {left, middle, right, below})
+            b->onClick.add([this, b] { clicked.push_back(b); });
         InputState::get().padAdded(7);
         step();
     }
@@ -48,9 +49,10 @@ TEST_F(PadNavigationTest, TheDpadWalksTheButtonsAndAPressesTheFocusedOne) {
     const struct {
         GamepadButton dir;
         Button** to;
-    } walk[] = {{GamepadButton::DpadRight, &right}, {GamepadButton::DpadRight, &right}, // nothing further right
-                {GamepadButton::DpadLeft, &middle}, {GamepadButton::DpadDown, &below},
-                {GamepadButton::DpadUp, &middle},   {GamepadButton::DpadLeft, &left}};
+    } walk[] = {
+        {GamepadButton::DpadRight, &right}, {GamepadButton::DpadRight, &right}, // nothing further right
+        {GamepadButton::DpadLeft, &middle}, {GamepadButton::DpadDown, &below},
+        {GamepadButton::DpadUp, &middle},   {GamepadButton::DpadLeft, &left}};
     for (const auto& w : walk) {
         press(w.dir);
         EXPECT_EQ(focus(), *w.to) << (*w.to)->object().name();
@@ -79,7 +81,8 @@ TEST_F(PadNavigationTest, CoveredButtonsAndACapturedPointerTakeNoFocus) {
     cover.raycastTarget = true;
     step();
     EXPECT_NE(focus(), middle);
-    for (const auto& [b, c] : ui().padNavigation().candidates()) EXPECT_NE(b, middle);
+    for (const auto& [b, c] : ui().padNavigation().candidates())
+        EXPECT_NE(b, middle);
 
     eng::Cursor::setLocked(true);
     step();

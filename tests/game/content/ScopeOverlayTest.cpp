@@ -48,9 +48,7 @@ class ScopeOverlayTest : public ::testing::Test {
 };
 
 TEST_F(ScopeOverlayTest, DarkEverywhereOutsideARoundLensAtEveryShape) {
-    const struct {
-        int w, h;
-    } shapes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2400, 1080}, {800, 800}};
+    const struct { int w, h; } shapes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2400, 1080}, {800, 800}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         eng::Screen::setSize(shape.w, shape.h);

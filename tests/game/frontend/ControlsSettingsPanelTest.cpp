@@ -1,5 +1,6 @@
 // The controls settings panel driven through its buttons: steps stored and felt by a rig at once, invert Y,
 // rebinding with the clash named, Escape cancelling a rebind and then closing, and the reset.
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/HudKit.h"
-#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/level/StoreKeys.h"
 #include "game/rifle/FPSController.h"
 
@@ -90,7 +90,8 @@ TEST_F(ControlsSettingsPanelTest, StepsAreStoredAndReachTheRigAtOnce) {
     EXPECT_EQ(PreferenceStore::getInt(keys::SubtitlesOn, -1), 1);
     EXPECT_EQ(label("Subtitles"), "Subtitles: ON");
     // Ranges hold however often a button is pressed.
-    for (int i = 0; i < 40; ++i) panel->Step(ControlsSettingsPanel::Setting::Look, 1);
+    for (int i = 0; i < 40; ++i)
+        panel->Step(ControlsSettingsPanel::Setting::Look, 1);
     EXPECT_EQ(PreferenceStore::getInt(keys::LookSensitivity), 1000);
 }
 

@@ -22,14 +22,20 @@ TEST(SubtitleSide, TheSideFollowsTheListenersHeading) {
     };
     // Yaw 0 faces +z; +x is to the right.
     const Case cases[] = {
-        {0.f, {0, 0, 20}, "ahead"},           {0.f, {0, 0, -20}, "behind you"},
-        {0.f, {20, 0, 0}, "to your right"},   {0.f, {-20, 0, 0}, "to your left"},
-        {0.f, {-10, 0, -14}, "behind you, left"}, {0.f, {10, 3, 14}, "ahead, right"},
-        {90.f, {20, 0, 0}, "ahead"},          {90.f, {0, 0, 20}, "to your left"},
-        {180.f, {0, 0, 20}, "behind you"},    {0.f, {0, 5, 0}, "close by"},
+        {0.f, {0, 0, 20}, "ahead"},
+        {0.f, {0, 0, -20}, "behind you"},
+        {0.f, {20, 0, 0}, "to your right"},
+        {0.f, {-20, 0, 0}, "to your left"},
+        {0.f, {-10, 0, -14}, "behind you, left"},
+        {0.f, {10, 3, 14}, "ahead, right"},
+        {90.f, {20, 0, 0}, "ahead"},
+        {90.f, {0, 0, 20}, "to your left"},
+        {180.f, {0, 0, 20}, "behind you"},
+        {0.f, {0, 5, 0}, "close by"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Subtitles::sideOf({0, 0, 0}, c.yaw, c.source), c.side) << c.yaw << " " << c.source.x << "," << c.source.z;
+        EXPECT_EQ(Subtitles::sideOf({0, 0, 0}, c.yaw, c.source), c.side)
+            << c.yaw << " " << c.source.x << "," << c.source.z;
 }
 
 TEST(SubtitleSide, TheLineNamesTheAnimal) {

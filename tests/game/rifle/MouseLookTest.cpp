@@ -60,7 +60,8 @@ TEST_F(MouseLookTest, EveryZoomStepOfEveryRifleTurnsTheSameShareOfItsView) {
 TEST_F(MouseLookTest, TheHighestZoomMovesTheAimLessThanATenthOfAMetreAt100MetresPerCount) {
     float narrowest = 1e9f;
     for (const auto& rifle : game::rifles::kAll)
-        for (float f : rifle.zoomFov) narrowest = std::min(narrowest, f);
+        for (float f : rifle.zoomFov)
+            narrowest = std::min(narrowest, f);
     Rig r = quietRig();
     r.gun->ZoomFOVLists = {narrowest};
     r.gun->Zooming = true;
@@ -73,7 +74,7 @@ TEST_F(MouseLookTest, TheHighestZoomMovesTheAimLessThanATenthOfAMetreAt100Metres
 struct SettingsCase {
     float degreesPerCount, zoomedScale;
     bool invertY;
-    float stepFov; // 0: unzoomed
+    float stepFov;          // 0: unzoomed
     float expectX, expectY; // degrees for a move of (10, 10) counts
 };
 
@@ -81,8 +82,8 @@ TEST_F(MouseLookTest, StoredSettingsChangeTheTurnAndInvertY) {
     const SettingsCase cases[] = {
         {0.25f, 1.f, false, 0.f, 2.5f, 2.5f},
         {0.25f, 1.f, true, 0.f, 2.5f, -2.5f},
-        {0.1f, 0.5f, false, 12.f, 0.1f, 0.1f},  // 0.1 x 0.5 x 12/60 per count
-        {0.1f, 2.f, true, 6.f, 0.2f, -0.2f},    // 0.1 x 2 x 6/60
+        {0.1f, 0.5f, false, 12.f, 0.1f, 0.1f}, // 0.1 x 0.5 x 12/60 per count
+        {0.1f, 2.f, true, 6.f, 0.2f, -0.2f},   // 0.1 x 2 x 6/60
     };
     Rig r = quietRig();
     for (const SettingsCase& c : cases) {
