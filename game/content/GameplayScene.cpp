@@ -236,6 +236,9 @@ void buildGameplay(Scene& s) {
     auto& capture = s.createObject("PointerCapture").addComponent<PointerCapture>();
     capture.panels = {panels.pause, panels.gameOver, panels.levelComplete, panels.instructions,
                       eng::Ref<Object>(&panels.notice->object()), eng::Ref<Object>(&panels.controls->object())};
+    // The tutorial's hints with a NEXT button want the pointer too.
+    if (auto* tut = managerObj.getComponent<TutorialHandler>())
+        for (const eng::Ref<Object>& hint : {tut->one, tut->two, tut->three, tut->four}) capture.panels.push_back(hint);
     eng::Ref<ControlsSettingsPanel> controlsPanel = panels.controls;
     if (auto* b = panels.pauseControls.get())
         b->onClick.add([controlsPanel] {

@@ -135,10 +135,10 @@ Hud build(Scene& s) {
     sl.fillRect = fill.getComponent<eng::RectTransform>();
     sl.setWholeNumbers(true);
     h.zoomSlider = &sl;
-    // Named above, its step below; it follows the zoom however the zoom changes.
+    // Named above, its step beside its foot; it follows the zoom however the zoom changes.
     Object& zoomLabel = element(s, slider, "Label", Vec2(0.5f, 1.f), Vec2(0, 22), Vec2(90, 30));
     text(zoomLabel, "ZOOM", 20, eng::TextAlign::MiddleCenter);
-    Object& zoomStep = element(s, slider, "Step", Vec2(0.5f, 0.f), Vec2(0, -22), Vec2(90, 30));
+    Object& zoomStep = element(s, slider, "Step", Vec2(0.f, 0.f), Vec2(-32, 15), Vec2(50, 30));
     auto& follower = slider.addComponent<ZoomSliderFollower>();
     follower.stepText = &text(zoomStep, "", 20, eng::TextAlign::MiddleCenter, kAccent);
 
