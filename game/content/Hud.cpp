@@ -18,6 +18,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/content/GroupAlphaFollower.h"
 #include "game/level/SceneFadeInOut.h"
+#include "game/level/HudUntilPlay.h"
 #include "game/level/Subtitles.h"
 #include "game/level/Timer.h"
 #include "game/level/ZoomSliderFollower.h"
@@ -88,6 +89,7 @@ Hud build(Scene& s) {
     Object& play = canvas(s, "GamePlay", 110);
     h.gameplayCanvas = &play;
     h.gameplayGroup = &play.addComponent<eng::CanvasGroup>();
+    play.addComponent<HudUntilPlay>(); // nothing of it behind the briefing
     Object& dimg = element(s, play, "Dimg", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
     dimg.getComponent<eng::RectTransform>()->stretch();
     auto& vignette = image(dimg, Vec4(1));
