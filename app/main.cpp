@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     if (!storePath.empty() && storePath != ":memory:")
         eng::AnalyticsService::install(std::make_unique<eng::LocalAnalytics>(
             (std::filesystem::path(storePath).parent_path() / "analytics").string()));
+    if (!run.graphics.empty()) eng::PreferenceStore::setString(game::keys::QualityLevel, run.graphics);
     int firstScene = 0;
     if (level > 0 || rifle > 0) {
         // The menu hands its choice to the gameplay scene through the store; do the same here.
