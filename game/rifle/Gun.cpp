@@ -318,7 +318,9 @@ void Gun::onFrame() {
         if (lens) lens->setEnabled(true);
         if (IndexZoom >= 0 && IndexZoom < int(ZoomFOVLists.size())) {
             const float step = ZoomFOVLists[size_t(IndexZoom)];
-            MouseSensitiveZoom = MouseSensitive * 0.16f / 10.f * step;
+            // The look scales with the step's share of the unzoomed view.
+            const float wide = fovTemp > 1.f ? fovTemp : 60.f;
+            MouseSensitiveZoom = MouseSensitive * ZoomSensitive * step / wide;
             cam->setFieldOfView(cam->fieldOfView() + (step - cam->fieldOfView()) * zoomEase());
         }
     } else {
