@@ -50,6 +50,7 @@
 #include "game/wildlife/DeerSpawning.h"
 #include "game/wildlife/Ovik_Environment.h"
 #include "game/wildlife/Ovik_SniperManager.h"
+#include "game/wildlife/SelfDamage.h"
 #include "game/wildlife/WaypointGroup.h"
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
@@ -239,6 +240,9 @@ void buildGameplay(Scene& s) {
     // The tutorial's hints with a NEXT button want the pointer too.
     if (auto* tut = managerObj.getComponent<TutorialHandler>())
         for (const eng::Ref<Object>& hint : {tut->one, tut->two, tut->three, tut->four}) capture.panels.push_back(hint);
+    // The hit's red flash stays off the panels.
+    for (Object* r : sniperRigs)
+        if (auto* harm = r->getComponent<SelfDamage>()) harm->panels = capture.panels;
     eng::Ref<ControlsSettingsPanel> controlsPanel = panels.controls;
     if (auto* b = panels.pauseControls.get())
         b->onClick.add([controlsPanel] {

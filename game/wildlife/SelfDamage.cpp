@@ -85,6 +85,8 @@ void SelfDamage::downedHit() {
 void SelfDamage::onGui() {
     hitalpha -= hitalpha / 100.f;
     if (!TextureDamage || hitalpha <= 0.f) return;
+    for (const eng::Ref<eng::Object>& p : panels)
+        if (const eng::Object* o = p.get(); o && o->activeInHierarchy()) return;
     const eng::Vec4 before = eng::Gui::color;
     eng::Gui::color = eng::Vec4(1.f, 1.f, 1.f, hitalpha);
     eng::Gui::drawTexture(eng::Rect{0.f, 0.f, float(eng::Screen::width()), float(eng::Screen::height())},

@@ -4,9 +4,11 @@
 #include "engine/core/Statics.h"
 
 #include <memory>
+#include <vector>
 
 namespace eng {
 struct AudioClip;
+class Object;
 class Texture;
 class UIImage;
 }
@@ -38,6 +40,9 @@ class SelfDamage : public eng::Behaviour {
     // a hit finds the bar empty the view starts rolling over and the look controller stops.
     eng::Ref<BloodScreen> bloodScreen;
     eng::Ref<PlayerDeath> deathRoll;
+    // The screen's panels (pause, game over, ...): the flash is drawn after every canvas, so while one of
+    // these is shown it is left out rather than tint the panel red.
+    std::vector<eng::Ref<eng::Object>> panels;
 
     /// One hit on the player, taking `d` off the health bar.
     void Damage(float d);

@@ -5,7 +5,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/SceneFadeInOut.h"
 #include "game/wildlife/BloodScreen.h"
 #include "game/wildlife/PlayerDeath.h"
@@ -145,6 +147,37 @@ TEST_F(PredatorTest, OverlayFadesOnePercentPerGuiPass) {
     EXPECT_EQ(q.texture, pl.health->TextureDamage);
     EXPECT_EQ(eng::Gui::color, Vec4(0.5f, 0.5f, 0.5f, 0.5f));
     eng::Gui::color = Vec4(1.f);
+}
+
+// The flash is drawn after every canvas, so it stays off while a panel (game over, pause) is shown and comes
+// back over play once the panel closes; the panel's own quads are then the last drawn.
+TEST_F(PredatorTest, FlashNeverDrawsOverAShownPanel) {
+    Player pl = player();
+    pl.health->TextureDamage = eng::ProceduralTextures::texture(
+        eng::ProceduralTextures::radialGradient(16, Vec4(1, 0, 0, 0), Vec4(1, 0, 0, 1)));
+    eng::Object& canvas = scene->createObject("Panels");
+    canvas.addComponent<eng::Canvas>();
+    eng::Object& over = scene->createObject("GameOverPanel", &canvas);
+    over.addComponent<eng::RectTransform>().sizeDelta = eng::Vec2(400, 300);
+    const Vec4 panelColour(0.1f, 0.1f, 0.1f, 0.9f);
+    over.addComponent<eng::UIImage>().color = panelColour;
+    pl.health->panels = {eng::Ref<eng::Object>(&over), eng::Ref<eng::Object>()}; // a lost panel is skipped
+    step();
+    const auto flashes = [&] {
+        int n = 0;
+        for (const eng::Draw2D::Quad& q : eng::Draw2D::quads()) n += q.texture == pl.health->TextureDamage;
+        return n;
+    };
+    pl.health->Damage(0.1f);
+    step();
+    EXPECT_EQ(flashes(), 0);
+    ASSERT_FALSE(eng::Draw2D::quads().empty());
+    EXPECT_EQ(eng::Draw2D::quads().back().color, panelColour) << "the panel is drawn last";
+
+    over.setActive(false);
+    pl.health->Damage(0.1f);
+    step();
+    EXPECT_EQ(flashes(), 1);
 }
 
 // The death flag starts every scene cleared; without a screen fade a downed player's screen counts as dark.
