@@ -112,7 +112,16 @@ Hud build(Scene& s) {
     Object& clockFace = element(s, clock, "Time", Vec2(0.5f), Vec2(0), Vec2(160, 50));
     // The countdown writes the text on its own object, so Timer sits on the face.
     text(clockFace, "00:00", 36, eng::TextAlign::MiddleCenter);
-    clockFace.addComponent<Timer>();
+    auto& timer = clockFace.addComponent<Timer>();
+    // The last ten seconds blink a "!" either side of the digits.
+    Object& warning = element(s, clock, "Warning", Vec2(0.5f), Vec2(0), Vec2(170, 56));
+    for (float side : {-1.f, 1.f}) {
+        Object& mark = element(s, warning, side < 0.f ? "Left" : "Right", Vec2(0.5f), Vec2(side * 72.f, 0),
+                               Vec2(20, 50));
+        text(mark, "!", 36, eng::TextAlign::MiddleCenter, timer.warningColour);
+    }
+    warning.setActive(false);
+    timer.warning = &warning;
     // Under ten seconds the clock pulses.
     auto& pulse = clock.addComponent<eng::Animator>();
     auto beat = std::make_shared<eng::AnimationClip>("Pulse");

@@ -13,6 +13,7 @@
 #include "game/content/Sounds.h"
 #include "game/content/HudKit.h"
 #include "game/wildlife/BloodScreen.h"
+#include "game/wildlife/HealthPercent.h"
 #include "game/wildlife/PlayerDeath.h"
 #include "game/wildlife/SelfDamage.h"
 
@@ -96,17 +97,21 @@ eng::UIImage& healthBar(eng::Scene& s, const hud::Hud& h) {
             "Player harm: the HUD has no in-play overlay; the health bar gets a canvas of its own");
         overlay = &canvas(s, "HealthCanvas", 5);
     }
-    Object& panel = element(s, *overlay, "Health", Vec2(0.f, 1.f), Vec2(140, -94), Vec2(250, 34));
+    Object& panel = element(s, *overlay, "Health", Vec2(0.f, 1.f), Vec2(170, -94), Vec2(310, 34));
     image(panel, kPanel);
     Object& label = element(s, panel, "Label", Vec2(0.f, 0.5f), Vec2(42, 0), Vec2(74, 28));
     text(label, "Health", 18, eng::TextAlign::MiddleLeft, kAccent);
-    Object& track = element(s, panel, "Track", Vec2(1.f, 0.5f), Vec2(-82, 0), Vec2(150, 14));
+    Object& track = element(s, panel, "Track", Vec2(1.f, 0.5f), Vec2(-142, 0), Vec2(150, 14));
     image(track, Vec4(0.02f, 0.02f, 0.02f, 0.7f));
     Object& fill = element(s, track, "Fill", Vec2(0.5f), Vec2(0), Vec2(150, 14));
     auto& bar = image(fill, Vec4(0.86f, 0.16f, 0.12f, 1.f));
     bar.type = eng::UIImage::Type::Filled;
     bar.fillMethod = eng::UIImage::FillMethod::Horizontal;
     bar.setFillAmount(1.f);
+    // The share as a number beside the bar, so the health doesn't rest on the red alone.
+    Object& share = element(s, panel, "Percent", Vec2(1.f, 0.5f), Vec2(-33, 0), Vec2(58, 28));
+    text(share, HealthPercent::format(1.f), 18, eng::TextAlign::MiddleRight);
+    share.addComponent<HealthPercent>().fill = &bar;
     return bar;
 }
 

@@ -18,8 +18,24 @@ std::string Timer::format(float secondsLeft) {
     return fmt::format("{:02}:{:02}", eng::math::roundToIntHalfAway(m), eng::math::roundToIntHalfAway(s));
 }
 
+bool Timer::warningShown(float secondsLeft) {
+    if (!(secondsLeft > 0.f && secondsLeft < 10.f)) return false;
+    return std::fmod(secondsLeft, 0.5f) >= 0.25f;
+}
+
+void Timer::showWarning(float secondsLeft) {
+    const bool last = secondsLeft > 0.f && secondsLeft < 10.f;
+    if (auto* t = txt.get(); t && last != warned_) t->color = last ? warningColour : digitsColour_;
+    warned_ = last;
+    if (eng::Object* w = warning.get()) {
+        const bool on = warningShown(secondsLeft);
+        if (w->activeSelf() != on) w->setActive(on);
+    }
+}
+
 void Timer::onStart() {
     txt = getComponent<eng::Text>();
+    if (auto* t = txt.get()) digitsColour_ = t->color;
     timeOver = false;
     fade_ = scene().findObjectOfType<SceneFadeInOut>(true);
 }
@@ -33,8 +49,10 @@ void Timer::onFrame() {
         sec = std::fmod(shown, 60.f);
         if (auto* t = txt.get()) t->text = format(shown);
         if (auto* a = clockAnim.get(); a && timeLeft < 10.f && !a->enabled()) a->setEnabled(true);
+        showWarning(shown);
     } else {
         timeLeft = 0.f;
+        showWarning(0.f);
         if (auto* t = txt.get()) t->text = "00:00";
         if (auto* f = fade_.get()) {
             f->sceneStarting = false;

@@ -65,6 +65,48 @@ TEST_F(LevelClockTest, CountsDownAndStartsTheClockUnderTenSeconds) {
     EXPECT_NEAR(Timer::timeLeft, 10.5f - 40 * kFrame, 1e-3f);
 }
 
+TEST(TimerWarning, BlinksTwiceASecondInTheLastTenSecondsOnly) {
+    struct Case {
+        float seconds;
+        bool shown;
+    };
+    const Case cases[] = {{10.4f, false}, {10.f, false}, {9.9f, true},  {9.7f, false}, {9.4f, true},
+                          {9.2f, false},  {0.3f, true},  {0.1f, false}, {0.f, false},  {-1.f, false}};
+    for (const auto& c : cases) EXPECT_EQ(Timer::warningShown(c.seconds), c.shown) << c.seconds;
+}
+
+// Under ten seconds the digits turn the warning colour and the "!" mark blinks; at zero the digits get their
+// own colour back and the mark goes.
+TEST_F(LevelClockTest, TheLastTenSecondsBlinkAMarkBesideRedDigits) {
+    makeFade();
+    eng::Object& o = scene->createObject("Countdown");
+    auto& text = o.addComponent<eng::Text>();
+    const eng::Vec4 ink(0.9f, 0.9f, 0.8f, 1.f);
+    text.color = ink;
+    auto& timer = o.addComponent<Timer>();
+    eng::Object& mark = scene->createObject("Warning");
+    mark.setActive(false);
+    timer.warning = &mark;
+    Timer::timeLeft = 10.2f;
+
+    engine.runFrames(6, kFrame); // 10.1 s left
+    EXPECT_EQ(text.color, ink);
+    EXPECT_FALSE(mark.activeSelf());
+    int on = 0, off = 0;
+    for (int i = 0; i < 120; ++i) { // two seconds under ten
+        engine.frame(kFrame);
+        if (Timer::timeLeft >= 10.f) continue;
+        EXPECT_EQ(text.color, timer.warningColour);
+        EXPECT_EQ(mark.activeSelf(), Timer::warningShown(Timer::timeLeft));
+        (mark.activeSelf() ? on : off)++;
+    }
+    EXPECT_GT(on, 40);
+    EXPECT_GT(off, 40);
+    engine.runFrames(600, kFrame); // past zero
+    EXPECT_EQ(text.color, ink);
+    EXPECT_FALSE(mark.activeSelf());
+}
+
 // The frame whose time step takes the countdown below zero shows "00:00", not a negative minute.
 TEST_F(LevelClockTest, TheFrameThatCrossesZeroShowsZero) {
     makeFade();

@@ -8,8 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/level/SceneFadeInOut.h"
 #include "game/wildlife/BloodScreen.h"
+#include "game/wildlife/HealthPercent.h"
 #include "game/wildlife/PlayerDeath.h"
 #include "game/wildlife/enemyBullet.h"
 
@@ -178,6 +180,29 @@ TEST_F(PredatorTest, FlashNeverDrawsOverAShownPanel) {
     pl.health->Damage(0.1f);
     step();
     EXPECT_EQ(flashes(), 1);
+}
+
+TEST(HealthPercentFormat, WholePercentKeptInRange) {
+    const std::pair<float, const char*> cases[] = {{1.f, "100%"}, {0.75f, "75%"}, {0.005f, "1%"}, {0.004f, "0%"},
+                                                   {0.f, "0%"},   {1.5f, "100%"}, {-0.2f, "0%"},  {NAN, "0%"}};
+    for (const auto& [fill, shown] : cases) EXPECT_EQ(HealthPercent::format(fill), shown) << fill;
+}
+
+// The number beside the bar follows the fill in the frame of the hit.
+TEST_F(PredatorTest, HealthNumberFollowsTheBarAfterEachHit) {
+    Player pl = player();
+    eng::Object& share = scene->createObject("Percent");
+    auto& label = share.addComponent<eng::Text>();
+    share.addComponent<HealthPercent>().fill = pl.bar;
+    pl.bar->setFillAmount(1.f);
+    step();
+    EXPECT_EQ(label.text, "100%");
+    const char* expected[] = {"70%", "40%", "10%", "0%"};
+    for (const char* e : expected) {
+        pl.health->Damage(0.3f);
+        step();
+        EXPECT_EQ(label.text, e);
+    }
 }
 
 // The death flag starts every scene cleared; without a screen fade a downed player's screen counts as dark.
