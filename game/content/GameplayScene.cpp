@@ -18,6 +18,7 @@
 #include "game/content/PlayerHarmRig.h"
 #include "game/content/Predators.h"
 #include "game/content/Pictures.h"
+#include "game/content/PredatorKinds.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
 #include "game/content/RifleFit.h"
@@ -110,6 +111,11 @@ void buildScoring(Scene& s, Object& playCanvas) {
             pm.*sp.points.body = pictures::zonePicture(sp, Z::Body);
             pm.*sp.points.leg = pictures::zonePicture(sp, Z::Leg);
         }
+    for (const predators::Species& pr : predators::kAll) { // and so does each predator's
+        pm.*pr.points.head = pictures::zonePicture(pr, Z::Head);
+        pm.*pr.points.body = pictures::zonePicture(pr, Z::Body);
+        pm.*pr.points.leg = pictures::zonePicture(pr, Z::Leg);
+    }
 }
 
 void buildGameplay(Scene& s) {

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/MathUtil.h"
+#include "game/content/AnimalKinds.h"
+#include "game/level/PointsManager.h"
 
 #include <array>
 #include <string_view>
@@ -27,6 +29,7 @@ struct Species {
     int health;
     Kind kind;
     float chaseDistance, shootDistance, shootOnSightDist, bulletRange, shootTime, playerDamage;
+    species::PointsPictures points; // its scoring pictures on the points pop-up
 };
 
 // Chargers turn on the player from further than they are placed, so they come as soon as the rifle is up;
@@ -55,7 +58,8 @@ inline const std::array<Species, 5> kAll = {{
      0.f,
      3.6f,
      1.1f,
-     0.25f},
+     0.25f,
+     {&::PointsManager::LeopardHead, &::PointsManager::LeopardBody, &::PointsManager::LeopardLeg}},
     {"Tiger",
      "Tiger",
      Build::Cat,
@@ -78,7 +82,8 @@ inline const std::array<Species, 5> kAll = {{
      14.f,
      16.f,
      1.6f,
-     0.3f},
+     0.3f,
+     {&::PointsManager::TigerHead, &::PointsManager::TigerBody, &::PointsManager::TigerLeg}},
     {"Lion",
      "Lion",
      Build::Cat,
@@ -101,7 +106,8 @@ inline const std::array<Species, 5> kAll = {{
      0.f,
      4.f,
      1.4f,
-     0.3f},
+     0.3f,
+     {&::PointsManager::LionHead, &::PointsManager::LionBody, &::PointsManager::LionLeg}},
     {"Bear",
      "Brown bear",
      Build::Bear,
@@ -124,7 +130,8 @@ inline const std::array<Species, 5> kAll = {{
      0.f,
      4.2f,
      1.8f,
-     0.4f},
+     0.4f,
+     {&::PointsManager::BearHead, &::PointsManager::BearBody, &::PointsManager::BearLeg}},
     {"Wolf",
      "Grey wolf",
      Build::Canine,
@@ -147,7 +154,8 @@ inline const std::array<Species, 5> kAll = {{
      0.f,
      0.f,
      0.f,
-     0.f},
+     0.f,
+     {&::PointsManager::WolfHead, &::PointsManager::WolfBody, &::PointsManager::WolfLeg}},
 }};
 
 /// The predator whose template is `templateName`, or null.

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/PredatorKinds.h"
 #include "game/level/StoreKeys.h"
 
 #include <array>
@@ -89,15 +90,21 @@ void PointsManager::DisableObj() {
         if (eng::Object* o = ref->get()) o->setActive(false);
 }
 
-// The key is the spawned root object's exact name, "<template>(Clone)", compared letter for letter. A species
-// without pictures (the swan goose) scores but, like an unknown name, keeps the picture.
+// The key is the spawned root object's exact name, "<template>(Clone)", compared letter for letter against
+// the species' and then the predators' rows. A species without pictures (the swan goose) scores but, like an
+// unknown name, keeps the picture.
 const PointsManager::Picture* PointsManager::pictureFor(const std::string& objectName, Zone zone) const {
     constexpr std::string_view kClone = "(Clone)";
     const std::string_view name = objectName;
     if (!name.ends_with(kClone)) return nullptr;
-    const game::species::Species* s = game::species::find(name.substr(0, name.size() - kClone.size()));
-    if (!s || !s->points.head) return nullptr;
-    const auto& p = s->points;
+    const std::string_view templateName = name.substr(0, name.size() - kClone.size());
+    const game::species::PointsPictures* rows = nullptr;
+    if (const game::species::Species* s = game::species::find(templateName))
+        rows = &s->points;
+    else if (const game::predators::Species* pr = game::predators::find(templateName))
+        rows = &pr->points;
+    if (!rows || !rows->head) return nullptr;
+    const auto& p = *rows;
     return &(this->*(zone == Zone::Head ? p.head : zone == Zone::Body ? p.body : p.leg));
 }
 

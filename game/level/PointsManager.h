@@ -13,8 +13,8 @@ class UIImage;
 }
 
 /// Zone points for a hit on an animal: adds them to "TotalScore" and shows a pop-up with the points and a
-/// picture of the struck body part of that animal. Each species' row (game/content/AnimalKinds) names the
-/// three picture fields below that are its own.
+/// picture of the struck body part of that animal. Each species' row (game/content/AnimalKinds) and each
+/// predator's row (game/content/PredatorKinds) names the three picture fields below that are its own.
 class PointsManager : public eng::Behaviour {
   public:
     /// The names this class answers (its method table); use them at every send and schedule.
@@ -44,6 +44,12 @@ class PointsManager : public eng::Behaviour {
     Picture CattleHead, CattleBody, CattleLeg;
     Picture ComodoHead, ComodoBody, ComodoLeg;
     Picture BuffaloHead, BuffaloBody, BuffaloLeg;
+    // The predators' pictures, named by their rows in game/content/PredatorKinds.
+    Picture LeopardHead, LeopardBody, LeopardLeg;
+    Picture TigerHead, TigerBody, TigerLeg;
+    Picture LionHead, LionBody, LionLeg;
+    Picture BearHead, BearBody, BearLeg;
+    Picture WolfHead, WolfBody, WolfLeg;
 
     int HeadShootPoint = 0;
     int BodyShootPoint = 0;

@@ -8,10 +8,13 @@
 #include "game/content/AnimalCalls.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/Content.h"
+#include "game/content/PredatorKinds.h"
 #include "game/content/RifleKinds.h"
 #include "game/content/Sounds.h"
 #include "game/level/GameManager.h"
 #include "game/level/PointsManager.h"
+#include "engine/core/Object.h"
+#include "engine/ui/UIImage.h"
 #include "game/rifle/Gun.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,39 @@ TEST_F(ContentTables, EachSpeciesRowGivesItsTemplateItsCallAndItsPictures) {
     EXPECT_EQ(withPictures, 12);                         // all but the swan goose
     EXPECT_EQ(pictures.size(), 3u * 12u);
     EXPECT_FALSE(eng::Log::contains("No sound named"));
+}
+
+// A shot predator's pop-up shows its own pictures too: each row's three are set, none shared with another
+// predator or a game animal, and the spawned predator's name finds them.
+TEST_F(ContentTables, EachPredatorRowGivesThePopupItsPictures) {
+    start(1);
+    PointsManager* pm = PointsManager::Instance;
+    ASSERT_NE(pm, nullptr);
+    std::set<const eng::Texture*> pictures;
+    for (const auto& sp : game::species::kAll)
+        if (sp.points.head)
+            for (auto slot : {sp.points.head, sp.points.body, sp.points.leg}) pictures.insert((pm->*slot).get());
+    const size_t animals = pictures.size();
+    eng::Object& shown = engine.scene().createObject("Shown");
+    auto& image = shown.addComponent<eng::UIImage>();
+    for (const auto& pr : game::predators::kAll) {
+        const std::string name(pr.templateName);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(eng::Templates::has(name));
+        eng::Object* predator = eng::Templates::spawn(name);
+        ASSERT_NE(predator, nullptr);
+        ASSERT_NE(pr.points.head, nullptr);
+        for (auto slot : {pr.points.head, pr.points.body, pr.points.leg}) {
+            ASSERT_NE(pm->*slot, nullptr);
+            pictures.insert((pm->*slot).get());
+        }
+        pm->ShowHeadImage(predator->name(), image);
+        EXPECT_EQ(image.texture, pm->*pr.points.head);
+        pm->ShowLegImage(predator->name(), image);
+        EXPECT_EQ(image.texture, pm->*pr.points.leg);
+    }
+    EXPECT_EQ(pictures.size(), animals + 3u * game::predators::kAll.size());
+    EXPECT_FALSE(eng::Log::contains("No points picture"));
 }
 
 } // namespace

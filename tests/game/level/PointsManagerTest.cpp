@@ -38,6 +38,12 @@ const AnimalRow kRows[] = {
     {"Cattle_prefab(Clone)", &PM::CattleHead, &PM::CattleBody, &PM::CattleLeg},
     {"Comodo_dragon(Clone)", &PM::ComodoHead, &PM::ComodoBody, &PM::ComodoLeg},
     {"Cape_buffalo(Clone)", &PM::BuffaloHead, &PM::BuffaloBody, &PM::BuffaloLeg},
+    // The predators take the shot the same way.
+    {"Leopard(Clone)", &PM::LeopardHead, &PM::LeopardBody, &PM::LeopardLeg},
+    {"Tiger(Clone)", &PM::TigerHead, &PM::TigerBody, &PM::TigerLeg},
+    {"Lion(Clone)", &PM::LionHead, &PM::LionBody, &PM::LionLeg},
+    {"Bear(Clone)", &PM::BearHead, &PM::BearBody, &PM::BearLeg},
+    {"Wolf(Clone)", &PM::WolfHead, &PM::WolfBody, &PM::WolfLeg},
 };
 
 class PointsManagerTest : public ::testing::Test {
@@ -58,7 +64,7 @@ class PointsManagerTest : public ::testing::Test {
         pm->HeadShootPoint = 100;
         pm->BodyShootPoint = 50;
         pm->LegShootPoint = 25;
-        // 36 distinct pictures, each named after its field.
+        // Distinct pictures, three to a row.
         int i = 0;
         for (const auto& r : kRows)
             for (Member m : {r.head, r.body, r.leg})
@@ -134,14 +140,15 @@ TEST_F(PointsManagerTest, EveryAnimalShowsItsOwnPictures) {
         EXPECT_EQ(imageOf(pm->BodyShoot).texture, pm->*r.body) << r.name;
         EXPECT_EQ(imageOf(pm->LegShoot).texture, pm->*r.leg) << r.name;
     }
-    EXPECT_EQ(score(), 12 * 175);
+    EXPECT_EQ(score(), int(std::size(kRows)) * 175);
 }
 
 TEST_F(PointsManagerTest, OtherNamesScoreButKeepThePicture) {
     pm->HeadShootPoints("Zebra(Clone)");
     const std::string before = shownPicture(pm->HeadShoot);
     const char* names[] = {
-        "Swan_goose_prefab(Clone)", "", "zebra(Clone)", "Zebra(clone)", "Zebra", "Zebra(Clone) ", "Enemy"};
+        "Swan_goose_prefab(Clone)", "", "zebra(Clone)", "Zebra(clone)", "Zebra", "Zebra(Clone) ", "Enemy",
+        "tiger(Clone)", "Tiger", "Brown bear(Clone)"};
     int expected = 100;
     for (const char* n : names) {
         pm->HeadShootPoints(n);
