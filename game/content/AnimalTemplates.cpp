@@ -135,7 +135,9 @@ void registerSpecies(const species::Species& sp) {
         voice.setSpatialBlend(1.f);
         voice.setPlayOnAwake(false);
         voice.setMaxDistance(250.f);
-        root.addComponent<AnimalCalls>().call = Sounds::bank().get(Sounds::callName(s));
+        auto& calls = root.addComponent<AnimalCalls>();
+        calls.call = Sounds::bank().get(Sounds::callName(s));
+        calls.label = std::string(s.label);
     });
 
     for (int i = 0; i < 3; ++i)

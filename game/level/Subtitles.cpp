@@ -30,12 +30,20 @@ std::string Subtitles::sideOf(const eng::Vec3& listener, float yawDegrees, const
     return std::string("behind you, ") + side;
 }
 
-std::string Subtitles::growlLine(std::string_view species, const std::string& side) {
+std::string Subtitles::named(std::string_view species) {
     std::string name(species);
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     const bool vowel = !name.empty() && std::string_view("aeiou").find(name[0]) != std::string_view::npos;
-    return std::string(vowel ? "An " : "A ") + name + " growls, " + side;
+    return std::string(vowel ? "An " : "A ") + name;
+}
+
+std::string Subtitles::growlLine(std::string_view species, const std::string& side) {
+    return named(species) + " growls, " + side;
+}
+
+std::string Subtitles::alarmLine(std::string_view species, const std::string& side) {
+    return named(species) + " calls in alarm, " + side;
 }
 
 void Subtitles::say(const std::string& text) {
@@ -47,13 +55,18 @@ void Subtitles::say(const std::string& text) {
     s->hideAt_ = eng::Time::unscaledTime() + s->showSeconds;
 }
 
-void Subtitles::growl(std::string_view species, const eng::Vec3& source) {
+void Subtitles::heard(std::string_view species, const eng::Vec3& source,
+                      std::string (*line)(std::string_view, const std::string&)) {
     GameManager* gm = GameManager::Instance;
     eng::Object* rifle = gm ? gm->finalSniper.get() : nullptr;
     if (!rifle || !TextTyper::chkTrue) return;
     const float yaw = math::toEuler(rifle->transform().rotation()).y;
-    say(growlLine(species, sideOf(rifle->transform().position(), yaw, source)));
+    say(line(species, sideOf(rifle->transform().position(), yaw, source)));
 }
+
+void Subtitles::growl(std::string_view species, const eng::Vec3& source) { heard(species, source, growlLine); }
+
+void Subtitles::alarm(std::string_view species, const eng::Vec3& source) { heard(species, source, alarmLine); }
 
 void Subtitles::onStart() {
     current_ = this;

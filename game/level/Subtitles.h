@@ -11,8 +11,8 @@ namespace eng {
 class Text;
 }
 
-/// The subtitle line: names the sound cues a player must not miss (a predator's growl and from which side,
-/// the countdown's last ten seconds) on the HUD for a few seconds. On by default for the first level; the
+/// The subtitle line: names the sound cues a player must not miss (a predator's growl or an animal's alarm
+/// call and from which side, the countdown's last ten seconds) on the HUD for a few seconds. On by default for the first level; the
 /// store's "Subtitles" row, once written, decides for every level.
 class Subtitles : public eng::Behaviour {
   public:
@@ -30,11 +30,20 @@ class Subtitles : public eng::Behaviour {
     static void say(const std::string& text);
     /// A growl heard from `source`, placed against the level's rifle.
     static void growl(std::string_view species, const eng::Vec3& source);
+    /// "A stag calls in alarm, ahead".
+    static std::string alarmLine(std::string_view species, const std::string& side);
+    /// A startled animal's alarm call heard from `source`, placed against the level's rifle.
+    static void alarm(std::string_view species, const eng::Vec3& source);
 
     void onStart() override;
     void onFrame() override;
 
   private:
+    // "A tiger" / "An elephant": the species' name in lower case after its article.
+    static std::string named(std::string_view species);
+    // Says `line(species, side)` for a sound at `source`, once play has begun and the level has a rifle.
+    static void heard(std::string_view species, const eng::Vec3& source,
+                      std::string (*line)(std::string_view, const std::string&));
     static inline Subtitles* current_ = nullptr;
     double hideAt_ = 0;
     bool warned10_ = false;

@@ -41,6 +41,8 @@ TEST(SubtitleSide, TheSideFollowsTheListenersHeading) {
 TEST(SubtitleSide, TheLineNamesTheAnimal) {
     EXPECT_EQ(Subtitles::growlLine("Tiger", "behind you, left"), "A tiger growls, behind you, left");
     EXPECT_EQ(Subtitles::growlLine("Wolf", "ahead"), "A wolf growls, ahead");
+    EXPECT_EQ(Subtitles::alarmLine("Stag", "ahead"), "A stag calls in alarm, ahead");
+    EXPECT_EQ(Subtitles::alarmLine("Elephant", "to your right"), "An elephant calls in alarm, to your right");
 }
 
 class SubtitlesTest : public ::testing::Test {
