@@ -1,6 +1,7 @@
 // Synthesis of the whole sound bank at start: it must stay well under 100 ms.
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Log.h"
+#include "game/content/Sounds.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -12,7 +13,7 @@ namespace {
 
 void BM_SoundBank(benchmark::State& state) {
     for (auto _ : state) {
-        eng::SoundBank bank(1, int(state.range(0)));
+        eng::SoundBank bank(1, game::Sounds::jobs(), game::Sounds::aliases(), int(state.range(0)));
         benchmark::DoNotOptimize(bank.size());
     }
 }
@@ -23,7 +24,7 @@ double medianBuildMs(int threads) {
     std::vector<double> ms;
     for (int i = 0; i < 9; ++i) {
         auto t0 = std::chrono::steady_clock::now();
-        eng::SoundBank bank(1, threads);
+        eng::SoundBank bank(1, game::Sounds::jobs(), game::Sounds::aliases(), threads);
         auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bank.size());
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

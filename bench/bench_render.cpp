@@ -7,9 +7,11 @@
 #include "engine/render/DrawQueue.h"
 #include "engine/render/HeightField.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -126,6 +129,55 @@ void BM_SubmitFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.stats().drawCalls;
 }
 BENCHMARK(BM_SubmitFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kSmokes = 8, kParticlesEach = 250, kLines = 16, kLinePoints = 32;
+
+// Smoke puffs and trails over the field: camera-facing quads built on the CPU every frame.
+Object& addEffects(Scene& s) {
+    Object& root = s.createObject("Effects");
+    for (int i = 0; i < kSmokes; ++i) {
+        Object& o = s.createObject("Smoke", &root);
+        o.transform().setPosition(Vec3(float(i) * 20.f - 70.f, 5.f, float(i % 3) * 20.f - 20.f));
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.rateOverTime = 0;
+        ps.startLifetime = {1000, 1000};
+        ps.startSize = {0.5f, 2.f};
+        ps.startRotation = {0, 360};
+        ps.shape = ParticleSystem::Shape::Sphere;
+        ps.shapeRadius = 6.f;
+        ps.startSpeed = {0, 0};
+        ps.randomSeed = uint32_t(i + 1);
+        ps.emit(kParticlesEach);
+        ps.pause(); // the same quads every frame
+    }
+    for (int i = 0; i < kLines; ++i) {
+        auto& l = s.createObject("Trail", &root).addComponent<LineRenderer>();
+        for (int k = 0; k < kLinePoints; ++k)
+            l.positions.push_back(Vec3(float(k) * 4.f - 60.f, 10.f + float(i), std::sin(float(k) * 0.3f) * 10.f));
+        l.startWidth = 0.5f;
+        l.endWidth = 0.1f;
+        l.endColor = Vec4(1, 1, 1, 0);
+    }
+    return root;
+}
+
+void BM_SubmitFrameWithEffects(benchmark::State& state) {
+    Renderer& r = *g_field->renderer;
+    Scene& s = g_field->engine->scene();
+    Object& effects = addEffects(s);
+    g_field->engine->runFrames(1, 1.f / 60.f);
+    for (auto _ : state) {
+        r.render();
+        state.PauseTiming();
+        r.endFrame();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    state.counters["triangles"] = double(r.stats().triangles);
+    s.destroyImmediate(effects);
+}
+BENCHMARK(BM_SubmitFrameWithEffects)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/audio/Synth.h"
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,23 +13,27 @@ namespace eng {
 
 struct AudioClip;
 
-/// Every sound of the game, synthesised at start and looked up by name.
+/// Named sounds synthesised at start from recipes and looked up by name.
 ///
-/// Names: "shot_rifle1".."shot_rifle4", "shot_pistol", "shot_shotgun", "shot_revolver", "shot_mg",
-/// "bolt_start", "bolt_end", "reload_start", "reload_end", "empty_click", "shell_clink" (and
-/// "shell_clink1".."3"), "step_normal", "step_dirt", "step_wood", "step_metal" (each also "…1".."…4"),
-/// "call_<species>" for every name in species(), "growl" ("growl1", "growl2"), "player_hurt",
-/// "impact_body1".."3", "impact_ground", "explosion", "flamethrower_loop", "disc_cutter_loop",
-/// "coilgun_hum", "weapon_switch", "weapon_ready", "pump", "melee_swing", "grenade_throw", "ui_click",
-/// "menu_music". The "_loop", "_hum" and "_music" sounds loop seamlessly.
+/// A recipe is a list of jobs; jobs sharing a name are summed into one sound, which is then normalised to
+/// the job's peak. An alias gives a second name to a sound ("step" for "step1").
 class SoundBank {
   public:
-    static constexpr int kSampleRate = 22050;
+    static constexpr int kSampleRate = Synth::kRate;
 
-    /// Synthesises everything now; the same seed gives the same samples. `threads` 0 uses up to four cores.
-    explicit SoundBank(uint32_t seed = 1, int threads = 0);
-    /// The process-wide bank, built on first use.
-    static SoundBank& shared();
+    /// One piece of synthesis, given its own noise generator.
+    struct Job {
+        std::string name;
+        float peak;
+        std::function<std::vector<float>(Synth::Noise&)> make;
+    };
+    struct Alias {
+        std::string name, target;
+    };
+
+    /// Synthesises every job now; the same seed gives the same samples. `threads` 0 uses up to four cores.
+    SoundBank(uint32_t seed, const std::vector<Job>& jobs, const std::vector<Alias>& aliases = {},
+              int threads = 0);
 
     /// The clip of a name; null with a log line when there is none.
     std::shared_ptr<AudioClip> get(std::string_view name) const;
@@ -35,8 +42,6 @@ class SoundBank {
     std::vector<std::shared_ptr<AudioClip>> variants(std::string_view base) const;
     std::vector<std::string> names() const;
     size_t size() const { return clips_.size(); }
-    /// The species that have a call: "call_" + name.
-    static const std::vector<std::string>& species();
 
   private:
     void add(std::string name, std::vector<float> samples, float peak);

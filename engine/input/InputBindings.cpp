@@ -60,7 +60,7 @@ void fillDefaults(Table& t) {
 
     t.buttons = {
         button("Fire1", {Key::MouseLeft}, {}, GA::RightTrigger),
-        // Right click zooms the rifle (and aims the kit's weapons); not Alt: Alt+Enter toggles fullscreen.
+        // Right click is the second fire and aim button; not Alt: Alt+Enter toggles fullscreen.
         button("Fire2", {Key::MouseRight, Key::MouseMiddle}, {GB::RightShoulder}),
         button("Aim", {Key::MouseRight}, {}, GA::LeftTrigger),
         button("Jump", {Key::Space}, {GB::A}),

@@ -104,20 +104,20 @@ Vec3 Camera::viewportToScreenPoint(const Vec3& v) const {
     return {r.x + v.x * r.w, r.y + v.y * r.h, v.z};
 }
 
-Camera* Camera::main() {
-    if (!Engine::exists()) return nullptr;
-    RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>();
-    if (!w) return nullptr;
-    static const Name mainTag("MainCamera");
-    for (Camera* c : w->cameras())
-        if (c->object().compareTag(mainTag)) return c;
-    return nullptr;
+Camera* Camera::main(const Scene& scene) {
+    const RenderWorld* w = scene.findSystem<RenderWorld>();
+    return w ? w->mainCamera() : nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-    if (!Engine::exists()) return {};
-    RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>();
+std::vector<Camera*> Camera::allCameras(const Scene& scene) {
+    const RenderWorld* w = scene.findSystem<RenderWorld>();
     return w ? w->camerasByDepth() : std::vector<Camera*>{};
+}
+
+Camera* Camera::main() { return Engine::exists() ? main(Engine::get().scene()) : nullptr; }
+
+std::vector<Camera*> Camera::allCameras() {
+    return Engine::exists() ? allCameras(Engine::get().scene()) : std::vector<Camera*>{};
 }
 
 void Camera::onEnable() { scene().system<RenderWorld>().add(this); }

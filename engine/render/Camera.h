@@ -9,6 +9,8 @@
 
 namespace eng {
 
+class Scene;
+
 /// What a camera fills its viewport with before drawing.
 enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 
@@ -54,9 +56,12 @@ public:
     Vec3 screenToViewportPoint(const Vec3& screenPoint) const;
     Vec3 viewportToScreenPoint(const Vec3& viewportPoint) const;
 
-    /// The first enabled camera on an active object tagged "MainCamera" in the running scene, or null.
+    /// The first enabled camera on an active object tagged "MainCamera" in the scene, or null.
+    static Camera* main(const Scene& scene);
+    /// The enabled cameras of the scene, in drawing order.
+    static std::vector<Camera*> allCameras(const Scene& scene);
+    /// The same for the running scene, for game code.
     static Camera* main();
-    /// The enabled cameras of the running scene, in drawing order.
     static std::vector<Camera*> allCameras();
 
     void onEnable() override;

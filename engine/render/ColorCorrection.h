@@ -9,7 +9,7 @@ namespace eng {
 
 class Texture;
 
-/// Colour grading by curves, or by mapping brightness onto a colour ramp (the rifle's infrared look).
+/// Colour grading by curves, or by mapping brightness onto a colour ramp (an infrared look, for one).
 class ColorCorrection : public ImageEffect {
 public:
     enum class Mode { Curves, LuminanceRamp };

@@ -56,13 +56,95 @@ const Material& DrawQueue::fallbackMaterial() {
     return m;
 }
 
+const Material& DrawQueue::particleMaterial() {
+    static const Material m = [] {
+        Material p(ShaderKind::Unlit);
+        p.blend = BlendMode::Alpha;
+        p.cull = CullMode::Off;
+        return p;
+    }();
+    return m;
+}
+
+const Material& DrawQueue::lineMaterial() {
+    static const Material m = [] {
+        Material l(ShaderKind::Unlit);
+        l.blend = BlendMode::Alpha;
+        l.cull = CullMode::Off;
+        l.fog = false;
+        return l;
+    }();
+    return m;
+}
+
 void DrawQueue::clear() {
     instances.clear();
     opaque.clear();
     transparent.clear();
+    vertices.clear();
+    indices.clear();
     items_.clear();
     matrices_.clear();
     visibleRenderers = culledRenderers = 0;
+}
+
+// One quad per particle, turned by its rotation about the view axis.
+void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
+    const Transform& view = camera.transform();
+    const Vec3 camRight = view.right(), camUp = view.up(), n = -view.forward();
+    Transparent t{Transparent::Kind::Particles, glm::length(ps.transform().position() - view.position()), 0, {}};
+    t.material = ps.material ? ps.material.get() : &particleMaterial();
+    t.softDot = !ps.material;
+    t.firstIndex = uint32_t(indices.size());
+    for (const ParticleSystem::Particle& pt : ps.particles()) {
+        const Vec3 c = ps.worldPosition(pt);
+        const float h = pt.size * 0.5f, a = pt.rotation * math::kDeg2Rad;
+        const Vec3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
+        const Vec3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * h;
+        const uint32_t base = uint32_t(vertices.size());
+        vertices.push_back({c - r - u, n, pt.color, {0, 0}});
+        vertices.push_back({c + r - u, n, pt.color, {1, 0}});
+        vertices.push_back({c + r + u, n, pt.color, {1, 1}});
+        vertices.push_back({c - r + u, n, pt.color, {0, 1}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    t.indexCount = uint32_t(indices.size()) - t.firstIndex;
+    transparent.push_back(t);
+}
+
+// A strip two vertices wide through the points, its side turned towards the eye at every point.
+void DrawQueue::addLine(const LineRenderer& lr, const Camera& camera) {
+    const Vec3 eye = camera.transform().position(), camRight = camera.transform().right();
+    Vec3 mid(0);
+    for (const Vec3& q : lr.positions) mid += q;
+    mid /= float(lr.positions.size());
+    if (!lr.useWorldSpace) mid = lr.transform().transformPoint(mid);
+    Transparent t{Transparent::Kind::Line, glm::length(mid - eye), lr.material ? lr.material->queue : 0, {}};
+    t.material = lr.material ? lr.material.get() : &lineMaterial();
+    t.firstIndex = uint32_t(indices.size());
+
+    points_ = lr.worldPositions();
+    if (lr.loop && points_.size() > 2) points_.push_back(points_.front());
+    const size_t n = points_.size();
+    const uint32_t first = uint32_t(vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = points_[i];
+        const float k = n > 1 ? float(i) / float(n - 1) : 0.f;
+        const Vec3 tangent = math::normalized(points_[std::min(i + 1, n - 1)] - points_[i > 0 ? i - 1 : 0]);
+        Vec3 side = math::normalized(glm::cross(tangent, eye - p));
+        if (glm::length(side) == 0.f) side = camRight;
+        const float w = math::lerp(lr.startWidth, lr.endWidth, k) * 0.5f;
+        const Vec4 col = glm::mix(lr.startColor, lr.endColor, k);
+        const Vec3 nrm = math::normalized(eye - p);
+        vertices.push_back({p - side * w, nrm, col, {k, 0}});
+        vertices.push_back({p + side * w, nrm, col, {k, 1}});
+        if (i > 0) {
+            const uint32_t b = first + uint32_t(i * 2);
+            indices.insert(indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+        }
+    }
+    t.indexCount = uint32_t(indices.size()) - t.firstIndex;
+    transparent.push_back(t);
 }
 
 void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
@@ -96,6 +178,7 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
             if (mat->transparent()) {
                 Transparent t{Transparent::Kind::Mesh, glm::length(centre - eye), mat->queue,
                               Batch{mesh, mat, range, matrix, 1}};
+                t.material = mat;
                 transparent.push_back(t);
             } else {
                 items_.push_back({mat, mesh, sub, range, matrix});
@@ -122,22 +205,11 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
         t.batch.firstInstance = idx;
     }
 
-    for (const ParticleSystem* p : world.particleSystems()) {
-        if (!p->renderEnabled || p->particles().empty() || !camera.drawsLayer(p->object().layer())) continue;
-        Transparent t{Transparent::Kind::Particles, glm::length(p->transform().position() - eye), 0, {}};
-        t.particles = p;
-        transparent.push_back(t);
-    }
-    for (const LineRenderer* l : world.lines()) {
-        if (l->positions.size() < 2 || !camera.drawsLayer(l->object().layer())) continue;
-        Vec3 mid(0);
-        for (const Vec3& q : l->positions) mid += q;
-        mid /= float(l->positions.size());
-        if (!l->useWorldSpace) mid = l->transform().transformPoint(mid);
-        Transparent t{Transparent::Kind::Line, glm::length(mid - eye), l->material ? l->material->queue : 0, {}};
-        t.line = l;
-        transparent.push_back(t);
-    }
+    for (const ParticleSystem* p : world.particleSystems())
+        if (p->renderEnabled && !p->particles().empty() && camera.drawsLayer(p->object().layer()))
+            addParticles(*p, camera);
+    for (const LineRenderer* l : world.lines())
+        if (l->positions.size() >= 2 && camera.drawsLayer(l->object().layer())) addLine(*l, camera);
     std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;

@@ -14,7 +14,8 @@ class ParticleSystem;
 class LineRenderer;
 
 /// What one camera draws this frame, worked out on the CPU: visible renderers grouped into instanced
-/// batches of equal mesh, sub-mesh and material, and the transparent things sorted back to front.
+/// batches of equal mesh, sub-mesh and material, particles and lines built as quads facing the camera,
+/// and the transparent things sorted back to front. The renderer only submits what is here.
 class DrawQueue {
 public:
     struct Batch {
@@ -35,24 +36,36 @@ public:
         float distance; // from the camera, for sorting
         int queue;      // material queue; higher draws later
         Batch batch;    // Kind::Mesh: one instance
-        const ParticleSystem* particles = nullptr;
-        const LineRenderer* line = nullptr;
+        const Material* material = nullptr; // every kind; a mesh's is also its batch's
+        // Kind::Particles and Kind::Line: a range of `indices`, triangles over `vertices` in world space.
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        bool softDot = false; // drawn with the renderer's soft round dot in place of a main texture
     };
 
-    /// Culls against the camera's frustum and layer mask, then batches.
+    /// Culls against the camera's frustum and layer mask, then batches and builds the quads.
     void build(const Camera& camera, const RenderWorld& world);
     void clear();
 
     std::vector<Instance> instances; // batch by batch
     std::vector<Batch> opaque;     // sorted by material, then mesh
     std::vector<Transparent> transparent; // far to near
+    std::vector<Vertex> vertices;   // particle and line quads for this camera
+    std::vector<uint32_t> indices;  // into `vertices`; each transparent item owns a range
     int visibleRenderers = 0;
     int culledRenderers = 0;
 
     /// The grey lit material drawn where a renderer has none.
     static const Material& fallbackMaterial();
+    /// Particles without a material: unlit, alpha blended, two-sided, on the soft dot.
+    static const Material& particleMaterial();
+    /// Lines without a material: the same without fog.
+    static const Material& lineMaterial();
 
 private:
+    void addParticles(const ParticleSystem& p, const Camera& camera);
+    void addLine(const LineRenderer& l, const Camera& camera);
+
     struct Item {
         const Material* material;
         const Mesh* mesh;
@@ -62,6 +75,7 @@ private:
     };
     std::vector<Item> items_;
     std::vector<Mat4> matrices_;
+    std::vector<Vec3> points_; // a line's points in world space, reused
 };
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderWorld.h"
 
@@ -18,11 +18,9 @@ const RenderSettings& RenderSettings::defaults() {
     return s;
 }
 
-const RenderSettings& RenderSettings::current() {
-    if (Engine::exists())
-        if (RenderWorld* w = Engine::get().scene().findSystem<RenderWorld>())
-            if (const RenderSettings* s = w->settings()) return *s;
-    return defaults();
+const RenderSettings& RenderSettings::current(const Scene& scene) {
+    const RenderWorld* w = scene.findSystem<RenderWorld>();
+    return w ? w->activeSettings() : defaults();
 }
 
 void RenderSettings::onEnable() { scene().system<RenderWorld>().add(this); }

@@ -36,8 +36,8 @@ public:
     /// Unit direction towards the sun, from `sun` when it is set and enabled.
     Vec3 sunDirectionNow() const;
 
-    /// The settings that apply in the running scene (the defaults when it has none).
-    static const RenderSettings& current();
+    /// The settings that apply in a scene (the defaults when it has none).
+    static const RenderSettings& current(const Scene& scene);
     /// Settings with every value at its default, never in a scene.
     static const RenderSettings& defaults();
 

@@ -43,7 +43,13 @@ public:
     const std::vector<LineRenderer*>& lines() const { return lines_; }
     /// The settings in force, or null for the defaults.
     const RenderSettings* settings() const { return settings_.empty() ? nullptr : settings_.front(); }
+    /// The settings in force, the defaults when the scene has none.
+    const RenderSettings& activeSettings() const;
+    /// The first live camera on an object tagged "MainCamera", or null.
+    Camera* mainCamera() const;
 
+    /// Steps every live particle system: game seconds, or real ones for those on unscaled time.
+    void stepParticles(float gameSeconds, float realSeconds);
     void particles(float dt) override;
 
 private:

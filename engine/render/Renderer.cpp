@@ -16,6 +16,7 @@
 #include "engine/render/MaterialEffect.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/OverlayQueue.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/ProceduralTextures.h"
@@ -41,13 +42,6 @@ struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
     int w = 0, h = 0;
-};
-
-struct Vertex2D {
-    Vec2 position;
-    Vec2 uv;
-    Vec4 color;
-    float alphaFromRed;
 };
 
 void destroyTarget(Target& t) {
@@ -167,14 +161,16 @@ struct Renderer::Gl {
     GLuint emptyVao = 0;
     std::shared_ptr<Texture> white, flatNormal, softDot;
     DrawQueue queue;
-    std::vector<Vertex> immVerts;
-    std::vector<uint32_t> immIdx;
-    std::vector<Vertex2D> uiVerts;
+    const Material* bound = nullptr; // the material whose settings the mesh program holds
+    OverlayQueue overlay2D;
 
     bool build();
     void abandon();
     void destroy();
     GLuint texture(const Texture* t);
+    void bindMaterial(const Material& m, const Texture* overrideMain, int fogMode);
+    void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
+    ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples);
     Target& drawTarget() { return msaa.fbo ? msaa : frame; }
@@ -202,15 +198,16 @@ bool Renderer::Gl::build() {
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    const GLsizei s = sizeof(Vertex2D);
+    using V2 = OverlayQueue::Vertex;
+    const GLsizei s = sizeof(V2);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, alphaFromRed)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, alphaFromRed)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
 
@@ -455,372 +452,361 @@ void applyBlend(BlendMode b) {
 
 } // namespace
 
+// What one camera draws with: its pixel rectangle, pose, lights, sky and fog, and its live image effects.
+struct Renderer::View {
+    const Camera& camera;
+    const RenderSettings& env;
+    int x = 0, y = 0, w = 0, h = 0;
+    Vec3 eye{0};
+    Mat4 viewProj{1};
+    SceneLights lights;
+    Vec3 sunDir{0, 1, 0};
+    int fogMode = 0;
+    std::vector<ImageEffect*> effects;
+
+    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings) : camera(cam), env(settings) {
+        const Rect pr = cam.pixelRect();
+        x = int(std::lround(pr.x));
+        y = int(std::lround(pr.y));
+        w = int(std::lround(pr.x + pr.w)) - x;
+        h = int(std::lround(pr.y + pr.h)) - y;
+        if (w <= 0 || h <= 0) return;
+        eye = cam.transform().position();
+        viewProj = cam.viewProjectionMatrix();
+        lights = gatherLights(world, eye);
+        sunDir = env.sun ? env.sunDirectionNow() : (lights.directional ? lights.dir : env.sunDirectionNow());
+        fogMode = int(env.fogMode);
+        for (ImageEffect* e : cam.object().getComponents<ImageEffect>()) {
+            if (!e->isActiveAndEnabled()) continue;
+            if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
+            effects.push_back(e);
+        }
+    }
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
 void Renderer::render() {
+    render(Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr);
+}
+
+void Renderer::render(const RenderWorld* world) {
     frameDrawn_ = false;
     stats_ = {};
     if (!drawing_ || !ensureReady()) return;
     const auto t0 = std::chrono::steady_clock::now();
+    if (!beginFrame3D()) return;
+    if (world) {
+        const RenderSettings& env = world->activeSettings();
+        for (const Camera* cam : world->camerasByDepth()) renderCamera(*cam, *world, env);
+    }
+    frameDrawn_ = true;
+    stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool Renderer::beginFrame3D() {
     Gl& g = *gl_;
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
-    if (!g.ensureFrame(sw, sh, msaaSamples_)) return;
-    Target& draw = g.drawTarget();
-
-    glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
+    if (!g.ensureFrame(sw, sh, msaaSamples_)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sw, sh);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // our triangles are clockwise seen from the front
+    return true;
+}
 
-    RenderWorld* world = Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr;
-    if (world) {
-        const RenderSettings& env = world->settings() ? *world->settings() : RenderSettings::defaults();
-        for (Camera* cam : world->camerasByDepth()) {
-            Rect pr = cam->pixelRect();
-            const int vx = int(std::lround(pr.x)), vy = int(std::lround(pr.y));
-            const int vw = int(std::lround(pr.x + pr.w)) - vx, vh = int(std::lround(pr.y + pr.h)) - vy;
-            if (vw <= 0 || vh <= 0) continue;
-            ++stats_.cameras;
+void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const RenderSettings& env) {
+    const View view(cam, world, env);
+    if (view.empty()) return;
+    ++stats_.cameras;
+    Gl& g = *gl_;
+    g.queue.build(cam, world);
+    stats_.culled += g.queue.culledRenderers;
 
-            std::vector<ImageEffect*> effects;
-            for (ImageEffect* e : cam->object().getComponents<ImageEffect>()) {
-                if (!e->isActiveAndEnabled()) continue;
-                if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
-                effects.push_back(e);
-            }
-            glBindFramebuffer(GL_FRAMEBUFFER, draw.fbo);
-            glViewport(vx, vy, vw, vh);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
+    glViewport(view.x, view.y, view.w, view.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(view.x, view.y, view.w, view.h);
+    glDepthMask(GL_TRUE);
+    clearPass(view);
+    opaquePass(view);
+    transparentPass(view);
+    effectsPass(view);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::clearPass(const View& v) {
+    Gl& g = *gl_;
+    const RenderSettings& env = v.env;
+    switch (v.camera.clearFlags) {
+    case CameraClear::Sky: {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        g.sky.use();
+        g.sky.set("uInvViewProj", glm::inverse(v.viewProj));
+        g.sky.set("uCameraPos", v.eye);
+        g.sky.set("uZenith", env.skyZenith);
+        g.sky.set("uHorizon", env.skyHorizon);
+        g.sky.set("uGround", env.skyGround);
+        g.sky.set("uSunDir", v.sunDir);
+        g.sky.set("uSunColor", env.sunColor);
+        g.sky.set("uSunCos", std::cos(std::clamp(env.sunSize, 0.f, 30.f) * 0.5f * math::kDeg2Rad));
+        g.sky.set("uFog", v.fogMode != 0 ? 1 : 0);
+        g.sky.set("uFogColor", env.fogColor);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        break;
+    }
+    case CameraClear::SolidColor: {
+        const Vec4& c = v.camera.backgroundColor;
+        glClearColor(c.x, c.y, c.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+    }
+}
+
+void Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {
+    if (&m == bound && !overrideMain) return;
+    bound = overrideMain ? nullptr : &m;
+    ShaderProgram& p = mesh;
+    p.set("uColor", m.color());
+    p.set("uEmission", m.emission);
+    p.set("uLit", m.shader == ShaderKind::Lit ? 1 : 0);
+    p.set("uVertexColors", m.vertexColors ? 1 : 0);
+    p.set("uAlphaCutoff", m.alphaCutoff);
+    p.set("uFogMode", m.fog ? fogMode : 0);
+    const Vec2 ms = m.textureScale(Material::mainTex()), mo = m.textureOffset(Material::mainTex());
+    const Vec2 bs = m.textureScale(Material::bumpMap()), bo = m.textureOffset(Material::bumpMap());
+    p.set("uMainST", Vec4(ms, mo));
+    p.set("uBumpST", Vec4(bs, bo));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(overrideMain ? overrideMain : m.mainTexture().get()));
+    static const Name bumpScale("_BumpScale");
+    auto bump = m.texture(Material::bumpMap());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture(bump ? bump.get() : flatNormal.get()));
+    glActiveTexture(GL_TEXTURE0);
+    p.set("uHasBump", bump ? 1 : 0);
+    p.set("uBumpScale", m.getFloat(bumpScale, 1.f));
+    applyCull(m.cull);
+    applyBlend(m.blend);
+}
+
+void Renderer::Gl::drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats) {
+    ensureMesh(*b.mesh);
+    bindMaterial(*b.material, nullptr, fogMode);
+    glBindVertexArray(b.mesh->gpu.vao);
+    setInstanceAttributes(instanceBuffer, b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(b.range.start) * sizeof(uint32_t)),
+                            GLsizei(b.instanceCount));
+    ++stats.drawCalls;
+    ++stats.batches;
+    stats.instances += int(b.instanceCount);
+    stats.triangles += long(b.range.count / 3) * long(b.instanceCount);
+}
+
+// Sets the mesh program up for this camera (also used by the transparent pass), then draws the batches.
+void Renderer::opaquePass(const View& v) {
+    Gl& g = *gl_;
+    const RenderSettings& env = v.env;
+    const SceneLights& lights = v.lights;
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.queue.instances.size() * sizeof(DrawQueue::Instance)),
+                 g.queue.instances.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    ShaderProgram& p = g.mesh;
+    p.use();
+    p.set("uViewProj", v.viewProj);
+    p.set("uCameraPos", v.eye);
+    p.set("uLightDir", lights.dir);
+    p.set("uLightColor", lights.color);
+    p.set("uAmbientSky", env.ambientSky * env.ambientIntensity);
+    p.set("uAmbientGround", env.ambientGround * env.ambientIntensity);
+    p.set("uPointCount", lights.count);
+    if (lights.count) {
+        p.setArray("uPointPos", lights.pos, lights.count);
+        p.setArray("uPointColor", lights.col, lights.count);
+        p.setArray("uSpotDir", lights.spot, lights.count);
+    }
+    p.set("uFogColor", env.fogColor);
+    p.set("uFogParams", Vec3(env.fogStart, env.fogEnd, env.fogDensity));
+    p.set("uMainTex", 0);
+    p.set("uBumpMap", 1);
+    g.bound = nullptr;
+    for (const DrawQueue::Batch& b : g.queue.opaque) g.drawBatch(b, v.fogMode, stats_);
+}
+
+// Far to near: mesh batches of one instance, and the particle and line quads the queue built, which go
+// up in one buffer per camera.
+void Renderer::transparentPass(const View& v) {
+    Gl& g = *gl_;
+    const DrawQueue& q = g.queue;
+    if (!q.indices.empty()) {
+        glBindVertexArray(g.immVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.immVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.vertices.size() * sizeof(Vertex)), q.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(q.indices.size() * sizeof(uint32_t)), q.indices.data(),
+                     GL_STREAM_DRAW);
+    }
+    for (const DrawQueue::Transparent& t : q.transparent) {
+        if (t.kind == DrawQueue::Transparent::Kind::Mesh) {
+            g.drawBatch(t.batch, v.fogMode, stats_);
+            continue;
+        }
+        if (t.indexCount == 0) continue;
+        g.bindMaterial(*t.material, t.softDot ? g.softDot.get() : nullptr, v.fogMode);
+        glDisable(GL_CULL_FACE); // camera-facing strips have no back to hide
+        g.bound = nullptr;
+        glBindVertexArray(g.immVao);
+        setConstantInstance();
+        glDrawElements(GL_TRIANGLES, GLsizei(t.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t(t.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += long(t.indexCount / 3);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// The camera's rectangle is copied out (resolving multisampling), each effect reads the last result and
+// writes the next, and the last writes back where the camera drew.
+void Renderer::effectsPass(const View& v) {
+    if (v.effects.empty()) return;
+    Gl& g = *gl_;
+    Target& draw = g.drawTarget();
+    const int sw = g.frame.w, sh = g.frame.h;
+    blit(draw, g.scratch[0], v.x, v.y, v.w, v.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(g.emptyVao);
+    const Vec4 srcRect(float(v.x) / float(sw), float(v.y) / float(sh), float(v.w) / float(sw), float(v.h) / float(sh));
+    int src = 0;
+    for (size_t i = 0; i < v.effects.size(); ++i) {
+        const bool last = i + 1 == v.effects.size();
+        Target& out = last ? draw : g.scratch[1 - src];
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        glViewport(v.x, v.y, v.w, v.h);
+        glScissor(v.x, v.y, v.w, v.h);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
+        ShaderProgram& prog = g.effectProgram(*v.effects[i], g.scratch[src].color);
+        prog.use();
+        prog.set("uSource", 0);
+        prog.set("uSourceRect", srcRect);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        src = 1 - src;
+    }
+    glBindVertexArray(0);
+}
+
+// The program of one image effect, in use with the effect's own settings and textures bound.
+ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
+    switch (e.kind()) {
+    case ImageEffect::Kind::LensDistortion: {
+        auto& ld = static_cast<LensDistortion&>(e);
+        lens.use();
+        lens.set("uCenter", ld.center);
+        lens.set("uIntensity", ld.intensity());
+        lens.set("uScale", ld.scale());
+        return lens;
+    }
+    case ImageEffect::Kind::ColorCorrection: {
+        auto& cc = static_cast<ColorCorrection&>(e);
+        GLuint lut = texture(cc.lookup().get());
+        color.use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, lut);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        color.set("uLookup", 1);
+        color.set("uRamp", cc.mode() == ColorCorrection::Mode::LuminanceRamp ? 1 : 0);
+        color.set("uSaturation", cc.saturation());
+        return color;
+    }
+    case ImageEffect::Kind::Material: {
+        auto& me = static_cast<MaterialEffect&>(e);
+        GLuint tex = texture(me.material->mainTexture().get());
+        overlay.use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        overlay.set("uMainTex", 1);
+        const Vec2 ms = me.material->textureScale(Material::mainTex());
+        const Vec2 mo = me.material->textureOffset(Material::mainTex());
+        overlay.set("uMainST", Vec4(ms, mo));
+        overlay.set("uColor", me.material->color());
+        overlay.set("uFade", me.fade());
+        return overlay;
+    }
+    }
+    return copy;
+}
+
+// The frame's Draw2D quads in the order they were drawn, over the resolved 3D view.
+void Renderer::overlayPass() {
+    const auto& quads = Draw2D::quads();
+    if (quads.empty()) return;
+    Gl& g = *gl_;
+    g.overlay2D.build(quads);
+    const int sw = g.frame.w, sh = g.frame.h;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    g.ui.use();
+    // UI is laid out for the screen size it was given.
+    const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
+    g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
+    g.ui.set("uTex", 0);
+    glBindVertexArray(g.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+    const auto& verts = g.overlay2D.vertices;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(OverlayQueue::Vertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    for (const OverlayQueue::Run& run : g.overlay2D.runs) {
+        const Rect& clip = run.clip;
+        if (clip.w >= 0.f) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(vx, vy, vw, vh);
-            glDepthMask(GL_TRUE);
-            const Vec3 eye = cam->transform().position();
-            const Mat4 vp = cam->viewProjectionMatrix();
-            SceneLights lights = gatherLights(*world, eye);
-            const Vec3 sunDir = env.sun ? env.sunDirectionNow()
-                                        : (lights.directional ? lights.dir : env.sunDirectionNow());
-            const int fogMode = int(env.fogMode);
-            switch (cam->clearFlags) {
-            case CameraClear::Sky: {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                g.sky.use();
-                g.sky.set("uInvViewProj", glm::inverse(vp));
-                g.sky.set("uCameraPos", eye);
-                g.sky.set("uZenith", env.skyZenith);
-                g.sky.set("uHorizon", env.skyHorizon);
-                g.sky.set("uGround", env.skyGround);
-                g.sky.set("uSunDir", sunDir);
-                g.sky.set("uSunColor", env.sunColor);
-                g.sky.set("uSunCos", std::cos(std::clamp(env.sunSize, 0.f, 30.f) * 0.5f * math::kDeg2Rad));
-                g.sky.set("uFog", fogMode != 0 ? 1 : 0);
-                g.sky.set("uFogColor", env.fogColor);
-                glBindVertexArray(g.emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++stats_.drawCalls;
-                break;
-            }
-            case CameraClear::SolidColor:
-                glClearColor(cam->backgroundColor.x, cam->backgroundColor.y, cam->backgroundColor.z, 1.f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::Nothing: break;
-            }
-
-            // Scene geometry.
-            g.queue.build(*cam, *world);
-            stats_.culled += g.queue.culledRenderers;
-            glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.queue.instances.size() * sizeof(DrawQueue::Instance)),
-                         g.queue.instances.data(), GL_STREAM_DRAW);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            ShaderProgram& p = g.mesh;
-            p.use();
-            p.set("uViewProj", vp);
-            p.set("uCameraPos", eye);
-            p.set("uLightDir", lights.dir);
-            p.set("uLightColor", lights.color);
-            p.set("uAmbientSky", env.ambientSky * env.ambientIntensity);
-            p.set("uAmbientGround", env.ambientGround * env.ambientIntensity);
-            p.set("uPointCount", lights.count);
-            if (lights.count) {
-                p.setArray("uPointPos", lights.pos, lights.count);
-                p.setArray("uPointColor", lights.col, lights.count);
-                p.setArray("uSpotDir", lights.spot, lights.count);
-            }
-            p.set("uFogColor", env.fogColor);
-            p.set("uFogParams", Vec3(env.fogStart, env.fogEnd, env.fogDensity));
-            p.set("uMainTex", 0);
-            p.set("uBumpMap", 1);
-            static const Name bumpScale("_BumpScale");
-            const Material* bound = nullptr;
-            auto bindMaterial = [&](const Material& m, const Texture* overrideMain) {
-                if (&m == bound && !overrideMain) return;
-                bound = overrideMain ? nullptr : &m;
-                p.set("uColor", m.color());
-                p.set("uEmission", m.emission);
-                p.set("uLit", m.shader == ShaderKind::Lit ? 1 : 0);
-                p.set("uVertexColors", m.vertexColors ? 1 : 0);
-                p.set("uAlphaCutoff", m.alphaCutoff);
-                p.set("uFogMode", m.fog ? fogMode : 0);
-                const Vec2 ms = m.textureScale(Material::mainTex()), mo = m.textureOffset(Material::mainTex());
-                const Vec2 bs = m.textureScale(Material::bumpMap()), bo = m.textureOffset(Material::bumpMap());
-                p.set("uMainST", Vec4(ms, mo));
-                p.set("uBumpST", Vec4(bs, bo));
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, g.texture(overrideMain ? overrideMain : m.mainTexture().get()));
-                auto bump = m.texture(Material::bumpMap());
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, g.texture(bump ? bump.get() : g.flatNormal.get()));
-                glActiveTexture(GL_TEXTURE0);
-                p.set("uHasBump", bump ? 1 : 0);
-                p.set("uBumpScale", m.getFloat(bumpScale, 1.f));
-                applyCull(m.cull);
-                applyBlend(m.blend);
-            };
-            auto drawBatch = [&](const DrawQueue::Batch& b) {
-                g.ensureMesh(*b.mesh);
-                bindMaterial(*b.material, nullptr);
-                glBindVertexArray(b.mesh->gpu.vao);
-                setInstanceAttributes(g.instanceBuffer, b.firstInstance);
-                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,
-                                        reinterpret_cast<const void*>(size_t(b.range.start) * sizeof(uint32_t)),
-                                        GLsizei(b.instanceCount));
-                ++stats_.drawCalls;
-                ++stats_.batches;
-                stats_.instances += int(b.instanceCount);
-                stats_.triangles += long(b.range.count / 3) * long(b.instanceCount);
-            };
-            for (const DrawQueue::Batch& b : g.queue.opaque) drawBatch(b);
-
-            // Transparent things, far to near. Particles and lines are built here, facing this camera.
-            const Vec3 camRight = cam->transform().right(), camUp = cam->transform().up();
-            auto drawImmediate = [&](const Material& m, const Texture* mainOverride) {
-                if (g.immIdx.empty()) return;
-                bindMaterial(m, mainOverride);
-                glDisable(GL_CULL_FACE); // camera-facing strips have no back to hide
-                bound = nullptr;
-                glBindVertexArray(g.immVao);
-                glBindBuffer(GL_ARRAY_BUFFER, g.immVbo);
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.immVerts.size() * sizeof(Vertex)), g.immVerts.data(),
-                             GL_STREAM_DRAW);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.immIdx.size() * sizeof(uint32_t)), g.immIdx.data(),
-                             GL_STREAM_DRAW);
-                setConstantInstance();
-                glDrawElements(GL_TRIANGLES, GLsizei(g.immIdx.size()), GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-                stats_.triangles += long(g.immIdx.size() / 3);
-            };
-            static const Material particleDefault = [] {
-                Material m(ShaderKind::Unlit);
-                m.blend = BlendMode::Alpha;
-                m.cull = CullMode::Off;
-                return m;
-            }();
-            static const Material lineDefault = [] {
-                Material m(ShaderKind::Unlit);
-                m.blend = BlendMode::Alpha;
-                m.cull = CullMode::Off;
-                m.fog = false;
-                return m;
-            }();
-            for (const DrawQueue::Transparent& t : g.queue.transparent) {
-                if (t.kind == DrawQueue::Transparent::Kind::Mesh) {
-                    drawBatch(t.batch);
-                    continue;
-                }
-                g.immVerts.clear();
-                g.immIdx.clear();
-                if (t.kind == DrawQueue::Transparent::Kind::Particles) {
-                    const ParticleSystem& ps = *t.particles;
-                    for (const ParticleSystem::Particle& pt : ps.particles()) {
-                        const Vec3 c = ps.worldPosition(pt);
-                        const float h = pt.size * 0.5f, a = pt.rotation * math::kDeg2Rad;
-                        const Vec3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
-                        const Vec3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * h;
-                        const uint32_t base = uint32_t(g.immVerts.size());
-                        const Vec3 n = -cam->transform().forward();
-                        g.immVerts.push_back({c - r - u, n, pt.color, {0, 0}});
-                        g.immVerts.push_back({c + r - u, n, pt.color, {1, 0}});
-                        g.immVerts.push_back({c + r + u, n, pt.color, {1, 1}});
-                        g.immVerts.push_back({c - r + u, n, pt.color, {0, 1}});
-                        g.immIdx.insert(g.immIdx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-                    }
-                    const Material& m = ps.material ? *ps.material : particleDefault;
-                    drawImmediate(m, ps.material ? nullptr : g.softDot.get());
-                } else {
-                    const LineRenderer& lr = *t.line;
-                    std::vector<Vec3> pts = lr.worldPositions();
-                    if (lr.loop && pts.size() > 2) pts.push_back(pts.front());
-                    const size_t n = pts.size();
-                    for (size_t i = 0; i < n; ++i) {
-                        const float k = n > 1 ? float(i) / float(n - 1) : 0.f;
-                        const Vec3 tangent = math::normalized(pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0]);
-                        Vec3 side = math::normalized(glm::cross(tangent, eye - pts[i]));
-                        if (glm::length(side) == 0.f) side = camRight;
-                        const float w = math::lerp(lr.startWidth, lr.endWidth, k) * 0.5f;
-                        const Vec4 col = glm::mix(lr.startColor, lr.endColor, k);
-                        const Vec3 nrm = math::normalized(eye - pts[i]);
-                        g.immVerts.push_back({pts[i] - side * w, nrm, col, {k, 0}});
-                        g.immVerts.push_back({pts[i] + side * w, nrm, col, {k, 1}});
-                        if (i > 0) {
-                            uint32_t b = uint32_t(i * 2);
-                            g.immIdx.insert(g.immIdx.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
-                        }
-                    }
-                    drawImmediate(lr.material ? *lr.material : lineDefault, nullptr);
-                }
-            }
-            glBindVertexArray(0);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-
-            // Image effects: the camera's rectangle is copied out (resolving multisampling), each effect reads
-            // the last result and writes the next, and the last writes back where the camera drew.
-            if (!effects.empty()) {
-                blit(draw, g.scratch[0], vx, vy, vw, vh);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_CULL_FACE);
-                glDisable(GL_BLEND);
-                glBindVertexArray(g.emptyVao);
-                const Vec4 srcRect(float(vx) / float(sw), float(vy) / float(sh), float(vw) / float(sw),
-                                   float(vh) / float(sh));
-                int src = 0;
-                for (size_t i = 0; i < effects.size(); ++i) {
-                    const bool last = i + 1 == effects.size();
-                    Target& out = last ? draw : g.scratch[1 - src];
-                    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-                    glViewport(vx, vy, vw, vh);
-                    glScissor(vx, vy, vw, vh);
-                    glActiveTexture(GL_TEXTURE0);
-                    glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
-                    ImageEffect* e = effects[i];
-                    ShaderProgram* prog = &g.copy;
-                    switch (e->kind()) {
-                    case ImageEffect::Kind::LensDistortion: {
-                        auto* ld = static_cast<LensDistortion*>(e);
-                        prog = &g.lens;
-                        prog->use();
-                        prog->set("uCenter", ld->center);
-                        prog->set("uIntensity", ld->intensity());
-                        prog->set("uScale", ld->scale());
-                        break;
-                    }
-                    case ImageEffect::Kind::ColorCorrection: {
-                        auto* cc = static_cast<ColorCorrection*>(e);
-                        prog = &g.color;
-                        GLuint lut = g.texture(cc->lookup().get());
-                        prog->use();
-                        glActiveTexture(GL_TEXTURE1);
-                        glBindTexture(GL_TEXTURE_2D, lut);
-                        glActiveTexture(GL_TEXTURE0);
-                        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
-                        prog->set("uLookup", 1);
-                        prog->set("uRamp", cc->mode() == ColorCorrection::Mode::LuminanceRamp ? 1 : 0);
-                        prog->set("uSaturation", cc->saturation());
-                        break;
-                    }
-                    case ImageEffect::Kind::Material: {
-                        auto* me = static_cast<MaterialEffect*>(e);
-                        prog = &g.overlay;
-                        GLuint tex = g.texture(me->material->mainTexture().get());
-                        prog->use();
-                        glActiveTexture(GL_TEXTURE1);
-                        glBindTexture(GL_TEXTURE_2D, tex);
-                        glActiveTexture(GL_TEXTURE0);
-                        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
-                        prog->set("uMainTex", 1);
-                        const Vec2 ms = me->material->textureScale(Material::mainTex());
-                        const Vec2 mo = me->material->textureOffset(Material::mainTex());
-                        prog->set("uMainST", Vec4(ms, mo));
-                        prog->set("uColor", me->material->color());
-                        prog->set("uFade", me->fade());
-                        break;
-                    }
-                    }
-                    prog->use();
-                    prog->set("uSource", 0);
-                    prog->set("uSourceRect", srcRect);
-                    glDrawArrays(GL_TRIANGLES, 0, 3);
-                    ++stats_.drawCalls;
-                    src = 1 - src;
-                }
-                glBindVertexArray(0);
-            }
+            glScissor(int(clip.x * scaleX), int(clip.y * scaleY), int(std::ceil(clip.w * scaleX)),
+                      int(std::ceil(clip.h * scaleY)));
+        } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.texture(run.texture));
+        glDrawArrays(GL_TRIANGLES, GLint(run.firstVertex), GLsizei(run.vertexCount));
+        ++stats_.drawCalls;
     }
-    frameDrawn_ = true;
-    stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 void Renderer::endFrame() {
     if (frameDrawn_ && ready_) {
         Gl& g = *gl_;
-        const auto& quads = Draw2D::quads();
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
         if (g.msaa.fbo) blit(g.msaa, g.frame, 0, 0, sw, sh); // resolve; the 2D layer goes on top unsampled
         glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
         glViewport(0, 0, sw, sh);
-        if (!quads.empty()) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            g.ui.use();
-            // Quads come in the order they were drawn; UI is laid out for the screen size it was given.
-            const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
-            g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
-            g.ui.set("uTex", 0);
-            glBindVertexArray(g.uiVao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-            g.uiVerts.clear();
-            for (const Draw2D::Quad& q : quads) {
-                const Vec2 c(q.rect.x + q.rect.w * 0.5f, q.rect.y + q.rect.h * 0.5f);
-                const float a = q.rotationDegrees * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
-                auto corner = [&](float dx, float dy, float u, float v) {
-                    Vec2 d(dx * q.rect.w * 0.5f, dy * q.rect.h * 0.5f);
-                    Vec2 p = c + Vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
-                    return Vertex2D{p, Vec2(q.uv.x + u * q.uv.w, q.uv.y + v * q.uv.h), q.color,
-                                    q.alphaFromRed ? 1.f : 0.f};
-                };
-                Vertex2D v0 = corner(-1, -1, 0, 0), v1 = corner(1, -1, 1, 0), v2 = corner(1, 1, 1, 1),
-                         v3 = corner(-1, 1, 0, 1);
-                g.uiVerts.insert(g.uiVerts.end(), {v0, v1, v2, v0, v2, v3});
-            }
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.uiVerts.size() * sizeof(Vertex2D)), g.uiVerts.data(),
-                         GL_STREAM_DRAW);
-            // One draw per run of quads sharing texture and clip.
-            size_t start = 0;
-            while (start < quads.size()) {
-                const Draw2D::Quad& q = quads[start];
-                size_t end = start + 1;
-                while (end < quads.size() && quads[end].texture == q.texture && quads[end].clip.x == q.clip.x &&
-                       quads[end].clip.y == q.clip.y && quads[end].clip.w == q.clip.w && quads[end].clip.h == q.clip.h)
-                    ++end;
-                if (q.clip.w >= 0.f) {
-                    glEnable(GL_SCISSOR_TEST);
-                    glScissor(int(q.clip.x * scaleX), int(q.clip.y * scaleY), int(std::ceil(q.clip.w * scaleX)),
-                              int(std::ceil(q.clip.h * scaleY)));
-                } else {
-                    glDisable(GL_SCISSOR_TEST);
-                }
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, g.texture(q.texture.get()));
-                glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
-                ++stats_.drawCalls;
-                start = end;
-            }
-            glDisable(GL_SCISSOR_TEST);
-            glDisable(GL_BLEND);
-            glBindVertexArray(0);
-        }
+        overlayPass();
         haveFrame_ = true;
         if (!pendingScreenshot_.empty()) {
             if (!saveScreenshot(pendingScreenshot_)) screenshotFailed_ = true;

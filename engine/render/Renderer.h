@@ -8,7 +8,10 @@
 
 namespace eng {
 
+class Camera;
 class GlContext;
+class RenderSettings;
+class RenderWorld;
 
 /// The GL ES 3.0 renderer, an engine-wide system. At the render point it draws every enabled camera of
 /// the running scene by depth (sky or clear, opaque batches, transparent things back to front, the
@@ -43,7 +46,10 @@ public:
     /// The running engine's renderer, or null.
     static Renderer* find();
 
+    /// Draws the running scene's render world.
     void render() override;
+    /// Draws a render world's cameras by depth into the frame; null leaves the frame cleared.
+    void render(const RenderWorld* world);
     void endFrame() override;
 
     /// A GL context is ready to draw with.
@@ -72,8 +78,17 @@ public:
 
 private:
     struct Gl;
+    struct View;
     bool init();
     bool ensureReady();
+    // The passes, in order. The draw queue has built everything on the CPU; these only submit it.
+    bool beginFrame3D();
+    void renderCamera(const Camera& camera, const RenderWorld& world, const RenderSettings& env);
+    void clearPass(const View& view); // sky, solid colour or depth only
+    void opaquePass(const View& view);
+    void transparentPass(const View& view);
+    void effectsPass(const View& view);
+    void overlayPass(); // the frame's Draw2D quads over the 3D view
 
     GlContext* context_ = nullptr;
     std::unique_ptr<GlContext> owned_;

@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -100,7 +100,7 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     if (!vertical) p.y = before.y;
     c->setAnchoredPosition(p);
     clampContent();
-    const float dt = Engine::exists() ? Engine::get().time().unscaledDeltaTime : 0.f;
+    const float dt = Time::unscaledDeltaTime();
     if (dt > 0.f) {
         // Smoothed, so one jerky frame doesn't fling the content.
         const Vec2 v = (c->anchoredPosition() - before) / dt;

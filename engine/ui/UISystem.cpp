@@ -1,6 +1,5 @@
 #include "engine/ui/UISystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Draw2D.h"
@@ -40,12 +39,14 @@ UISystem::~UISystem() {
     events_.reset();
 }
 
+// Once a frame, whichever of the input hook and the frame's start comes first.
 void UISystem::runEvents() {
-    const long frame = Engine::exists() ? Engine::get().time().frameCount : 0;
-    if (frame == lastEventFrame_) return;
-    lastEventFrame_ = frame;
+    if (eventsRun_) return;
+    eventsRun_ = true;
     events_.process();
 }
+
+void UISystem::endFrame() { eventsRun_ = false; }
 
 void UISystem::beginFrame() {
     // The renderer draws and clears the list at the end of each frame; without one (headless tests)

@@ -27,6 +27,8 @@ class UISystem : public System {
     /// Clears last frame's 2D list; runs the event system itself when there is no input system.
     void beginFrame() override;
     void gui() override;
+    /// The next frame's events may run.
+    void endFrame() override;
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
@@ -58,7 +60,7 @@ class UISystem : public System {
     std::vector<Ref<Canvas>> canvases_;
     EventSystem events_{*this};
     int hook_ = 0;
-    long lastEventFrame_ = -1;
+    bool eventsRun_ = false; // this frame's pointer events are done
 };
 
 } // namespace eng

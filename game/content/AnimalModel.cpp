@@ -1,7 +1,7 @@
 #include "game/content/AnimalModel.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ClipAuthoring.h"
+#include "game/content/QuadrupedClips.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -250,13 +250,13 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
     }
 
     auto& anim = model.addComponent<eng::Animation>();
-    eng::ClipAuthoring::Quadruped rig = eng::ClipAuthoring::quadruped(model);
+    QuadrupedClips::Rig rig = QuadrupedClips::rig(model);
     rig.height = bodyY;
     const float stride = std::max(0.35f, H * 1.1f);
-    anim.addClip("aimPose", eng::ClipAuthoring::quadrupedWalk(rig, stride / std::max(0.3f, sp.walkSpeed) * 2.2f));
-    anim.addClip("Run", eng::ClipAuthoring::quadrupedRun(rig, std::max(0.3f, stride / sp.runSpeed * 4.f)));
-    anim.addClip("Idle", eng::ClipAuthoring::quadrupedIdle(rig));
-    anim.addClip("Death", eng::ClipAuthoring::quadrupedDeath(rig));
+    anim.addClip("aimPose", QuadrupedClips::walk(rig, stride / std::max(0.3f, sp.walkSpeed) * 2.2f));
+    anim.addClip("Run", QuadrupedClips::run(rig, std::max(0.3f, stride / sp.runSpeed * 4.f)));
+    anim.addClip("Idle", QuadrupedClips::idle(rig));
+    anim.addClip("Death", QuadrupedClips::death(rig));
     anim.setDefaultClip("Idle");
     anim.setAnimateOffscreen(true);
     (void)tail;

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/SphereCollider.h"
@@ -10,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/AnimalCalls.h"
+#include "game/content/Sounds.h"
 #include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/WorldLabel.h"
@@ -130,7 +130,7 @@ void registerSpecies(const species::Species& sp) {
         voice.setSpatialBlend(1.f);
         voice.setPlayOnAwake(false);
         voice.setMaxDistance(250.f);
-        root.addComponent<AnimalCalls>().call = eng::SoundBank::shared().get("call_" + std::string(s.call));
+        root.addComponent<AnimalCalls>().call = Sounds::bank().get(Sounds::callName(s));
     });
 
     for (int i = 0; i < 3; ++i)
@@ -159,7 +159,7 @@ void makeKillable(Object& root, const std::string& name, int health) {
     hit.lungsShotCanvas = "LungsShotLabel";
     hit.heartShotCanvas = "HeartShotLabel";
     hit.dearBodyCanvas = "BodyShotLabel";
-    hit.Sounds = eng::SoundBank::shared().variants("impact_body");
+    hit.Sounds = Sounds::bank().variants("impact_body");
 }
 
 std::string deadBodyTemplate(const std::string& species, int index) {

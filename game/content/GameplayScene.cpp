@@ -20,6 +20,7 @@
 #include "game/content/Pictures.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
+#include "game/content/RifleKinds.h"
 #include "game/content/RifleRig.h"
 #include "game/content/SlowBullet.h"
 #include "game/content/Tuning.h"
@@ -87,29 +88,11 @@ void buildScoring(Scene& s, Object& playCanvas) {
     pm.BodyShootPoint = tuning::kBodyPoints;
     pm.LegShootPoint = tuning::kLegPoints;
     using Z = pictures::Zone;
-    struct Slot {
-        const char* species;
-        PointsManager::Picture *head, *body, *leg;
-    };
-    const Slot slots[] = {
-        {"Dear", &pm.DeerHead, &pm.DeerBody, &pm.DeerLeg},
-        {"Deer_Female_prefab", &pm.FemaleDeerhead, &pm.FemaleDeerBody, &pm.FemaleDeerLeg},
-        {"Ibex_prefab", &pm.IbexHead, &pm.IbexBody, &pm.IbexLeg},
-        {"African_elephant", &pm.ElephantHead, &pm.ElephantBody, &pm.ElephantLeg},
-        {"Zebra", &pm.ZebraHead, &pm.ZebraBody, &pm.ZebraLeg},
-        {"Wild_rabbit_prefab", &pm.RabbitHead, &pm.RabbitBody, &pm.RabbitLeg},
-        {"goat_prefab", &pm.GoatHead, &pm.GoatBody, &pm.GoatLeg},
-        {"Iron_age_pig_prefab", &pm.PigHead, &pm.PigBody, &pm.PigLeg},
-        {"Rhinoceros", &pm.RhinosaurasHead, &pm.RhinosaurasBody, &pm.RhinosaurasLeg},
-        {"Cattle_prefab", &pm.CattleHead, &pm.CattleBody, &pm.CattleLeg},
-        {"Comodo_dragon", &pm.ComodoHead, &pm.ComodoBody, &pm.ComodoLeg},
-        {"Cape_buffalo", &pm.BuffaloHead, &pm.BuffaloBody, &pm.BuffaloLeg},
-    };
-    for (const Slot& slot : slots)
-        if (const species::Species* sp = species::find(slot.species)) {
-            *slot.head = pictures::zonePicture(*sp, Z::Head);
-            *slot.body = pictures::zonePicture(*sp, Z::Body);
-            *slot.leg = pictures::zonePicture(*sp, Z::Leg);
+    for (const species::Species& sp : species::kAll) // each species' row says where its pictures go
+        if (sp.points.head) {
+            pm.*sp.points.head = pictures::zonePicture(sp, Z::Head);
+            pm.*sp.points.body = pictures::zonePicture(sp, Z::Body);
+            pm.*sp.points.leg = pictures::zonePicture(sp, Z::Leg);
         }
 }
 
@@ -163,11 +146,11 @@ void buildGameplay(Scene& s) {
     Object& touch = eng::buildTouchControls(s);
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
 
-    std::array<Object*, 4> rifles{};
-    for (int k = 1; k <= 4; ++k) rifles[size_t(k - 1)] = &rigs::build(s, k, h);
+    std::array<Object*, rifles::kCount> sniperRigs{};
+    for (int k = 1; k <= int(rifles::kCount); ++k) sniperRigs[size_t(k - 1)] = &rigs::build(s, k, h);
     // Predators can hurt whichever rifle is in play.
     auto& bar = harm::healthBar(s, h);
-    for (Object* r : rifles) harm::equip(*r, bar);
+    for (Object* r : sniperRigs) harm::equip(*r, bar);
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();
@@ -184,11 +167,8 @@ void buildGameplay(Scene& s) {
     gm.level = levelRefs;
     gm.spawnPoint = spawnRefs;
     gm.timers = timers;
-    gm.Sniper1 = rifles[0];
-    gm.Sniper2 = rifles[1];
-    gm.Sniper3 = rifles[2];
-    gm.Sniper4 = rifles[3];
-    gm.finalSniper = rifles[0];
+    for (size_t i = 0; i < rifles::kCount; ++i) gm.*rifles::kAll[i].slot = sniperRigs[i];
+    gm.finalSniper = sniperRigs[0];
     gm.remainingDeers = h.remainingDeers;
     gm.Environments = &environments;
     gm.wayPointsGroupSlection = &waypoints;
@@ -198,7 +178,7 @@ void buildGameplay(Scene& s) {
 
     // The outcome screen. The chosen rifle is read here the way the level setup reads it, for its camera.
     int chosen = eng::PreferenceStore::getInt("Sniper", 0);
-    Object* rig = rifles[size_t(chosen >= 1 && chosen <= 4 ? chosen - 1 : 0)];
+    Object* rig = sniperRigs[size_t(chosen >= 1 && chosen <= int(rifles::kCount) ? chosen - 1 : 0)];
     Object& guiObj = s.createObject("GUIManager");
     auto& gui = guiObj.addComponent<GUIManager>();
     gui.ObjectsWhichYouWantToDisable = {eng::Ref<Object>(&touch), h.dimg};

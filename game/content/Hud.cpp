@@ -1,9 +1,10 @@
 #include "game/content/Hud.h"
 
 #include "game/content/HudKit.h"
+#include "game/content/PanelClips.h"
+#include "game/content/RifleKinds.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/ClipAuthoring.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
@@ -42,9 +43,9 @@ Hud build(Scene& s) {
     auto& slide = panel.addComponent<eng::Animator>();
     slide.addBool("panelDown");
     slide.addBool("panelUp");
-    slide.addState("Hidden", eng::ClipAuthoring::panelSlide("Hidden", hidden, hidden, 0.01f), false);
-    slide.addState("Down", eng::ClipAuthoring::panelSlide("Down", hidden, shown, 0.45f), false);
-    slide.addState("Up", eng::ClipAuthoring::panelSlide("Up", shown, hidden, 0.45f), false);
+    slide.addState("Hidden", PanelClips::slide("Hidden", hidden, hidden, 0.01f), false);
+    slide.addState("Down", PanelClips::slide("Down", hidden, shown, 0.45f), false);
+    slide.addState("Up", PanelClips::slide("Up", shown, hidden, 0.45f), false);
     slide.setDefaultState("Hidden");
     slide.addTransition("Hidden", "Down", {eng::Animator::Condition::isTrue("panelDown")}, 0.f);
     slide.addTransition("Down", "Up", {eng::Animator::Condition::isTrue("panelUp")}, 0.f);
@@ -158,12 +159,9 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
     }
     Object& ret = element(s, lens, "Reticle", Vec2(0.5f), Vec2(0), Vec2(700, 700));
     auto& reticle = image(ret, Vec4(1));
-    const eng::ProceduralTextures::Reticle styles[4] = {
-        eng::ProceduralTextures::Reticle::Duplex, eng::ProceduralTextures::Reticle::MilDot,
-        eng::ProceduralTextures::Reticle::Duplex, eng::ProceduralTextures::Reticle::MilDot};
+    const auto style = rifles::kAll[size_t(rifle - 1) % rifles::kAll.size()].reticle;
     reticle.setSprite(eng::ProceduralTextures::texture(
-        eng::ProceduralTextures::reticle(512, Vec4(0.02f, 0.02f, 0.02f, 1), styles[(rifle - 1) & 3], 3.f),
-        "reticle"));
+        eng::ProceduralTextures::reticle(512, Vec4(0.02f, 0.02f, 0.02f, 1), style, 3.f), "reticle"));
     c.setActive(false);
     return c;
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/content/Content.h"
-#include "game/content/Tuning.h"
+#include "game/content/RifleKinds.h"
 #include "game/frontend/MenuManager.h"
 #include "game/level/StoreKeys.h"
 
@@ -29,8 +29,9 @@ void LevelSelect::refresh() {
         if (auto* b = rifleButtons[i].get()) b->interactable = keys::isOwned(int(i) + 1);
     if (auto* t = coins.get()) t->text = "Coins  " + std::to_string(PreferenceStore::getInt(keys::Coins, 0));
     int rifle = PreferenceStore::getInt(keys::Sniper, 1);
+    const auto& all = game::rifles::kAll;
     if (auto* t = chosenRifle.get())
-        t->text = "Rifle: " + std::string(game::tuning::kRifles[size_t(rifle >= 1 && rifle <= 4 ? rifle - 1 : 0)].name);
+        t->text = "Rifle: " + std::string(all[size_t(rifle >= 1 && rifle <= int(all.size()) ? rifle - 1 : 0)].name);
 }
 
 void LevelSelect::pickRifle(int rifle) {

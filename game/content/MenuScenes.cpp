@@ -10,6 +10,7 @@
 #include "game/content/HudKit.h"
 #include "game/content/LevelSelect.h"
 #include "game/content/Splash.h"
+#include "game/content/RifleKinds.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 
@@ -60,10 +61,10 @@ void buildMenu(Scene& s) {
             if (auto* m = ref.get()) m->pickLevel(i + 1);
         });
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < int(rifles::kAll.size()); ++k) {
         float x = -330.f + float(k) * 220.f;
         Object& b = button(s, bg, "Rifle", Vec2(0.5f), Vec2(x, -110), Vec2(200, 64),
-                           std::string(tuning::kRifles[size_t(k)].name), Vec4(0.25f, 0.3f, 0.26f, 1));
+                           std::string(rifles::kAll[size_t(k)].name), Vec4(0.25f, 0.3f, 0.26f, 1));
         auto* btn = b.getComponent<eng::Button>();
         menu.rifleButtons.emplace_back(btn);
         btn->onClick.add([ref, k] {

@@ -1,7 +1,6 @@
 #include "game/content/PlayerHarmRig.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/Hud.h"
+#include "game/content/Sounds.h"
 #include "game/content/HudKit.h"
 #include "game/wildlife/BloodScreen.h"
 #include "game/wildlife/PlayerDeath.h"
@@ -111,7 +111,7 @@ eng::UIImage& healthBar(eng::Scene& s, const hud::Hud& h) {
 }
 
 SelfDamage& equip(Object& rig, eng::UIImage& healthFill) {
-    auto& bank = eng::SoundBank::shared();
+    auto& bank = Sounds::bank();
     auto& voice = rig.addComponent<eng::AudioSource>();
     voice.setSpatialBlend(0.f);
     voice.setPlayOnAwake(false);

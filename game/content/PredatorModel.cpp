@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipAuthoring.h"
+#include "game/content/QuadrupedClips.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -238,7 +239,7 @@ Crouch crouchOf(const Species& sp) {
     return {drop, std::acos(1.f - drop / sp.legLength) * math::kRad2Deg};
 }
 
-std::shared_ptr<eng::AnimationClip> stalkClip(const ClipAuthoring::Quadruped& rig, const Species& sp) {
+std::shared_ptr<eng::AnimationClip> stalkClip(const QuadrupedClips::Rig& rig, const Species& sp) {
     const float T = 1.2f;
     const Crouch c = crouchOf(sp);
     auto clip = std::make_shared<eng::AnimationClip>("aimPose", eng::WrapMode::Loop);
@@ -271,7 +272,7 @@ std::shared_ptr<eng::AnimationClip> stalkClip(const ClipAuthoring::Quadruped& ri
 }
 
 // From the crouch a lunge forward with the jaws up and the front paws raking, then back into the crouch.
-std::shared_ptr<eng::AnimationClip> lungeClip(const ClipAuthoring::Quadruped& rig, const Species& sp) {
+std::shared_ptr<eng::AnimationClip> lungeClip(const QuadrupedClips::Rig& rig, const Species& sp) {
     const float T = 0.7f;
     const Crouch c = crouchOf(sp);
     const float reach = 0.22f * sp.bodyLength, lift = 0.06f * sp.legLength;
@@ -348,15 +349,15 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
     }
 
     auto& anim = model.addComponent<eng::Animation>();
-    ClipAuthoring::Quadruped rig = ClipAuthoring::quadruped(model);
+    QuadrupedClips::Rig rig = QuadrupedClips::rig(model);
     rig.height = bodyY;
     const float stride = std::max(0.35f, H * 1.1f);
-    anim.addClip("Walk", ClipAuthoring::quadrupedWalk(rig, stride / std::max(0.3f, sp.walkSpeed) * 2.2f));
-    anim.addClip("Run", ClipAuthoring::quadrupedRun(rig, std::max(0.3f, stride / sp.runSpeed * 4.f)));
-    anim.addClip("Idle", ClipAuthoring::quadrupedIdle(rig, 3.f));
+    anim.addClip("Walk", QuadrupedClips::walk(rig, stride / std::max(0.3f, sp.walkSpeed) * 2.2f));
+    anim.addClip("Run", QuadrupedClips::run(rig, std::max(0.3f, stride / sp.runSpeed * 4.f)));
+    anim.addClip("Idle", QuadrupedClips::idle(rig, 3.f));
     anim.addClip("aimPose", stalkClip(rig, sp));
     anim.addClip("Attack", lungeClip(rig, sp));
-    anim.addClip("Death", ClipAuthoring::quadrupedDeath(rig));
+    anim.addClip("Death", QuadrupedClips::death(rig));
     anim.setDefaultClip("Idle");
     anim.setAnimateOffscreen(true);
     return model;

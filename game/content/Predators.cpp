@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -11,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/AnimalModel.h"
+#include "game/content/Sounds.h"
 #include "game/content/AnimalTemplates.h"
 #include "game/content/PredatorGrowl.h"
 #include "game/content/PredatorModel.h"
@@ -127,7 +127,7 @@ void registerSpecies(const Species& sp) {
         counted.setEnabled(false);
 
         animals::makeKillable(root, name, s.health);
-        auto& bank = eng::SoundBank::shared();
+        auto& bank = Sounds::bank();
 
         auto& voice = root.addComponent<eng::AudioSource>();
         voice.setSpatialBlend(1.f);

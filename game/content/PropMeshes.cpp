@@ -2,6 +2,7 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/content/RifleKinds.h"
 
 #include <random>
 
@@ -154,17 +155,8 @@ std::shared_ptr<Mesh> grassTuft(int variant) {
 }
 
 std::shared_ptr<Mesh> rifle(int k) {
-    struct Look {
-        Vec4 stock, metal;
-        float barrel, scope;
-    };
-    const Look looks[4] = {
-        {{0.45f, 0.28f, 0.14f, 1}, {0.18f, 0.18f, 0.2f, 1}, 0.55f, 0.32f},   // walnut hunter
-        {{0.22f, 0.24f, 0.20f, 1}, {0.12f, 0.12f, 0.13f, 1}, 0.62f, 0.36f},  // olive semi-auto
-        {{0.60f, 0.52f, 0.38f, 1}, {0.30f, 0.30f, 0.33f, 1}, 0.70f, 0.40f},  // desert long-range
-        {{0.08f, 0.08f, 0.09f, 1}, {0.20f, 0.22f, 0.26f, 1}, 0.78f, 0.46f},  // black heavy
-    };
-    const Look& l = looks[(k >= 1 && k <= 4) ? k - 1 : 0];
+    const int n = int(rifles::kAll.size());
+    const rifles::Look& l = rifles::kAll[size_t((k >= 1 && k <= n) ? k - 1 : 0)].look;
     MeshBuilder b;
     b.add(Mesh::box(Vec3(0.06f, 0.12f, 0.38f)), Vec3(0, -0.03f, -0.32f), math::euler(-6, 0, 0), Vec3(1), l.stock);
     b.add(Mesh::box(Vec3(0.05f, 0.08f, 0.30f)), Vec3(0, 0, 0.0f), Quat(1, 0, 0, 0), Vec3(1), l.metal);

@@ -1,10 +1,8 @@
 #include "game/content/RifleRig.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/ClipAuthoring.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -19,6 +17,9 @@
 #include "game/content/AnimalTemplates.h"
 #include "game/content/Hud.h"
 #include "game/content/PropMeshes.h"
+#include "game/content/RifleClips.h"
+#include "game/content/RifleKinds.h"
+#include "game/content/Sounds.h"
 #include "game/content/Tuning.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
@@ -86,7 +87,7 @@ void registerShell(int k) {
         src.setSpatialBlend(1.f);
         src.setPlayOnAwake(false);
         auto& drop = root.addComponent<ShellDrop>();
-        drop.Sounds = eng::SoundBank::shared().variants("shell_clink");
+        drop.Sounds = Sounds::bank().variants("shell_clink");
     });
 }
 
@@ -113,7 +114,7 @@ void registerMuzzleFlash(int k) {
 
 // The rifle in the hands: mesh, bolt and magazine joints for the clips, shell port and muzzle.
 Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Camera& view) {
-    const auto& t = tuning::kRifles[size_t(k - 1)];
+    const rifles::Rifle& t = rifles::kAll[size_t(k - 1)];
     Object& rifle = s.createObject(name("Rifle", k), &head);
     // Held low and to the right; scaled down so the whole rifle sits inside the view model's camera.
     rifle.transform().setLocalPosition(Vec3(0.13f, -0.14f, 0.42f));
@@ -128,8 +129,7 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     Object& shellSpawn = s.createObject("ShellSpawn", &rifle);
     shellSpawn.transform().setLocalPosition(Vec3(0.03f, 0.03f, -0.02f));
     Object& muzzle = s.createObject("MuzzlePoint", &rifle);
-    const float barrel = 0.55f + 0.08f * float(k - 1);
-    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + barrel));
+    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + t.muzzle));
     Object& vfx = s.createObject("MuzzleVfx", &muzzle);
     auto& vfxLight = vfx.addComponent<eng::ParticleSystem>();
     vfxLight.rateOverTime = 40.f;
@@ -145,12 +145,12 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     src.setPlayOnAwake(false);
 
     auto& anim = rifle.addComponent<eng::Animation>();
-    auto rig = eng::ClipAuthoring::rifle(rifle);
-    rig.recoil = 0.04f + 0.01f * float(k);
-    anim.addClip("Idle", eng::ClipAuthoring::rifleIdle(rig));
-    anim.addClip("Shoot", eng::ClipAuthoring::rifleShoot(rig, t.semiAuto ? 0.25f : 0.4f));
-    anim.addClip("Bolt", eng::ClipAuthoring::rifleBolt(rig, 0.9f));
-    anim.addClip("Reload", eng::ClipAuthoring::rifleReload(rig, 2.f));
+    auto rig = RifleClips::rig(rifle);
+    rig.recoil = t.recoil;
+    anim.addClip("Idle", RifleClips::idle(rig));
+    anim.addClip("Shoot", RifleClips::shoot(rig, t.semiAuto ? 0.25f : 0.4f));
+    anim.addClip("Bolt", RifleClips::bolt(rig, 0.9f));
+    anim.addClip("Reload", RifleClips::reload(rig, 2.f));
     anim.setDefaultClip("Idle");
 
     auto& gun = rifle.addComponent<Gun>();
@@ -170,8 +170,8 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     gun.SemiAuto = t.semiAuto;
     gun.ClipSize = t.clipSize;
     gun.Clip = t.clipSize;
-    auto& bank = eng::SoundBank::shared();
-    gun.SoundGunFire = bank.get(name("shot_rifle", k));
+    auto& bank = Sounds::bank();
+    gun.SoundGunFire = bank.get(t.shotSound);
     gun.SoundBoltStart = bank.get("bolt_start");
     gun.SoundBoltEnd = bank.get("bolt_end");
     gun.SoundReloadStart = bank.get("reload_start");
@@ -214,7 +214,7 @@ Object& build(Scene& s, int k, const hud::Hud& hud) {
     auto& headCtl = feet.addComponent<HeadController>();
     headCtl.mask = allBut({2, kPlayerLayer, kAnimalBodyLayer, kStartleLayer, kViewModelLayer});
     headCtl.footaudiosource = &steps;
-    auto& bank = eng::SoundBank::shared();
+    auto& bank = Sounds::bank();
     headCtl.footnormal = bank.variants("step_normal");
     headCtl.footdirt = bank.variants("step_dirt");
     headCtl.footwood = bank.variants("step_wood");

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// The gameplay scene's tuning values in one place, so a level or a rifle can be tuned without reading the
-// scene's wiring.
+// The gameplay scene's tuning values in one place, so a level can be tuned without reading the scene's wiring.
+// Each rifle's handling is in its row of RifleKinds.h.
 namespace game::tuning {
 
 struct LevelTuning {
@@ -61,25 +61,6 @@ inline const std::array<std::vector<Herd>, 12> kHerds = {{
 // Points per zone, and the wind that drifts every bullet (metres per second squared).
 inline constexpr int kHeadPoints = 100, kBodyPoints = 50, kLegPoints = 25;
 inline const eng::Vec3 kWind{0.15f, 0.f, 0.05f};
-
-struct RifleTuning {
-    std::string_view name;
-    std::vector<float> zoomFov; // field of view of each zoom step, degrees
-    int spread;                 // thousandths of a unit of direction
-    int clipSize;
-    bool semiAuto;
-    float fireRate;
-    float cooldown;
-    float kick;
-    float shotPitch;            // voice of the synthesised shot
-};
-
-inline const std::array<RifleTuning, 4> kRifles = {{
-    {"Hunter", {20.f, 10.f}, 3, 5, false, 0.2f, 0.8f, 10.f, 1.0f},
-    {"Ranger", {18.f}, 5, 10, true, 0.35f, 0.8f, 6.f, 1.15f},
-    {"Longbow", {20.f, 12.f, 6.f}, 2, 5, false, 0.2f, 0.9f, 12.f, 0.9f},
-    {"Thunder", {16.f, 8.f, 4.f}, 1, 4, false, 0.25f, 1.0f, 14.f, 0.8f},
-}};
 
 inline constexpr float kTerrainSize = 420.f;
 inline constexpr float kTerrainHeight = 14.f;

@@ -7,6 +7,7 @@
 #include "engine/services/AdService.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "game/content/RifleKinds.h"
 #include "game/level/RunReport.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/TextTyper.h"
@@ -79,11 +80,11 @@ void GameManager::onCreate() {
     levelsActivated = false;
     RunReport::startLevel(n, eng::PreferenceStore::getInt(game::keys::Coins, 0));
 
-    const std::array<eng::Ref<eng::Object>*, 4> rifles = {&Sniper1, &Sniper2, &Sniper3, &Sniper4};
-    if (fSniper >= 1 && fSniper <= 4)
-        finalSniper = *rifles[size_t(fSniper - 1)];
+    // Each rifle's row names the field that holds its rig.
+    if (fSniper >= 1 && fSniper <= int(game::rifles::kCount))
+        finalSniper = this->*game::rifles::kAll[size_t(fSniper - 1)].slot;
     else
-        eng::Log::warningf("Rifle {} is outside 1..4; the scene's rifle stays", fSniper);
+        eng::Log::warningf("Rifle {} is outside 1..{}; the scene's rifle stays", fSniper, game::rifles::kCount);
 
     auto* typer = getComponent<TextTyper>();
     if (n >= 1 && n <= 12) {

@@ -8,6 +8,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/content/AnimalKinds.h"
 #include "game/level/StoreKeys.h"
 
 #include <array>
@@ -15,30 +16,6 @@
 #include <string_view>
 
 namespace {
-
-struct Animal {
-    std::string_view name; // the spawned root object's exact name
-    PointsManager::Picture PointsManager::*head;
-    PointsManager::Picture PointsManager::*body;
-    PointsManager::Picture PointsManager::*leg;
-};
-
-using PM = PointsManager;
-// The swan goose scores but has no pictures, so it isn't listed: like an unknown name it keeps the picture.
-const std::array<Animal, 12> kAnimals = {{
-    {"Dear(Clone)", &PM::DeerHead, &PM::DeerBody, &PM::DeerLeg},
-    {"Deer_Female_prefab(Clone)", &PM::FemaleDeerhead, &PM::FemaleDeerBody, &PM::FemaleDeerLeg},
-    {"Ibex_prefab(Clone)", &PM::IbexHead, &PM::IbexBody, &PM::IbexLeg},
-    {"African_elephant(Clone)", &PM::ElephantHead, &PM::ElephantBody, &PM::ElephantLeg},
-    {"Zebra(Clone)", &PM::ZebraHead, &PM::ZebraBody, &PM::ZebraLeg},
-    {"Wild_rabbit_prefab(Clone)", &PM::RabbitHead, &PM::RabbitBody, &PM::RabbitLeg},
-    {"goat_prefab(Clone)", &PM::GoatHead, &PM::GoatBody, &PM::GoatLeg},
-    {"Iron_age_pig_prefab(Clone)", &PM::PigHead, &PM::PigBody, &PM::PigLeg},
-    {"Rhinoceros(Clone)", &PM::RhinosaurasHead, &PM::RhinosaurasBody, &PM::RhinosaurasLeg},
-    {"Cattle_prefab(Clone)", &PM::CattleHead, &PM::CattleBody, &PM::CattleLeg},
-    {"Comodo_dragon(Clone)", &PM::ComodoHead, &PM::ComodoBody, &PM::ComodoLeg},
-    {"Cape_buffalo(Clone)", &PM::BuffaloHead, &PM::BuffaloBody, &PM::BuffaloLeg},
-}};
 
 constexpr float kPopupSeconds = 1.f;
 
@@ -115,11 +92,16 @@ void PointsManager::DisableObj() {
         if (eng::Object* o = ref->get()) o->setActive(false);
 }
 
+// The key is the spawned root object's exact name, "<template>(Clone)", compared letter for letter. A species
+// without pictures (the swan goose) scores but, like an unknown name, keeps the picture.
 const PointsManager::Picture* PointsManager::pictureFor(const std::string& objectName, Zone zone) const {
-    for (const Animal& s : kAnimals)
-        if (s.name == objectName)
-            return &(this->*(zone == Zone::Head ? s.head : zone == Zone::Body ? s.body : s.leg));
-    return nullptr;
+    constexpr std::string_view kClone = "(Clone)";
+    const std::string_view name = objectName;
+    if (!name.ends_with(kClone)) return nullptr;
+    const game::species::Species* s = game::species::find(name.substr(0, name.size() - kClone.size()));
+    if (!s || !s->points.head) return nullptr;
+    const auto& p = s->points;
+    return &(this->*(zone == Zone::Head ? p.head : zone == Zone::Body ? p.body : p.leg));
 }
 
 void PointsManager::showImage(const std::string& objectName, Zone zone, eng::UIImage& image) const {

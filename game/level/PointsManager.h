@@ -13,7 +13,8 @@ class UIImage;
 }
 
 /// Zone points for a hit on an animal: adds them to "TotalScore" and shows a pop-up with the points and a
-/// picture of the struck body part of that animal.
+/// picture of the struck body part of that animal. Each species' row (game/content/AnimalKinds) names the
+/// three picture fields below that are its own.
 class PointsManager : public eng::Behaviour {
   public:
     using Picture = std::shared_ptr<eng::Texture>;

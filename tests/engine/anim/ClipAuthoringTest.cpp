@@ -2,7 +2,7 @@
 
 #include "engine/anim/ClipAuthoring.h"
 
-#include <functional>
+#include <cmath>
 
 using namespace eng;
 
@@ -10,187 +10,124 @@ namespace {
 
 class Authoring : public AnimFixture {
   protected:
-    // A jointed deer: the root stands on the ground, the body is 1 m up.
-    Object& deer() {
-        Object& root = scene.createObject("Deer");
-        child(root, "Body", Vec3(0, 1, 0));
-        child(root, "Head", Vec3(0, 1.3f, 0.8f));
-        child(root, "Tail", Vec3(0, 1.1f, -0.7f));
-        const char* legs[4] = {"LegFL", "LegFR", "LegBL", "LegBR"};
-        for (int i = 0; i < 4; ++i) {
-            Object& leg = child(root, legs[i], Vec3(i % 2 ? 0.3f : -0.3f, 0.9f, i < 2 ? 0.5f : -0.5f));
-            child(leg, "Knee", Vec3(0, -0.45f, 0));
-        }
+    // A two-joint arm: the root turned 90° about y, an elbow 1 m out, turned 30° about x.
+    Object& arm() {
+        Object& root = scene.createObject("Arm");
+        root.transform().setLocalRotation(math::euler(0, 90, 0));
+        Object& elbow = scene.createObject("Elbow", &root);
+        elbow.transform().setLocalPosition(Vec3(0, 0, 1));
+        elbow.transform().setLocalRotation(math::euler(30, 0, 0));
         return root;
-    }
-    Object& child(Object& parent, const char* name, const Vec3& at) {
-        Object& o = scene.createObject(name, &parent);
-        o.transform().setLocalPosition(at);
-        return o;
-    }
-    static Quat rot(const AnimationClip& c, const char* path, float t) {
-        return c.track(path)->rotation.sample(t);
     }
     static Vec3 pos(const AnimationClip& c, const char* path, float t) {
         return c.track(path)->position.sample(t);
     }
-    static std::vector<std::string> quadrupedPaths() {
-        return {"",      "Body",  "Head",       "Tail",       "LegFL",      "LegFR",
-                "LegBL", "LegBR", "LegFL/Knee", "LegFR/Knee", "LegBL/Knee", "LegBR/Knee"};
+    static Quat rot(const AnimationClip& c, const char* path, float t) {
+        return c.track(path)->rotation.sample(t);
     }
 };
 
-TEST_F(Authoring, QuadrupedCyclesKeyEveryJointAndLoopSeamlessly) {
-    auto rig = ClipAuthoring::quadruped(deer());
-    EXPECT_FLOAT_EQ(rig.height, 1.f);
-    using Builder = std::function<std::shared_ptr<AnimationClip>(const ClipAuthoring::Quadruped&)>;
-    std::vector<std::pair<const char*, Builder>> cycles = {
-        {"walk", [](auto& r) { return ClipAuthoring::quadrupedWalk(r); }},
-        {"run", [](auto& r) { return ClipAuthoring::quadrupedRun(r); }},
-        {"idle", [](auto& r) { return ClipAuthoring::quadrupedIdle(r); }}};
-    for (auto& [label, build] : cycles) {
-        auto clip = build(rig);
-        EXPECT_EQ(clip->wrapMode(), WrapMode::Loop) << label;
-        EXPECT_GT(clip->length(), 0.f) << label;
-        for (const auto& path : quadrupedPaths()) {
-            const ClipTrack* t = clip->track(path);
-            ASSERT_NE(t, nullptr) << label << " " << path;
-            float L = clip->length();
-            EXPECT_LT(math::angle(t->rotation.sample(0.f), t->rotation.sample(L)), 0.01f)
-                << label << " " << path;
-            EXPECT_LT(glm::length(t->position.sample(0.f) - t->position.sample(L)), 1e-5f)
-                << label << " " << path;
-        }
-    }
+TEST_F(Authoring, JointsReadTheirRestPoseAndMissingRequiredOnesAreLogged) {
+    Object& root = arm();
+    RigJoint self = ClipAuthoring::joint(root, "");
+    RigJoint elbow = ClipAuthoring::joint(root, "Elbow");
+    EXPECT_TRUE(self.present);
+    EXPECT_LT(math::angle(self.rotation, math::euler(0, 90, 0)), 0.01f);
+    EXPECT_TRUE(elbow.present);
+    EXPECT_EQ(elbow.path, "Elbow");
+    EXPECT_EQ(elbow.position, Vec3(0, 0, 1));
+    EXPECT_LT(math::angle(elbow.rotation, math::euler(30, 0, 0)), 0.01f);
+
+    EXPECT_FALSE(ClipAuthoring::joint(root, "Hand", false).present);
+    EXPECT_FALSE(Log::contains("no joint 'Hand'")); // optional: silent
+    EXPECT_FALSE(ClipAuthoring::joint(root, "Wrist").present);
+    EXPECT_TRUE(Log::contains("Clip authoring: 'Arm' has no joint 'Wrist'"));
 }
 
-TEST_F(Authoring, WalkSwingsDiagonalPairsTogetherAndOppositePairsApart) {
-    Object& model = deer();
-    auto walk = ClipAuthoring::quadrupedWalk(ClipAuthoring::quadruped(model), 1.f);
-    float quarter = 0.25f;
-    EXPECT_LT(math::angle(rot(*walk, "LegFL", quarter), rot(*walk, "LegBR", quarter)), 0.01f);
-    EXPECT_NEAR(math::angle(rot(*walk, "LegFL", quarter), rot(*walk, "LegFR", quarter)), 44.f, 0.5f);
-    Animation& a = model.addComponent<Animation>();
-    a.addClip(walk);
-    a.play("walk");
-    engine.runFrames(15, kDt);
-    Transform* leg = model.transform().find("LegFL");
-    EXPECT_NEAR(math::angle(leg->localRotation(), math::identity()), 22.f, 0.5f);
+TEST_F(Authoring, PosesAreKeyedRelativeToTheRestPoseAndEasedBetween) {
+    RigJoint elbow = ClipAuthoring::joint(arm(), "Elbow");
+    auto clip = ClipAuthoring::makeClip("reach", WrapMode::Once, 1.f);
+    EXPECT_EQ(clip->name(), "reach");
+    EXPECT_EQ(clip->wrapMode(), WrapMode::Once);
+    EXPECT_FLOAT_EQ(clip->length(), 1.f);
+    ClipAuthoring::addPoses(*clip, elbow, {{0.f, {}, {}}, {1.f, {0, 0.5f, 0}, {0, 0, 40}}});
+    // Each pose sits on the rest pose: the offset adds to the rest position, the angles turn after the rest
+    // rotation.
+    EXPECT_EQ(pos(*clip, "Elbow", 0.f), Vec3(0, 0, 1));
+    EXPECT_LT(glm::length(pos(*clip, "Elbow", 1.f) - Vec3(0, 0.5f, 1)), 1e-6f);
+    EXPECT_LT(math::angle(rot(*clip, "Elbow", 1.f), math::euler(30, 0, 0) * math::euler(0, 0, 40)), 0.01f);
+    // Eased: a quarter of the way in time is less than a quarter of the way in space.
+    EXPECT_LT(pos(*clip, "Elbow", 0.25f).y, 0.5f * 0.25f);
+    EXPECT_GT(pos(*clip, "Elbow", 0.25f).y, 0.f);
+
+    auto linear = ClipAuthoring::makeClip("linear", WrapMode::Once, 1.f);
+    ClipAuthoring::addPoses(*linear, elbow, {{0.f, {}, {}}, {1.f, {0, 0.5f, 0}, {}}}, false);
+    EXPECT_NEAR(pos(*linear, "Elbow", 0.25f).y, 0.125f, 1e-6f);
+    EXPECT_EQ(linear->track("Elbow")->position.keys.size(), 2u);
 }
 
-TEST_F(Authoring, DeathRollsOntoTheSideAroundTheBodyAndHolds) {
-    Object& model = deer();
-    model.transform().setLocalPosition(Vec3(5, 0, 2));
-    auto death = ClipAuthoring::quadrupedDeath(ClipAuthoring::quadruped(model));
-    for (const auto& path : quadrupedPaths())
-        EXPECT_NE(death->track(path), nullptr) << path;
-    Animation& a = model.addComponent<Animation>();
-    a.addClip(death);
-    a.play("death");
-    engine.runFrames(180, kDt);
-    EXPECT_TRUE(a.isPlaying("death"));
-    EXPECT_NEAR(math::angle(model.transform().localRotation(), math::euler(0, 0, 90)), 0.f, 0.5f);
-    Vec3 body = model.transform().find("Body")->position();
-    EXPECT_NEAR(body.y, 0.35f, 0.02f); // lying height
-    EXPECT_NEAR(body.x, 5.f, 0.02f);   // where it stood
-    EXPECT_NEAR(body.z, 2.f, 0.02f);
+TEST_F(Authoring, RestPinsAJointAndAbsentJointsAreSkipped) {
+    Object& root = arm();
+    RigJoint elbow = ClipAuthoring::joint(root, "Elbow");
+    RigJoint hand = ClipAuthoring::joint(root, "Hand", false);
+    auto clip = ClipAuthoring::makeClip("hold", WrapMode::Loop, 2.f);
+    ClipAuthoring::addRest(*clip, elbow, 2.f);
+    ClipAuthoring::addRest(*clip, hand, 2.f);
+    ClipAuthoring::addPoses(*clip, hand, {{0.f, {}, {}}, {1.f, {1, 0, 0}, {}}});
+    ClipAuthoring::keyCycle(*clip, hand, 2.f, [](float, Vec3& o, Vec3&) { o.x = 1.f; });
+    EXPECT_EQ(clip->track("Hand"), nullptr);
+    ASSERT_NE(clip->track("Elbow"), nullptr);
+    EXPECT_EQ(pos(*clip, "Elbow", 0.f), Vec3(0, 0, 1));
+    EXPECT_EQ(pos(*clip, "Elbow", 2.f), Vec3(0, 0, 1));
+    EXPECT_LT(math::angle(rot(*clip, "Elbow", 1.f), math::euler(30, 0, 0)), 0.01f);
 }
 
-TEST_F(Authoring, MissingJointsAreReportedAndSkipped) {
-    Object& stump = scene.createObject("Stump");
-    child(stump, "Body", Vec3(0, 0.5f, 0));
-    auto rig = ClipAuthoring::quadruped(stump);
-    EXPECT_TRUE(Log::contains("'Stump' has no joint 'LegFL'"));
-    EXPECT_FALSE(Log::contains("no joint 'Tail'")); // optional
-    auto walk = ClipAuthoring::quadrupedWalk(rig);
-    EXPECT_NE(walk->track("Body"), nullptr);
-    EXPECT_EQ(walk->track("LegFL"), nullptr);
-}
+TEST_F(Authoring, CyclesSampleThePhaseAndCloseTheLoop) {
+    RigJoint elbow = ClipAuthoring::joint(arm(), "Elbow");
+    auto clip = ClipAuthoring::makeClip("wave", WrapMode::Loop, 2.f);
+    ClipAuthoring::keyCycle(*clip, elbow, 2.f, [](float p, Vec3& o, Vec3& e) {
+        o.y = std::sin(2.f * math::kPi * p);
+        e.x = 20.f * p;
+    });
+    const auto& keys = clip->track("Elbow")->position.keys;
+    ASSERT_EQ(int(keys.size()), ClipAuthoring::kCycleKeys + 1);
+    EXPECT_FLOAT_EQ(keys.back().time, 2.f);
+    EXPECT_NEAR(pos(*clip, "Elbow", 0.5f).y, 1.f, 1e-5f); // a quarter through the cycle
+    // The last key repeats the first, so the loop has no seam.
+    EXPECT_EQ(pos(*clip, "Elbow", 0.f), pos(*clip, "Elbow", 2.f));
+    EXPECT_LT(math::angle(rot(*clip, "Elbow", 0.f), rot(*clip, "Elbow", 2.f)), 0.01f);
 
-TEST_F(Authoring, RifleBoltSlidesBackInTimeForTheShellAndHoldsPastTheEnd) {
-    Object& rifle = scene.createObject("Rifle");
-    child(rifle, "Bolt", Vec3(0.02f, 0.03f, 0.1f));
-    child(rifle, "Magazine", Vec3(0, -0.05f, 0.15f));
-    auto rig = ClipAuthoring::rifle(rifle);
-    auto bolt = ClipAuthoring::rifleBolt(rig, 1.f);
-    EXPECT_EQ(bolt->wrapMode(), WrapMode::ClampForever);
-    EXPECT_NEAR(pos(*bolt, "Bolt", 0.4f).z, 0.1f - rig.boltTravel, 1e-4f); // fully back
-    EXPECT_LT(pos(*bolt, "Bolt", 0.35f).z, 0.1f - 0.5f * rig.boltTravel);  // the default shell moment
-    EXPECT_NEAR(pos(*bolt, "Bolt", 1.f).z, 0.1f, 1e-5f);
-    auto reload = ClipAuthoring::rifleReload(rig, 2.f);
-    EXPECT_LT(pos(*reload, "Magazine", 0.9f).y, -0.15f);          // out
-    EXPECT_NEAR(pos(*reload, "Magazine", 1.6f).y, -0.05f, 1e-5f); // seated by 80 %
-    auto shoot = ClipAuthoring::rifleShoot(rig);
-    EXPECT_NEAR(pos(*shoot, "", 0.04f).z, -rig.recoil, 1e-4f);
-    auto idle = ClipAuthoring::rifleIdle(rig);
-    for (auto* c : {bolt.get(), reload.get(), shoot.get(), idle.get()})
-        for (const char* path : {"", "Bolt", "Magazine"})
-            EXPECT_NE(c->track(path), nullptr) << c->name() << path;
-
-    Animation& a = rifle.addComponent<Animation>();
-    a.addClip(bolt);
-    a.play("bolt");
-    engine.runFrames(75, kDt);
-    EXPECT_GT(a.state("bolt")->normalizedTime(), 1.2f);
-    EXPECT_TRUE(a.isPlaying("bolt"));
-}
-
-TEST_F(Authoring, WeaponMotionsStartAndEndWhereTheyShould) {
-    Object& gun = scene.createObject("Weapon");
-    gun.transform().setLocalPosition(Vec3(0.2f, -0.2f, 0.4f));
-    gun.transform().setLocalRotation(math::euler(0, 5, 0));
-    child(gun, "Magazine", Vec3(0, -0.1f, 0.1f));
-    auto rig = ClipAuthoring::weapon(gun);
-    const Vec3 rest(0.2f, -0.2f, 0.4f);
-    const Vec3 lowered = rest - Vec3(0, rig.lowered, 0);
-    struct Case {
-        std::shared_ptr<AnimationClip> clip;
-        Vec3 start, end;
-    };
-    std::vector<Case> cases = {
-        {ClipAuthoring::weaponReady(rig), lowered, rest}, {ClipAuthoring::weaponHide(rig), rest, lowered},
-        {ClipAuthoring::weaponFire(rig), rest, rest},     {ClipAuthoring::weaponReload(rig), rest, rest},
-        {ClipAuthoring::weaponFidget(rig), rest, rest},   {ClipAuthoring::weaponCycle(rig), rest, rest},
-        {ClipAuthoring::weaponMelee(rig), rest, rest},    {ClipAuthoring::weaponThrow(rig), rest, rest}};
-    for (auto& c : cases) {
-        const AnimationClip& clip = *c.clip;
-        EXPECT_EQ(clip.wrapMode(), WrapMode::Once) << clip.name();
-        EXPECT_LT(glm::length(pos(clip, "", 0.f) - c.start), 1e-5f) << clip.name();
-        EXPECT_LT(glm::length(pos(clip, "", clip.length()) - c.end), 1e-5f) << clip.name();
-        EXPECT_NE(clip.track("Magazine"), nullptr) << clip.name();
-        if (c.end == rest)
-            EXPECT_LT(math::angle(rot(clip, "", clip.length()), math::euler(0, 5, 0)), 0.01f) << clip.name();
-    }
-    auto fire = ClipAuthoring::weaponFire(rig, 0.2f);
-    EXPECT_LT(pos(*fire, "", 0.03f).z, rest.z - 0.5f * rig.kick); // kicked back
-}
-
-TEST_F(Authoring, PanelSlidesEaseOutToTheTarget) {
-    auto slide = ClipAuthoring::panelSlide("panelDown", Vec3(0, 600, 0), Vec3(0, 0, 0), 0.4f);
-    EXPECT_EQ(slide->name(), "panelDown");
-    EXPECT_FLOAT_EQ(slide->length(), 0.4f);
-    float previous = 601.f;
-    for (int i = 0; i <= 20; ++i) {
-        float y = pos(*slide, "", 0.02f * float(i)).y;
-        EXPECT_LT(y, previous);
-        previous = y;
-    }
-    EXPECT_LT(pos(*slide, "", 0.2f).y, 300.f); // more than half way at half time
-    Animation& a = animated("Instructions");
-    a.addClip(slide);
-    a.play("panelDown");
-    engine.runFrames(30, kDt);
-    EXPECT_FALSE(a.isPlaying());
-    EXPECT_EQ(a.object().transform().localPosition(), Vec3(0));
+    Animation& a = arm().addComponent<Animation>();
+    a.addClip(clip);
+    a.play("wave");
+    engine.runFrames(30, kDt); // half a second
+    EXPECT_NEAR(a.object().transform().find("Elbow")->localPosition().y, 1.f, 0.05f);
 }
 
 TEST_F(Authoring, BadLengthsFallBackWithALogLine) {
-    auto rig = ClipAuthoring::quadruped(deer());
-    auto walk = ClipAuthoring::quadrupedWalk(rig, -1.f);
-    EXPECT_FLOAT_EQ(walk->length(), 1.f);
-    auto slide = ClipAuthoring::panelSlide("s", Vec3(0), Vec3(1), NAN);
-    EXPECT_FLOAT_EQ(slide->length(), 0.4f);
-    EXPECT_EQ(Log::count("Clip authoring"), 2);
+    struct Case {
+        float seconds, expected;
+    };
+    const Case cases[] = {{0.7f, 0.7f}, {-1.f, 1.f}, {0.f, 1.f}, {NAN, 1.f}, {INFINITY, 1.f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ClipAuthoring::length(c.seconds, "wave length", 1.f), c.expected) << c.seconds;
+    EXPECT_EQ(Log::count("Clip authoring: wave length of"), 4);
+    EXPECT_TRUE(Log::contains("Clip authoring: wave length of -1 refused; using 1"));
+}
+
+TEST_F(Authoring, EasingCurvesRunFromZeroToOne) {
+    for (auto curve : {&ClipAuthoring::smooth, &ClipAuthoring::easeOut}) {
+        EXPECT_FLOAT_EQ(curve(0.f), 0.f);
+        EXPECT_FLOAT_EQ(curve(1.f), 1.f);
+        float previous = 0.f;
+        for (int i = 1; i <= 10; ++i) {
+            float v = curve(0.1f * float(i));
+            EXPECT_GT(v, previous);
+            previous = v;
+        }
+    }
+    EXPECT_FLOAT_EQ(ClipAuthoring::smooth(0.5f), 0.5f);
+    EXPECT_GT(ClipAuthoring::easeOut(0.5f), 0.5f); // fast start
 }
 
 } // namespace

@@ -10,139 +10,90 @@ namespace {
 
 class Bank : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { bank = std::make_unique<SoundBank>(7); }
-    static void TearDownTestSuite() { bank.reset(); }
     Bank() {
         Log::setEcho(false);
         Log::clear();
     }
-
-    static float rms(const AudioClip& c, float from, float to) {
-        int a = int(from * float(c.sampleRate)), b = std::min(c.frames(), int(to * float(c.sampleRate)));
-        double sum = 0;
-        for (int i = a; i < b; ++i)
-            sum += double(c.sample(i)) * c.sample(i);
-        return b > a ? float(std::sqrt(sum / (b - a))) : 0.f;
+    // A steady noise of `seconds`, drawn from the job's own generator.
+    static SoundBank::Job noise(std::string name, float seconds, float peak = 0.5f) {
+        return {std::move(name), peak, [seconds](Synth::Noise& n) {
+                    std::vector<float> b(size_t(Synth::samples(seconds)));
+                    for (auto& s : b)
+                        s = n.next();
+                    return b;
+                }};
     }
-    // Zero crossings per second over the loudest part: a rough pitch and brightness reading.
-    static float crossings(const AudioClip& c) {
-        int n = 0;
-        for (int i = 1; i < c.frames(); ++i)
-            n += (c.sample(i - 1) < 0.f) != (c.sample(i) < 0.f);
-        return float(n) / c.length();
+    static float peakOf(const AudioClip& c) {
+        float p = 0.f;
+        for (float s : c.floats)
+            p = std::max(p, std::abs(s));
+        return p;
     }
-    static inline std::unique_ptr<SoundBank> bank;
 };
 
-std::vector<std::string> wanted() {
-    std::vector<std::string> names = {
-        "bolt_start",  "bolt_end",      "reload_start", "reload_end",        "empty_click",
-        "shell_clink", "step_normal",   "step_dirt",    "step_wood",         "step_metal",
-        "growl",       "player_hurt",   "explosion",    "flamethrower_loop", "disc_cutter_loop",
-        "coilgun_hum", "weapon_switch", "ui_click",     "menu_music"};
-    for (int i = 1; i <= 4; ++i)
-        names.push_back("shot_rifle" + std::to_string(i));
-    for (const auto& s : SoundBank::species())
-        names.push_back("call_" + s);
-    return names;
+TEST_F(Bank, JobsBecomeNamedMonoClipsAtTheirPeak) {
+    SoundBank bank(1, {noise("hiss", 0.5f, 0.8f), noise("buzz", 0.2f, 0.3f)});
+    EXPECT_EQ(bank.names(), (std::vector<std::string>{"buzz", "hiss"}));
+    EXPECT_EQ(bank.size(), 2u);
+    auto hiss = bank.get("hiss");
+    ASSERT_NE(hiss, nullptr);
+    EXPECT_EQ(hiss->channels, 1);
+    EXPECT_EQ(hiss->sampleRate, SoundBank::kSampleRate);
+    EXPECT_NEAR(hiss->length(), 0.5f, 0.01f);
+    EXPECT_NEAR(peakOf(*hiss), 0.8f, 1e-4f);
+    EXPECT_NEAR(peakOf(*bank.get("buzz")), 0.3f, 1e-4f);
 }
 
-bool looping(const std::string& name) {
-    return name.ends_with("_loop") || name.ends_with("_hum") || name.ends_with("_music");
+TEST_F(Bank, JobsSharingANameAreSummedIntoOneSound) {
+    // A short part and a long part: the sum is as long as the longer, and each part has its own noise.
+    SoundBank bank(1, {noise("wind", 0.1f), noise("wind", 0.4f)});
+    SoundBank single(1, {noise("wind", 0.4f)});
+    EXPECT_EQ(bank.size(), 1u);
+    auto wind = bank.get("wind");
+    EXPECT_NEAR(wind->length(), 0.4f, 0.01f);
+    EXPECT_NEAR(peakOf(*wind), 0.5f, 1e-4f);
+    EXPECT_NE(wind->floats, single.get("wind")->floats);
 }
 
-TEST_F(Bank, EverySoundTheGameAsksForIsThereAndSane) {
-    for (const auto& name : wanted()) {
-        auto c = bank->get(name);
-        ASSERT_NE(c, nullptr) << name;
-        EXPECT_EQ(c->channels, 1) << name; // mono, so it can be placed in 3D
-        EXPECT_EQ(c->sampleRate, SoundBank::kSampleRate) << name;
-        EXPECT_GT(c->length(), 0.04f) << name;
-        EXPECT_LT(c->length(), 10.f) << name;
-        float peak = 0.f;
-        for (float s : c->floats) {
-            ASSERT_TRUE(std::isfinite(s)) << name;
-            peak = std::max(peak, std::abs(s));
-        }
-        EXPECT_GT(peak, 0.3f) << name;
-        EXPECT_LE(peak, 1.f) << name;
-        if (!looping(name)) { // one-shots fade out instead of stopping on a click
-            EXPECT_LT(std::abs(c->floats.back()), 0.02f) << name;
-        }
+TEST_F(Bank, TheSameSeedGivesTheSameSamplesOnAnyNumberOfThreads) {
+    std::vector<SoundBank::Job> jobs;
+    for (int i = 0; i < 12; ++i)
+        jobs.push_back(noise("n" + std::to_string(i % 5), 0.05f * float(i + 1)));
+    SoundBank one(3, jobs, {}, 1), four(3, jobs, {}, 4), other(4, jobs, {}, 4);
+    ASSERT_EQ(one.names(), four.names());
+    for (const auto& name : one.names()) {
+        EXPECT_EQ(one.get(name)->floats, four.get(name)->floats) << name;
+        EXPECT_NE(one.get(name)->floats, other.get(name)->floats) << name;
     }
-    EXPECT_FALSE(Log::contains("No sound named"));
+    // Adding a sound never changes the others: each draws on noise seeded from its own name.
+    jobs.push_back(noise("extra", 0.1f));
+    SoundBank more(3, jobs);
+    EXPECT_EQ(more.get("n0")->floats, one.get("n0")->floats);
 }
 
-TEST_F(Bank, LoopsJoinWithoutAJump) {
-    for (const auto& name : {"flamethrower_loop", "disc_cutter_loop", "coilgun_hum", "menu_music"}) {
-        auto c = bank->get(name);
-        ASSERT_NE(c, nullptr);
-        // The step across the seam is no bigger than the steps inside the sound.
-        float typical = 0.f;
-        for (int i = 1; i < c->frames(); ++i)
-            typical = std::max(typical, std::abs(c->sample(i) - c->sample(i - 1)));
-        float seam = std::abs(c->sample(0) - c->sample(c->frames() - 1));
-        EXPECT_LE(seam, typical) << name;
-        EXPECT_GT(rms(*c, 0.f, c->length()), 0.05f) << name; // sustained, not a blip
-    }
+TEST_F(Bank, AliasesAndVariantsFindTheirClips) {
+    SoundBank bank(1,
+                   {noise("tap1", 0.05f), noise("tap2", 0.05f), noise("tap3", 0.05f), noise("tap5", 0.05f)},
+                   {{"tap", "tap1"}, {"ghost", "nothing"}});
+    auto takes = bank.variants("tap");
+    ASSERT_EQ(takes.size(), 3u); // stops at the first gap
+    EXPECT_EQ(takes[0], bank.get("tap1"));
+    EXPECT_EQ(takes[2], bank.get("tap3"));
+    EXPECT_EQ(bank.get("tap"), bank.get("tap1")); // the same clip, not a copy
+    EXPECT_FALSE(bank.has("ghost"));              // an alias of nothing is dropped
+    EXPECT_TRUE(bank.variants("nothing").empty());
 }
 
-TEST_F(Bank, ShotsHitHardAndRingOut) {
-    for (int i = 1; i <= 4; ++i) {
-        auto c = bank->get("shot_rifle" + std::to_string(i));
-        float attack = rms(*c, 0.f, 0.08f), tail = rms(*c, 0.5f, 0.9f);
-        EXPECT_GT(attack, 4.f * tail) << i;
-        EXPECT_GT(tail, 0.f) << i; // the echo carries on
-    }
-    EXPECT_NE(bank->get("shot_rifle1")->floats,
-              bank->get("shot_rifle2")->floats); // each rifle sounds its own
-}
-
-TEST_F(Bank, CallsDifferInPitchTheWayTheAnimalsDo) {
-    // A rabbit squeals high, a buffalo grunts low; a hiss is all noise.
-    EXPECT_GT(crossings(*bank->get("call_rabbit")), 3.f * crossings(*bank->get("call_buffalo")));
-    EXPECT_GT(crossings(*bank->get("call_elephant")), crossings(*bank->get("call_cattle")));
-    EXPECT_GT(crossings(*bank->get("call_komodo")), crossings(*bank->get("call_deer")));
-    EXPECT_LT(crossings(*bank->get("growl")), crossings(*bank->get("call_goat")));
-}
-
-TEST_F(Bank, FootstepsAndClinksComeInDistinctTakes) {
-    for (const char* base : {"step_normal", "step_dirt", "step_wood", "step_metal", "shell_clink"}) {
-        auto takes = bank->variants(base);
-        EXPECT_GE(takes.size(), 3u) << base;
-        for (size_t i = 1; i < takes.size(); ++i)
-            EXPECT_NE(takes[i]->floats, takes[0]->floats) << base;
-        EXPECT_EQ(bank->get(base), takes.front()) << base;
-    }
-    // Metal rings on; dirt is a short crunch.
-    auto metal = bank->get("step_metal"), dirt = bank->get("step_dirt");
-    EXPECT_GT(rms(*metal, 0.1f, 0.2f) / rms(*metal, 0.f, 0.1f),
-              rms(*dirt, 0.1f, 0.2f) / rms(*dirt, 0.f, 0.1f));
-}
-
-TEST_F(Bank, TheSameSeedGivesTheSameSoundsAndUnknownNamesAreLogged) {
-    SoundBank again(7), other(8);
-    EXPECT_EQ(again.names(), bank->names());
-    EXPECT_EQ(again.get("explosion")->floats, bank->get("explosion")->floats);
-    EXPECT_NE(other.get("explosion")->floats, bank->get("explosion")->floats);
-    EXPECT_EQ(bank->get("shot_laser"), nullptr);
-    EXPECT_TRUE(Log::contains("No sound named 'shot_laser'"));
-    EXPECT_FALSE(bank->has("shot_laser"));
-    EXPECT_TRUE(bank->variants("shot_laser").empty());
-}
-
-TEST_F(Bank, BankSoundsPlayOnASource) {
-    // One frame loop through a real source: the bank's clips are ordinary clips.
-    Engine engine;
-    Scene& scene = engine.resetScene();
-    AudioSystem::Options o;
-    o.silent = true;
-    engine.addSystem(std::make_unique<AudioSystem>(o));
-    AudioSource& s = scene.createObject("Gun").addComponent<AudioSource>();
-    s.setClip(bank->get("empty_click"));
-    s.play();
-    engine.runFrames(10, 1.f / 60.f);
-    EXPECT_FALSE(s.isPlaying());
+TEST_F(Bank, UnknownNamesAndEmptyJobsGiveNoClip) {
+    SoundBank bank(
+        1, {{"silence", 0.5f, [](Synth::Noise&) { return std::vector<float>{}; }}, noise("hum", 0.1f)});
+    EXPECT_FALSE(bank.has("silence"));
+    EXPECT_TRUE(bank.has("hum"));
+    EXPECT_EQ(bank.get("no_such_sound"), nullptr);
+    EXPECT_TRUE(Log::contains("No sound named 'no_such_sound'"));
+    SoundBank empty(1, {});
+    EXPECT_EQ(empty.size(), 0u);
+    EXPECT_TRUE(empty.names().empty());
 }
 
 } // namespace

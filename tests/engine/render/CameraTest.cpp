@@ -2,12 +2,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace eng;
 
@@ -144,4 +146,22 @@ TEST_F(CameraTest, AllCamerasAreInDepthOrder) {
     EXPECT_EQ(all[0], &c);
     EXPECT_EQ(all[1], cam);
     EXPECT_EQ(all[2], &b);
+}
+
+TEST_F(CameraTest, LookupsAnswerForTheScenePassedIn) {
+    Scene other(7, "Other");
+    Object& o = other.createObject("Other camera");
+    Camera& oc = o.addComponent<Camera>();
+    o.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(other), &oc);
+    EXPECT_EQ(Camera::main(*scene), nullptr); // the running scene's camera is untagged
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allCameras(other), std::vector<Camera*>{&oc});
+    EXPECT_EQ(Camera::allCameras(*scene), std::vector<Camera*>{cam});
+
+    // A scene that never drew anything has no cameras, and asking makes it no render world.
+    Scene empty(8, "Empty");
+    EXPECT_EQ(Camera::main(empty), nullptr);
+    EXPECT_TRUE(Camera::allCameras(empty).empty());
+    EXPECT_EQ(empty.findSystem<RenderWorld>(), nullptr);
 }

@@ -3,14 +3,20 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawQueue.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace eng;
 
@@ -26,6 +32,26 @@ protected:
         Object& o = scene->createObject("Thing");
         o.transform().setPosition(p);
         return o.addComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+    }
+    // Still particles of one size and colour at the object's position, `count` of them.
+    ParticleSystem& puff(const Vec3& p, int count, float size = 2.f, float rotation = 0.f) {
+        Object& o = scene->createObject("Puff");
+        o.transform().setPosition(p);
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.rateOverTime = 0;
+        ps.shape = ParticleSystem::Shape::Point;
+        ps.startSpeed = {0, 0};
+        ps.startSize = {size, size};
+        ps.startRotation = {rotation, rotation};
+        ps.startColor = ps.startColor2 = Vec4(1, 0, 0, 0.5f);
+        ps.simulationSpace = ParticleSystem::Space::World;
+        ps.emit(count);
+        return ps;
+    }
+    LineRenderer& line(std::vector<Vec3> points) {
+        auto& l = scene->createObject("Line").addComponent<LineRenderer>();
+        l.setPositions(std::move(points));
+        return l;
     }
     DrawQueue build() {
         DrawQueue q;
@@ -125,4 +151,130 @@ TEST_F(DrawQueueTest, DisabledRenderersAndEmptyMeshesAreSkipped) {
     EXPECT_TRUE(build().opaque.empty());
     off.setEnabled(true);
     EXPECT_EQ(build().opaque.size(), 1u);
+}
+
+// The camera sits at the origin looking along +Z, so right is +X and up is +Y.
+TEST_F(DrawQueueTest, ParticlesBecomeQuadsFacingTheCameraInTheirColour) {
+    struct Case {
+        float rotation;
+        Vec3 firstCorner; // the bottom-left corner before the turn
+    };
+    const Case cases[] = {{0.f, Vec3(-1, -1, 10)}, {90.f, Vec3(1, -1, 10)}};
+    for (const Case& c : cases) {
+        ParticleSystem& ps = puff(Vec3(0, 0, 10), 3, 2.f, c.rotation);
+        DrawQueue q = build();
+        ASSERT_EQ(q.transparent.size(), 1u);
+        const DrawQueue::Transparent& t = q.transparent[0];
+        EXPECT_EQ(t.kind, DrawQueue::Transparent::Kind::Particles);
+        EXPECT_EQ(t.material, &DrawQueue::particleMaterial());
+        EXPECT_TRUE(t.softDot);
+        EXPECT_NEAR(t.distance, 10, 1e-4f);
+        ASSERT_EQ(q.vertices.size(), 12u);
+        EXPECT_EQ(t.firstIndex, 0u);
+        EXPECT_EQ(t.indexCount, 18u);
+        const Vec3 corners[] = {c.firstCorner, Vec3(-c.firstCorner.y, c.firstCorner.x, 10),
+                                Vec3(-c.firstCorner.x, -c.firstCorner.y, 10), Vec3(c.firstCorner.y, -c.firstCorner.x, 10)};
+        const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (size_t i = 0; i < q.vertices.size(); ++i) {
+            const Vertex& v = q.vertices[i];
+            EXPECT_NEAR(glm::length(v.position - corners[i % 4]), 0.f, 1e-5f) << "rotation " << c.rotation << " corner " << i;
+            EXPECT_EQ(v.uv, uvs[i % 4]);
+            EXPECT_NEAR(glm::length(v.color - Vec4(1, 0, 0, 0.5f)), 0.f, 1e-6f);
+            EXPECT_NEAR(glm::length(v.normal - Vec3(0, 0, -1)), 0.f, 1e-6f);
+        }
+        // Two triangles a quad, each quad on its own four vertices.
+        for (size_t i = 0; i < q.indices.size(); ++i) EXPECT_EQ(q.indices[i] / 4, i / 6);
+        scene->destroyImmediate(ps.object());
+    }
+
+    ParticleSystem& own = puff(Vec3(0, 0, 10), 1);
+    own.material = Material::create(ShaderKind::Unlit);
+    DrawQueue q = build();
+    ASSERT_EQ(q.transparent.size(), 1u);
+    EXPECT_EQ(q.transparent[0].material, own.material.get());
+    EXPECT_FALSE(q.transparent[0].softDot);
+}
+
+TEST_F(DrawQueueTest, LinesBecomeAStripWhoseWidthAndColourRunFromStartToEnd) {
+    LineRenderer& l = line({Vec3(-2, 0, 10), Vec3(0, 0, 10), Vec3(2, 0, 10)});
+    l.startWidth = 1.f;
+    l.endWidth = 0.f;
+    l.startColor = Vec4(1, 0, 0, 1);
+    l.endColor = Vec4(0, 0, 1, 0);
+    DrawQueue q = build();
+    ASSERT_EQ(q.transparent.size(), 1u);
+    const DrawQueue::Transparent& t = q.transparent[0];
+    EXPECT_EQ(t.kind, DrawQueue::Transparent::Kind::Line);
+    EXPECT_EQ(t.material, &DrawQueue::lineMaterial());
+    EXPECT_NEAR(t.distance, 10, 1e-4f); // from the middle of the points
+    ASSERT_EQ(q.vertices.size(), 6u);
+    EXPECT_EQ(t.indexCount, 12u); // two segments
+    // Seen from the origin the strip widens along +Y, half the width to each side.
+    const float halfWidth[] = {0.5f, 0.25f, 0.f};
+    for (size_t i = 0; i < 3; ++i) {
+        const Vec3 p = l.positions[i];
+        const float k = float(i) * 0.5f;
+        EXPECT_NEAR(glm::length(q.vertices[i * 2].position - (p - Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f) << i;
+        EXPECT_NEAR(glm::length(q.vertices[i * 2 + 1].position - (p + Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f) << i;
+        EXPECT_EQ(q.vertices[i * 2].color, glm::mix(l.startColor, l.endColor, k));
+        EXPECT_EQ(q.vertices[i * 2].uv, Vec2(k, 0));
+        EXPECT_EQ(q.vertices[i * 2 + 1].uv, Vec2(k, 1));
+    }
+
+    // A closed loop goes back to its first point; points in local space follow the object.
+    l.loop = true;
+    l.useWorldSpace = false;
+    l.transform().setPosition(Vec3(0, 0, 5));
+    q = build();
+    ASSERT_EQ(q.vertices.size(), 8u);
+    EXPECT_EQ(q.transparent[0].indexCount, 18u);
+    EXPECT_NEAR(q.vertices[6].position.x, -2.f, 1e-5f);
+    EXPECT_NEAR(q.vertices[6].position.z, 15.f, 1e-5f);
+    EXPECT_NEAR(q.transparent[0].distance, 15.f, 1e-4f);
+}
+
+TEST_F(DrawQueueTest, MeshesParticlesAndLinesSortTogetherAndOwnTheirIndexRanges) {
+    auto glass = Material::create(ShaderKind::Unlit, Vec4(1, 1, 1, 0.5f));
+    glass->blend = BlendMode::Alpha;
+    auto late = Material::create(ShaderKind::Unlit);
+    late->blend = BlendMode::Additive;
+    late->queue = 1;
+    put(Vec3(0, 0, 20), box, glass);
+    puff(Vec3(0, 0, 5), 4);
+    line({Vec3(-1, 0, 12), Vec3(1, 0, 12)});
+    line({Vec3(-1, 0, 3), Vec3(1, 0, 3)}).material = late;
+    puff(Vec3(0, 0, 30), 2);
+    // Left out: an empty system, one that doesn't draw, a one-point line and a hidden layer.
+    puff(Vec3(0, 0, 8), 0);
+    puff(Vec3(0, 0, 8), 3).renderEnabled = false;
+    line({Vec3(0, 0, 8)});
+    puff(Vec3(0, 0, 8), 3).object().setLayer(5);
+    cam->cullingMask = ~(1u << 5);
+
+    using Kind = DrawQueue::Transparent::Kind;
+    const std::pair<Kind, float> expected[] = {
+        {Kind::Particles, 30}, {Kind::Mesh, 20}, {Kind::Line, 12}, {Kind::Particles, 5}, {Kind::Line, 3}};
+    DrawQueue q;
+    for (int rebuild = 0; rebuild < 2; ++rebuild) { // building again starts afresh
+        q.build(*cam, scene->system<RenderWorld>());
+        ASSERT_EQ(q.transparent.size(), std::size(expected));
+        uint32_t covered = 0;
+        std::vector<bool> used(q.indices.size(), false);
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            const DrawQueue::Transparent& t = q.transparent[i];
+            EXPECT_EQ(t.kind, expected[i].first) << i;
+            EXPECT_NEAR(t.distance, expected[i].second, 1e-3f) << i;
+            if (t.kind == Kind::Mesh) continue;
+            for (uint32_t k = t.firstIndex; k < t.firstIndex + t.indexCount; ++k) {
+                ASSERT_LT(k, used.size());
+                EXPECT_FALSE(used[k]) << "index ranges overlap at " << k;
+                used[k] = true;
+                EXPECT_LT(q.indices[k], q.vertices.size());
+            }
+            covered += t.indexCount;
+        }
+        EXPECT_EQ(covered, q.indices.size());
+        EXPECT_EQ(q.vertices.size(), 4u * 6u + 2u * 4u); // six particles, two two-point lines
+        EXPECT_EQ(q.transparent[4].material, late.get());
+    }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
 
 #include <filesystem>
@@ -449,4 +450,30 @@ TEST_F(RenderFixture, FollowsTheScreenSize) {
     EXPECT_EQ(img.width, 40);
     EXPECT_EQ(img.height, 30);
     EXPECT_THAT(px(img, 20, 15), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}
+
+TEST_F(RenderFixture, DrawsTheRenderWorldItIsGiven) {
+    makeCamera().backgroundColor = Vec4(0, 0, 1, 1); // the running scene: blue
+    Scene other(5, "Other");
+    auto& cam = other.createObject("Camera").addComponent<Camera>();
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = Vec4(0, 1, 0, 1);
+    other.createObject("Cube").addComponent<MeshRenderer>(cube(), Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1)))
+        .transform().setPosition(Vec3(0, 0, 5));
+    struct Case {
+        const RenderWorld* world;
+        Vec4 centre, corner;
+    };
+    const Case cases[] = {{&other.system<RenderWorld>(), Vec4(1, 0, 0, 1), Vec4(0, 1, 0, 1)},
+                          {nullptr, Vec4(0, 0, 0, 1), Vec4(0, 0, 0, 1)}, // no world: the cleared frame
+                          {scene->findSystem<RenderWorld>(), Vec4(0, 0, 1, 1), Vec4(0, 0, 1, 1)}};
+    for (const Case& c : cases) {
+        renderer->render(c.world);
+        renderer->endFrame();
+        Image img = shot();
+        ASSERT_FALSE(img.empty());
+        EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(c.centre, 0.02f));
+        EXPECT_THAT(px(img, 1, 1), ColorNear(c.corner, 0.02f));
+    }
+    EXPECT_EQ(renderer->stats().cameras, 1);
 }
