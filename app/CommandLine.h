@@ -12,6 +12,12 @@ struct RunOptions {
     bool autoplay = false;
     std::string autoplayMode; // "", "hunt" or "idle"
     std::string sceneName;
+    std::string recordPath; // --record: write the run's replay here
+    std::string replayPath; // --replay: play this recorded run again
+    // The menu run: the advert service ("" none, "demo" the local demonstration) and the last level the
+    // bot plays through the menu (0: the first level it finishes).
+    std::string ads;
+    int until = 0;
 };
 
 /// The outcome of parsing: run, or leave with this exit code (help printed: 0, a bad flag: 2).

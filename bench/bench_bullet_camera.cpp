@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     }
     SDL_GL_SetSwapInterval(0); // measure drawing, not the display's pace
     auto engine = std::make_unique<Engine>();
-    engine->addSystem(std::make_unique<InputSystem>());
+    InputSystem::install(*engine);
     AudioSystem::Options audio;
     audio.silent = true;
     engine->addSystem(std::make_unique<AudioSystem>(audio));

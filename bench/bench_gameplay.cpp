@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     }
     std::printf("level 12 herd: %d animals; bot run on level 1: %s\n", herd, outcome.c_str());
     benchReport("level frame in play, no animals", noAnimals, "ms", "<=", 0.1);
-    benchReport("busiest level frame, herd and 5 bullets", busiest, "ms", "<=", 0.5);
+    benchReport("busiest level frame, herd and 5 bullets", busiest, "ms", "<=", 0.2);
     benchReport("bot win of level 1 vs real time" + std::string(outcome == "won" ? "" : " (not won)"),
                 outcome == "won" ? speedup : 0.0, "x", ">=", 50.0);
     return 0;

@@ -10,6 +10,15 @@ PACKAGES=(
   fonts-dejavu-core clang-format
 )
 
+# Extra tools for one job, asked for by name: --fuzz (libFuzzer with clang), --soak (GNU time).
+for opt in "$@"; do
+  case "$opt" in
+    --fuzz) PACKAGES+=(clang libclang-rt-14-dev llvm-14) ;;
+    --soak) PACKAGES+=(time) ;;
+    *) echo "deps.sh: unknown option $opt (--fuzz, --soak)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -101,7 +101,7 @@ void AnimationClip::setInterpolation(std::string_view path, Channel channel, Int
     }
 }
 
-void AnimationClip::addEvent(float time, Name method, MsgArg arg) {
+void AnimationClip::addEvent(float time, MethodName method, MsgArg arg) {
     if (!std::isfinite(time) || time < 0.f) {
         Log::errorf("Clip '{}': event '{}' at {} s refused", name_, method.str(), time);
         return;

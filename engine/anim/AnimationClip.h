@@ -30,7 +30,7 @@ struct ClipTrack {
 /// A method called by name on the animated object's behaviours when playback passes `time`.
 struct AnimationEvent {
     float time;
-    Name method;
+    MethodName method;
     MsgArg arg;
 };
 
@@ -62,7 +62,7 @@ class AnimationClip {
     void setInterpolation(std::string_view path, Channel channel, Interpolation mode);
 
     /// An event at `time` seconds; times beyond the length fire at the end.
-    void addEvent(float time, Name method, MsgArg arg = {});
+    void addEvent(float time, MethodName method, MsgArg arg = {});
     const std::vector<AnimationEvent>& events() const { return events_; }
 
     const std::vector<ClipTrack>& tracks() const { return tracks_; }

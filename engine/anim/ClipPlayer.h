@@ -21,7 +21,7 @@ class ClipPlayer {
   public:
     /// An event passed during an update, to be sent once the pose is written.
     struct FiredEvent {
-        Name method;
+        MethodName method;
         MsgArg arg;
     };
 

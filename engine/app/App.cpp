@@ -5,15 +5,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreSync.h"
+#include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
+#include <random>
 
 namespace eng {
 
@@ -39,7 +48,16 @@ bool App::displayAvailable() {
 }
 
 bool App::init() {
-    if (options_.seedGiven) Random::seed(options_.seed);
+    if (!options_.seedGiven) {
+        // An unseeded run still repeats: it draws its seed here and the run's report prints it.
+        try {
+            std::random_device rd;
+            options_.seed = (uint64_t(rd()) << 32) ^ uint64_t(rd());
+        } catch (const std::exception&) { // no entropy source: the clock still differs from run to run
+            options_.seed = uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+        }
+    }
+    Random::seed(options_.seed);
     PreferenceStore::open(options_.storePath);
     if (options_.width <= 0 || options_.height <= 0 || options_.width > 16384 || options_.height > 16384) {
         Log::warningf("Screen size {} x {} refused; using 1280 x 720", options_.width, options_.height);
@@ -64,7 +82,7 @@ bool App::init() {
 
     engine_ = std::make_unique<Engine>();
     // Input first: it reads the frame's events before anything else runs.
-    engine_->addSystem(std::make_unique<InputSystem>());
+    InputSystem::install(*engine_);
     AudioSystem::Options audio;
     audio.silent = options_.headless; // headless runs never open a sound device
     engine_->addSystem(std::make_unique<AudioSystem>(audio));
@@ -74,7 +92,10 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
-    renderer_->setMsaaSamples(4); // low-poly edges need it; the GPU caps it if it has fewer
+    // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
+    renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    engine_->addSystem(std::make_unique<StoreSync>());
+    engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
 }
 
@@ -84,6 +105,7 @@ int App::run() {
         runHeadless();
     else
         runWindowed();
+    PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }
@@ -96,18 +118,31 @@ bool App::writeScreenshot() {
     return true;
 }
 
+bool App::moreFrames() const {
+    if (options_.frames >= 0 && framesRun_ >= options_.frames) return false;
+    return !replay_ || framesRun_ < replay_->frames();
+}
+
+// The length the next frame runs with: the recorded one in a replay, else the measured one; a recording keeps it.
+float App::frameSeconds(float measured) {
+    const long next = engine_->time().frameCount + 1;
+    const float dt = replay_ ? replay_->frameSeconds(next) : measured;
+    if (recorder_) recorder_->frameLength(next, dt);
+    return dt;
+}
+
 void App::runHeadless() {
     const bool shooting = !options_.screenshotPath.empty();
-    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    while (!engine_->quitRequested() && moreFrames()) {
         // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
         if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
-        engine_->frame(options_.headlessFrameSeconds);
+        engine_->frame(frameSeconds(options_.headlessFrameSeconds));
         ++framesRun_;
     }
     // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
     if (shooting && renderer_ && engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
         renderer_->setDrawing(true);
-        engine_->frame(options_.headlessFrameSeconds);
+        engine_->frame(frameSeconds(options_.headlessFrameSeconds));
         ++framesRun_;
     }
 }
@@ -136,20 +171,21 @@ void App::pumpEvents() {
 void App::runWindowed() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    while (!engine_->quitRequested() && moreFrames()) {
         const Uint64 start = SDL_GetPerformanceCounter();
         pumpEvents();
         if (engine_->quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / freq);
+        const float dt = frameSeconds(float(double(now - last) / freq));
         last = now;
         engine_->frame(dt); // the renderer shows the frame at its end
         ++framesRun_;
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
         const int target = Time::targetFrameRate();
         const int cap = target > 0 ? target : (window_->vsync() == Window::Vsync::Off ? options_.maxFps : 0);
-        if (cap > 0) {
-            const double budget = 1.0 / double(cap);
+        if (cap > 0 || replay_) {
+            // A replay shows each frame for about as long as it lasted when it was recorded.
+            const double budget = std::max(cap > 0 ? 1.0 / double(cap) : 0.0, replay_ ? double(dt) : 0.0);
             double spent = double(SDL_GetPerformanceCounter() - start) / freq;
             if (spent + 0.002 < budget) SDL_Delay(Uint32((budget - spent - 0.001) * 1000.0));
             while (double(SDL_GetPerformanceCounter() - start) / freq < budget) {

@@ -9,6 +9,8 @@ union SDL_Event;
 namespace eng {
 
 class Engine;
+class InputRecorder;
+class InputReplay;
 class PreferenceStore;
 class Renderer;
 class Window;
@@ -38,7 +40,16 @@ public:
     /// True when a display is there to open a window on (or SDL is told which video driver to use).
     static bool displayAvailable();
 
+    /// The seed of the run's random source: the one asked for, or one picked at random in init.
+    uint64_t seed() const { return options_.seed; }
+    /// Tells `recorder` each frame's real length (it hears the input itself). Before run; null stops.
+    void record(InputRecorder* recorder) { recorder_ = recorder; }
+    /// Runs the replay's frames with its frame lengths (its input reaches the engine itself). Before run.
+    void replay(InputReplay* replay) { replay_ = replay; }
+
 private:
+    bool moreFrames() const;
+    float frameSeconds(float measured);
     void runHeadless();
     void runWindowed();
     void pumpEvents();
@@ -50,6 +61,8 @@ private:
     std::unique_ptr<Engine> engine_;
     Renderer* renderer_ = nullptr;
     long framesRun_ = 0;
+    InputRecorder* recorder_ = nullptr;
+    InputReplay* replay_ = nullptr;
     bool sdlStarted_ = false;
 };
 

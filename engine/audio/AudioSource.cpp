@@ -4,9 +4,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 
 #include <cmath>
 
@@ -207,13 +207,13 @@ void AudioSource::advance(float dt, AudioBackend& backend) {
         scene().destroy(object());
 }
 
-AudioSource* AudioSource::playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
+AudioSource* AudioSource::playClipAtPoint(Scene& scene, std::shared_ptr<AudioClip> clip, const Vec3& position,
                                           float volume) {
     if (!clip) {
         Log::warning("playClipAtPoint without a clip");
         return nullptr;
     }
-    Object& o = Engine::get().scene().createObject("One shot audio");
+    Object& o = scene.createObject("One shot audio");
     o.transform().setPosition(position);
     AudioSource& s = o.addComponent<AudioSource>();
     s.setSpatialBlend(1.f);

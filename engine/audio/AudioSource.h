@@ -62,9 +62,9 @@ class AudioSource : public Behaviour {
     /// One-shots still sounding.
     int oneShotCount() const { return int(oneShots_.size()); }
 
-    /// Plays a clip once at a world point through a temporary object, destroyed when the clip ends.
-    /// Returns its source (so pitch can be set), or null without a clip.
-    static AudioSource* playClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position,
+    /// Plays a clip once at a world point of `scene` through a temporary object, destroyed when the clip
+    /// ends. Returns its source (so pitch can be set), or null without a clip.
+    static AudioSource* playClipAtPoint(Scene& scene, std::shared_ptr<AudioClip> clip, const Vec3& position,
                                         float volume = 1.f);
 
     void onEnable() override;

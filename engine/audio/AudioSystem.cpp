@@ -30,14 +30,16 @@ AudioSystem::AudioSystem(const Options& options) {
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::find() {
-    return Engine::exists() ? Engine::get().findSystem<AudioSystem>() : nullptr;
+AudioSystem* AudioSystem::find(const Engine& engine) { return engine.findSystem<AudioSystem>(); }
+
+AudioSystem& AudioSystem::ensure(Engine& engine) {
+    if (AudioSystem* s = find(engine)) return *s;
+    return engine.addSystem(std::make_unique<AudioSystem>());
 }
 
-AudioSystem& AudioSystem::ensure() {
-    if (AudioSystem* s = find()) return *s;
-    return Engine::get().addSystem(std::make_unique<AudioSystem>());
-}
+AudioSystem* AudioSystem::find() { return Engine::exists() ? find(Engine::get()) : nullptr; }
+
+AudioSystem& AudioSystem::ensure() { return ensure(Engine::get()); }
 
 bool AudioSystem::silent() const { return !backend_->audible(); }
 const char* AudioSystem::backendName() const { return backend_->name(); }

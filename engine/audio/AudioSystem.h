@@ -11,6 +11,7 @@ namespace eng {
 class AudioBackend;
 class AudioListener;
 class AudioSource;
+class Engine;
 
 /// Engine-wide sound: picks a backend at start (an OpenAL Soft device when one opens, the silent
 /// backend otherwise) and, in the sound phase of each frame, advances every source by the real frame
@@ -25,9 +26,13 @@ class AudioSystem : public System {
     explicit AudioSystem(const Options& options);
     ~AudioSystem() override;
 
-    /// The running engine's audio system, added with default options on first use.
+    /// The audio system of `engine`, added with default options on first use.
+    static AudioSystem& ensure(Engine& engine);
+    /// The audio system of `engine`, or null.
+    static AudioSystem* find(const Engine& engine);
+    /// The same for the running engine (components, which know their scene but not its engine).
     static AudioSystem& ensure();
-    /// The running engine's audio system, or null.
+    /// The running engine's audio system, or null when there is none or no engine runs.
     static AudioSystem* find();
 
     AudioBackend& backend() { return *backend_; }

@@ -40,13 +40,19 @@ void Behaviour::stopRoutine(const std::string& name) { Engine::get().routines().
 void Behaviour::stopAllRoutines() { Engine::get().routines().stopAll(*this); }
 bool Behaviour::isRoutineRunning(RoutineId id) const { return Engine::get().routines().running(id); }
 
-void Behaviour::schedule(Name method, float delay) { Engine::get().calls().schedule(*this, method, delay, 0.f); }
-void Behaviour::scheduleRepeating(Name method, float delay, float period) {
-    Engine::get().calls().schedule(*this, method, delay, period);
+void Behaviour::schedule(const MethodName& method, float delay) {
+    Engine::get().calls().schedule(*this, method.name(), delay, 0.f);
 }
-void Behaviour::cancelScheduled(Name method) { Engine::get().calls().cancel(*this, method); }
+void Behaviour::scheduleRepeating(const MethodName& method, float delay, float period) {
+    Engine::get().calls().schedule(*this, method.name(), delay, period);
+}
+void Behaviour::cancelScheduled(const MethodName& method) {
+    Engine::get().calls().cancel(*this, method.name());
+}
 void Behaviour::cancelAllScheduled() { Engine::get().calls().cancelAll(*this); }
-bool Behaviour::isScheduled(Name method) const { return Engine::get().calls().pending(*this, method); }
+bool Behaviour::isScheduled(const MethodName& method) const {
+    return Engine::get().calls().pending(*this, method.name());
+}
 bool Behaviour::isScheduled() const { return Engine::get().calls().pending(*this); }
 
 } // namespace eng

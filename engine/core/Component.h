@@ -74,11 +74,11 @@ public:
     bool isRoutineRunning(RoutineId id) const;
 
     // Calls by method name, in game time.
-    void schedule(Name method, float delay);
-    void scheduleRepeating(Name method, float delay, float period);
-    void cancelScheduled(Name method);
+    void schedule(const MethodName& method, float delay);
+    void scheduleRepeating(const MethodName& method, float delay, float period);
+    void cancelScheduled(const MethodName& method);
     void cancelAllScheduled();
-    bool isScheduled(Name method) const;
+    bool isScheduled(const MethodName& method) const;
     bool isScheduled() const;
 
 private:

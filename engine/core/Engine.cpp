@@ -83,6 +83,7 @@ void Engine::switchScene(int buildIndex) {
     scene_->beginBuild();
     (*SceneRegistry::builder(buildIndex))(*scene_);
     scene_->endBuild();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
 }
 
 void Engine::physicsSteps() {

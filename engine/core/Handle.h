@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -54,7 +55,9 @@ public:
         }
     }
     Ref(T& p) : Ref(&p) {}
-    template <class U> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    /// Only where a pointer would convert (a derived class's reference to its base); see refCast.
+    template <class U, std::enable_if_t<std::is_convertible_v<U*, T*>, int> = 0>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const {
         if (generation_ == 0) return nullptr;
@@ -71,5 +74,10 @@ private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
+
+/// A checked downcast: a reference to the same object when it is a T, else null (also when `from` is).
+template <class T, class U> Ref<T> refCast(const Ref<U>& from) {
+    return Ref<T>(dynamic_cast<T*>(from.get()));
+}
 
 } // namespace eng

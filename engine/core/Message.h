@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/MethodName.h"
 #include "engine/core/Name.h"
 
 #include <functional>
@@ -24,16 +25,16 @@ public:
     MethodTable() = default;
     explicit MethodTable(const MethodTable* base) : base_(base) {}
 
-    template <class T> MethodTable& add(Name name, void (T::*fn)()) {
-        entries_.push_back({name, [fn](Behaviour& b, const MsgArg&) {
+    template <class T> MethodTable& add(const MethodName& name, void (T::*fn)()) {
+        entries_.push_back({name.name(), [fn](Behaviour& b, const MsgArg&) {
                                 (static_cast<T&>(b).*fn)();
                                 return true;
                             }});
         return *this;
     }
-    template <class T, class A> MethodTable& add(Name name, void (T::*fn)(A)) {
+    template <class T, class A> MethodTable& add(const MethodName& name, void (T::*fn)(A)) {
         using Arg = std::decay_t<A>;
-        entries_.push_back({name, [fn](Behaviour& b, const MsgArg& a) {
+        entries_.push_back({name.name(), [fn](Behaviour& b, const MsgArg& a) {
                                 Arg v{};
                                 if (!convert(a, v)) return false;
                                 (static_cast<T&>(b).*fn)(v);

@@ -90,23 +90,23 @@ void Object::reportNoReceiver(Name method) const {
     Log::errorf("SendMessage {} has no receiver on '{}'", method.str(), name_);
 }
 
-bool Object::sendMessage(Name method, const MsgArg& arg, SendOptions opt) {
-    bool any = deliver(method, arg);
-    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method);
+bool Object::sendMessage(const MethodName& method, const MsgArg& arg, SendOptions opt) {
+    bool any = deliver(method.name(), arg);
+    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method.name());
     return any;
 }
 
-bool Object::sendMessageUpwards(Name method, const MsgArg& arg, SendOptions opt) {
+bool Object::sendMessageUpwards(const MethodName& method, const MsgArg& arg, SendOptions opt) {
     bool any = false;
     std::vector<Ref<Object>> chain;
     for (Transform* t = &transform_; t; t = t->parent()) chain.emplace_back(&t->object());
     for (auto& o : chain)
-        if (o) any |= o->deliver(method, arg);
-    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method);
+        if (o) any |= o->deliver(method.name(), arg);
+    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method.name());
     return any;
 }
 
-bool Object::broadcastMessage(Name method, const MsgArg& arg, SendOptions opt) {
+bool Object::broadcastMessage(const MethodName& method, const MsgArg& arg, SendOptions opt) {
     bool any = false;
     std::vector<Ref<Object>> tree;
     std::vector<Object*> stack{this};
@@ -118,8 +118,8 @@ bool Object::broadcastMessage(Name method, const MsgArg& arg, SendOptions opt) {
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->object());
     }
     for (auto& o : tree)
-        if (o) any |= o->deliver(method, arg);
-    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method);
+        if (o) any |= o->deliver(method.name(), arg);
+    if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method.name());
     return any;
 }
 

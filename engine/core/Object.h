@@ -97,12 +97,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Calls the named method on every behaviour of this object. Returns whether any answered.
-    bool sendMessage(Name method, const MsgArg& arg = {}, SendOptions opt = SendOptions::DontRequireReceiver);
+    bool sendMessage(const MethodName& method, const MsgArg& arg = {},
+                     SendOptions opt = SendOptions::DontRequireReceiver);
     /// The same, on this object and then each of its parents.
-    bool sendMessageUpwards(Name method, const MsgArg& arg = {},
+    bool sendMessageUpwards(const MethodName& method, const MsgArg& arg = {},
                             SendOptions opt = SendOptions::DontRequireReceiver);
     /// The same, on this object and then all its children, depth first.
-    bool broadcastMessage(Name method, const MsgArg& arg = {}, SendOptions opt = SendOptions::DontRequireReceiver);
+    bool broadcastMessage(const MethodName& method, const MsgArg& arg = {},
+                          SendOptions opt = SendOptions::DontRequireReceiver);
 
     // Engine internals.
     void onHierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);

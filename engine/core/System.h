@@ -16,6 +16,7 @@ public:
     virtual void render() {}                  // 7.
     virtual void gui() {}                     // 8. before the behaviours' onGui
     virtual void endFrame() {}                // 10. after deferred destruction
+    virtual void sceneChanged() {}            // a new scene has just been built
 };
 
 } // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Handle.h"
 #include "engine/core/MathUtil.h"
 
 #include <string_view>
@@ -10,8 +11,9 @@ class Object;
 
 enum class Space { Self, World };
 
-/// Position, rotation and scale of an object, and its place in the hierarchy.
-class Transform {
+/// Position, rotation and scale of an object, and its place in the hierarchy. Tracked, so a component
+/// can keep a weak reference to another object's transform; it lives as long as its object.
+class Transform : public Tracked {
 public:
     explicit Transform(Object& owner) : object_(&owner) {}
     Transform(const Transform&) = delete;

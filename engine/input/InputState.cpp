@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplay.h"
+#include "engine/render/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,12 +41,57 @@ InputState& InputState::get() {
     return s;
 }
 
-void InputState::reset() { *this = InputState(); }
+void InputState::reset() {
+    InputRecorder* recorder = recorder_;
+    InputReplay* replay = replay_;
+    *this = InputState();
+    recorder_ = recorder;
+    replay_ = replay;
+}
+
+void InputState::record(const InputEvent& e) { recorder_->add(e); }
+
+namespace {
+
+InputEvent event(InputEvent::Type t, int32_t id = 0, bool flag = false) {
+    InputEvent e;
+    e.type = t;
+    e.id = id;
+    e.flag = flag;
+    return e;
+}
+
+} // namespace
+
+void InputState::apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+    case T::Key: keyEvent(Key(e.id), e.flag); break;
+    case T::MouseMove: mouseMoved(e.a, e.b); break;
+    case T::Wheel: mouseWheel(e.value); break;
+    case T::PadAdded: padAdded(e.id); break;
+    case T::PadRemoved: padRemoved(e.id); break;
+    case T::PadButton: padButtonEvent(e.id, GamepadButton(e.code), e.flag); break;
+    case T::PadAxis: padAxisEvent(e.id, e.code, e.value); break;
+    case T::FingerDown: fingerDown(e.id, e.a); break;
+    case T::FingerMove: fingerMoved(e.id, e.a); break;
+    case T::FingerUp: fingerUp(e.id, e.flag); break;
+    case T::ReleaseAll: releaseAll(); break;
+    case T::ScriptedButton: scriptedButton(e.name, e.flag); break;
+    case T::AxisOverride: setAxisOverride(e.name, e.value); break;
+    case T::ClearAxisOverride: clearAxisOverride(e.name); break;
+    case T::ClearScripted: clearScripted(); break;
+    case T::ScreenSize:
+        Screen::setSize(e.id, e.code);
+        break;
+    }
+}
 
 // ---- devices ----
 
 void InputState::keyEvent(Key k, bool down) {
     if (k == Key::None || int(k) >= kKeyCount) return;
+    if (recorder_) record(event(InputEvent::Type::Key, int32_t(k), down));
     if (k >= Key::MouseLeft) mousePresent_ = true;
     if (down)
         keys_[size_t(k)].press();
@@ -51,13 +100,25 @@ void InputState::keyEvent(Key k, bool down) {
 }
 
 void InputState::mouseMoved(const Vec2& position, const Vec2& delta) {
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::MouseMove);
+        e.a = position;
+        e.b = delta;
+        record(e);
+    }
     mouseLive_ = position;
     mouseAccum_ += delta;
     mousePresent_ = true;
 }
 
 void InputState::mouseWheel(float notches) {
-    if (std::isfinite(notches)) wheelAccum_ += notches;
+    if (!std::isfinite(notches)) return;
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::Wheel);
+        e.value = notches;
+        record(e);
+    }
+    wheelAccum_ += notches;
 }
 
 InputState::Pad* InputState::pad(int id) {
@@ -66,31 +127,52 @@ InputState::Pad* InputState::pad(int id) {
     return nullptr;
 }
 
-void InputState::padAdded(int id) {
-    if (pad(id)) return;
+InputState::Pad& InputState::ensurePad(int id) {
+    if (Pad* p = pad(id)) return *p;
     Pad p;
     p.id = id;
     pads_.push_back(p);
+    return pads_.back();
+}
+
+void InputState::padAdded(int id) {
+    if (recorder_) record(event(InputEvent::Type::PadAdded, id));
+    ensurePad(id);
 }
 
 void InputState::padRemoved(int id) {
+    if (recorder_) record(event(InputEvent::Type::PadRemoved, id));
     pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; }),
                 pads_.end());
 }
 
 void InputState::padButtonEvent(int id, GamepadButton b, bool down) {
     if (int(b) < 0 || int(b) >= kGamepadButtonCount) return;
-    padAdded(id);
-    pad(id)->buttons[size_t(b)] = down;
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::PadButton, id, down);
+        e.code = int32_t(b);
+        record(e);
+    }
+    ensurePad(id).buttons[size_t(b)] = down;
 }
 
 void InputState::padAxisEvent(int id, int sdlAxis, float value) {
     if (sdlAxis < 0 || sdlAxis >= 6 || !std::isfinite(value)) return;
-    padAdded(id);
-    pad(id)->axes[size_t(sdlAxis)] = std::clamp(value, -1.f, 1.f);
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::PadAxis, id);
+        e.code = sdlAxis;
+        e.value = value;
+        record(e);
+    }
+    ensurePad(id).axes[size_t(sdlAxis)] = std::clamp(value, -1.f, 1.f);
 }
 
 void InputState::fingerDown(int id, const Vec2& position) {
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::FingerDown, id);
+        e.a = position;
+        record(e);
+    }
     for (auto& f : fingers_)
         if (f.id == id && !f.lifted) { // a second down for a live finger is a move
             f.live = position;
@@ -103,6 +185,11 @@ void InputState::fingerDown(int id, const Vec2& position) {
 }
 
 void InputState::fingerMoved(int id, const Vec2& position) {
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::FingerMove, id);
+        e.a = position;
+        record(e);
+    }
     for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it)
         if (it->id == id && !it->lifted) {
             it->live = position;
@@ -111,6 +198,7 @@ void InputState::fingerMoved(int id, const Vec2& position) {
 }
 
 void InputState::fingerUp(int id, bool canceled) {
+    if (recorder_) record(event(InputEvent::Type::FingerUp, id, canceled));
     for (auto it = fingers_.rbegin(); it != fingers_.rend(); ++it)
         if (it->id == id && !it->lifted) {
             it->lifted = true;
@@ -129,6 +217,7 @@ bool InputState::fingerPosition(int id, Vec2& out) const {
 }
 
 void InputState::releaseAll() {
+    if (recorder_) record(event(InputEvent::Type::ReleaseAll));
     for (auto& k : keys_)
         k.release();
     for (auto& p : pads_)
@@ -140,6 +229,11 @@ void InputState::releaseAll() {
 // ---- scripted and on-screen sources ----
 
 void InputState::scriptedButton(Name name, bool down) {
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::ScriptedButton, 0, down);
+        e.name = name;
+        record(e);
+    }
     ButtonRec& r = buttonRec(name);
     if (down)
         r.scripted.press();
@@ -152,6 +246,12 @@ void InputState::setAxisOverride(Name name, float value) {
         Log::errorf("Axis '{}' override {} refused: not a finite number", name.str(), value);
         return;
     }
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::AxisOverride);
+        e.name = name;
+        e.value = value;
+        record(e);
+    }
     AxisRec& a = axisRec(name);
     a.overridden = true;
     a.overrideValue = value;
@@ -159,6 +259,11 @@ void InputState::setAxisOverride(Name name, float value) {
 }
 
 void InputState::clearAxisOverride(Name name) {
+    if (recorder_) {
+        InputEvent e = event(InputEvent::Type::ClearAxisOverride);
+        e.name = name;
+        record(e);
+    }
     if (AxisRec* a = findAxis(name)) {
         a->overridden = false;
         evaluate(*a, InputBindings::axis(name));
@@ -170,6 +275,7 @@ void InputState::queue(long frame, std::function<void(InputState&)> change) {
 }
 
 void InputState::clearScripted() {
+    if (recorder_) record(event(InputEvent::Type::ClearScripted));
     script_.clear();
     for (auto& r : buttons_)
         r.scripted.release();
@@ -202,15 +308,21 @@ void InputState::addTouchAxisDelta(Name name, float delta) {
 // ---- the frame ----
 
 void InputState::beginFrame(long frame, float dt) {
+    frame_ = frame;
     dt_ = std::isfinite(dt) && dt > 0.f ? dt : 0.f;
+    if (recorder_) recorder_->frameStarting(frame);
+    if (replay_) replay_->applyFrame(frame, *this);
     // Changes may queue more changes, so take the due ones out before applying them.
     std::vector<Change> due;
     auto split = std::stable_partition(script_.begin(), script_.end(),
                                        [frame](const Change& c) { return c.frame > frame; });
     std::move(split, script_.end(), std::back_inserter(due));
     script_.erase(split, script_.end());
-    for (auto& c : due)
-        c.apply(*this);
+    // A replay holds the run's whole input: scripts were recorded with it and don't play twice.
+    if (!replay_)
+        for (auto& c : due)
+            c.apply(*this);
+    if (recorder_) recorder_->frameRolled(frame);
 
     for (auto& k : keys_)
         k.roll();

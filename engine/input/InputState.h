@@ -14,6 +14,9 @@
 namespace eng {
 
 struct AxisBinding;
+struct InputEvent;
+class InputRecorder;
+class InputReplay;
 
 /// The process-wide input state behind Input: real devices and scripted input feed it between frames,
 /// beginFrame turns what they fed into this frame's values, and on-screen controls add to the running frame.
@@ -56,6 +59,20 @@ class InputState {
 
     /// Starts frame `frame` of `dt` real seconds: applies due scripted changes and rolls every state.
     void beginFrame(long frame, float dt);
+    /// The number of the frame last started (Time::frameCount); scripts queue "now" for the one after it.
+    long frame() const { return frame_; }
+    /// Takes `frame` as the frame last started, for a state that joins an engine already running.
+    void continueFrom(long frame) { frame_ = frame; }
+
+    /// Applies one recorded change through the same call the device or script made.
+    void apply(const InputEvent& e);
+    /// Receives every change from devices, scripts and the screen from now on (null: none). Kept across reset().
+    void setRecorder(InputRecorder* r) { recorder_ = r; }
+    InputRecorder* recorder() const { return recorder_; }
+    /// While set, each frame takes its changes from the replay; devices and scripts are not heard. Kept across reset().
+    void setReplay(InputReplay* r) { replay_ = r; }
+    InputReplay* replay() const { return replay_; }
+    bool replaying() const { return replay_ != nullptr; }
 
     // Reads for the running frame.
     float axis(Name name, bool raw);
@@ -124,6 +141,8 @@ class InputState {
     void rollAxes(float dt);
     void reportUnknown(Name name, const char* kind);
     Pad* pad(int id);
+    Pad& ensurePad(int id);
+    void record(const InputEvent& e);
 
     std::array<KeyState, kKeyCount> keys_{};
     Vec2 mouseLive_{0}, mouseAccum_{0}, mousePos_{0}, mouseDelta_{0};
@@ -143,6 +162,9 @@ class InputState {
     std::vector<Change> script_;
     std::vector<uint32_t> reported_; // unknown names already logged
     float dt_ = 0;
+    InputRecorder* recorder_ = nullptr;
+    InputReplay* replay_ = nullptr;
+    long frame_ = 0;
 };
 
 } // namespace eng

@@ -98,10 +98,11 @@ float axisValue(Sint16 v) { return v >= 0 ? float(v) / 32767.f : float(v) / 3276
 
 } // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     if (g_instance) Log::warning("A second InputSystem replaces the first");
     g_instance = this;
     InputState::get().reset();
+    InputState::get().continueFrom(engine.time().frameCount); // it may join an engine already running
     Cursor::resetFlags();
     fingerIds().clear();
     // Gamepads only with a running SDL (a window); headless runs leave SDL alone. Pads already plugged
@@ -127,10 +128,12 @@ InputSystem::~InputSystem() {
 
 InputSystem* InputSystem::instance() { return g_instance; }
 
-InputSystem& InputSystem::install() {
+InputSystem& InputSystem::install(Engine& engine) {
     if (g_instance) return *g_instance;
-    return Engine::get().addSystem(std::make_unique<InputSystem>());
+    return engine.addSystem(std::make_unique<InputSystem>(engine));
 }
+
+InputSystem& InputSystem::install() { return install(Engine::get()); }
 
 int InputSystem::addInputReadyHook(std::function<void()> hook) {
     int id = g_nextHook++;
@@ -144,7 +147,7 @@ void InputSystem::removeInputReadyHook(int id) {
 }
 
 void InputSystem::beginFrame() {
-    const TimeState& t = Engine::get().time();
+    const TimeState& t = engine_.time();
     InputState::get().beginFrame(t.frameCount, t.unscaledDeltaTime);
     // A hook may add or remove hooks; walk a copy.
     std::vector<Hook> now = hooks();
@@ -154,6 +157,13 @@ void InputSystem::beginFrame() {
 
 void InputSystem::handleEvent(const SDL_Event& e) {
     InputState& s = InputState::get();
+    if (s.replaying()) {
+        // A replay plays the recorded input; the live devices only get the cursor back after a focus change.
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+            Cursor::apply();
+        return;
+    }
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

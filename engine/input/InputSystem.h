@@ -7,11 +7,14 @@ union SDL_Event;
 
 namespace eng {
 
+class Engine;
+
 /// The engine-wide input system: real devices feed it through handleEvent, scripts through ScriptedInput,
 /// and each frame's beginFrame turns what came in into the values Input reads.
 class InputSystem : public System {
   public:
-    InputSystem();
+    /// Reads its frame numbers and lengths from `engine`, the engine it is added to.
+    explicit InputSystem(Engine& engine);
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
@@ -24,12 +27,17 @@ class InputSystem : public System {
 
     /// The live input system, or null.
     static InputSystem* instance();
-    /// The running engine's input system, added to it when missing.
+    /// The input system, added to `engine` when missing.
+    static InputSystem& install(Engine& engine);
+    /// The same for the running engine.
     static InputSystem& install();
 
     /// Called after each frame's input is read, before any behaviour runs. Returns an id for removal.
     static int addInputReadyHook(std::function<void()> hook);
     static void removeInputReadyHook(int id);
+
+  private:
+    Engine& engine_;
 };
 
 } // namespace eng

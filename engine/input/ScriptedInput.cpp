@@ -1,6 +1,5 @@
 #include "engine/input/ScriptedInput.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 
@@ -13,10 +12,7 @@ namespace {
 InputState& state() { return InputState::get(); }
 
 // "Now" is the next frame: the running one has already read its input.
-long resolve(long frame) {
-    if (frame != ScriptedInput::kNow) return frame;
-    return Engine::exists() ? Engine::get().time().frameCount + 1 : 0;
-}
+long resolve(long frame) { return frame != ScriptedInput::kNow ? frame : state().frame() + 1; }
 
 template <class F> void at(long frame, F&& change) { state().queue(resolve(frame), std::forward<F>(change)); }
 

@@ -31,6 +31,8 @@ public:
     CollisionFlags collisionFlags() const { return flags_; }
     /// Displacement of the last move divided by the frame time it was made in.
     const Vec3& velocity() const { return velocity_; }
+    /// Says it stays where it is this frame without a move: velocity reads zero until the next move.
+    void holdStill() { velocity_ = Vec3(0); }
 
     float height() const { return height_; }
     /// Full height, caps included; at least twice the radius. Takes effect at once (crouching).

@@ -80,8 +80,10 @@ private:
     uint32_t syncedVersion_ = 0;
     Vec3 syncedScale_{1};
     int syncedLayer_ = -1;
-    const Transform* syncedParent_ = nullptr; // where it sat in the hierarchy when it last chose its body
-    const Transform* syncedRoot_ = nullptr;
+    // Where it sat in the hierarchy when it last chose its body. Weak, so a new transform at a freed
+    // one's address is never taken for the old one.
+    Ref<const Transform> syncedParent_;
+    Ref<const Transform> syncedRoot_;
     int worldIndex_ = -1;
 };
 

@@ -18,6 +18,7 @@ struct Settings {
     std::array<uint32_t, 32> masks;
     std::array<std::string, 32> names;
     uint32_t version = 1;
+    uint32_t gravityVersion = 1;
     Settings() {
         masks.fill(Physics::kAllLayers);
         names[0] = "Default";
@@ -43,28 +44,57 @@ const bool registered = [] {
 
 } // namespace
 
-PhysicsWorld& Physics::world() { return Engine::get().scene().system<PhysicsWorld>(); }
+PhysicsWorld& Physics::world(Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+Scene& Physics::runningScene() { return Engine::get().scene(); }
+
+bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t mask, QueryTriggers triggers) {
+    return world(scene).raycast(origin, direction, maxDistance, &hit, mask, triggers);
+}
+
+bool Physics::raycast(Scene& scene, const Vec3& origin, const Vec3& direction, float maxDistance,
+                      uint32_t mask, QueryTriggers triggers) {
+    return world(scene).raycast(origin, direction, maxDistance, nullptr, mask, triggers);
+}
+
+bool Physics::linecast(Scene& scene, const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t mask,
+                       QueryTriggers triggers) {
+    Vec3 d = end - start;
+    float len = glm::length(d);
+    if (!(len > 0.f)) return false;
+    return world(scene).raycast(start, d, len, &hit, mask, triggers);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(Scene& scene, const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, uint32_t mask, QueryTriggers triggers) {
+    return world(scene).raycastAll(origin, direction, maxDistance, mask, triggers);
+}
+
+std::vector<Collider*> Physics::overlapSphere(Scene& scene, const Vec3& center, float radius, uint32_t mask,
+                                              QueryTriggers triggers) {
+    return world(scene).overlapSphere(center, radius, mask, triggers);
+}
+
+void Physics::syncTransforms(Scene& scene) { world(scene).syncTransforms(); }
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, uint32_t mask,
                       QueryTriggers triggers) {
-    return world().raycast(origin, direction, maxDistance, &hit, mask, triggers);
+    return raycast(runningScene(), origin, direction, hit, maxDistance, mask, triggers);
 }
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
                       QueryTriggers triggers) {
-    return world().raycast(origin, direction, maxDistance, nullptr, mask, triggers);
+    return raycast(runningScene(), origin, direction, maxDistance, mask, triggers);
 }
 
 bool Physics::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t mask, QueryTriggers triggers) {
-    Vec3 d = end - start;
-    float len = glm::length(d);
-    if (!(len > 0.f)) return false;
-    return world().raycast(start, d, len, &hit, mask, triggers);
+    return linecast(runningScene(), start, end, hit, mask, triggers);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             uint32_t mask, QueryTriggers triggers) {
-    return world().raycastAll(origin, direction, maxDistance, mask, triggers);
+    return raycastAll(runningScene(), origin, direction, maxDistance, mask, triggers);
 }
 
 void Physics::sortByDistance(std::vector<RaycastHit>& hits) {
@@ -74,10 +104,10 @@ void Physics::sortByDistance(std::vector<RaycastHit>& hits) {
 
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t mask,
                                               QueryTriggers triggers) {
-    return world().overlapSphere(center, radius, mask, triggers);
+    return overlapSphere(runningScene(), center, radius, mask, triggers);
 }
 
-void Physics::syncTransforms() { world().syncTransforms(); }
+void Physics::syncTransforms() { syncTransforms(runningScene()); }
 
 Vec3 Physics::gravity() { return settings().gravity; }
 
@@ -87,7 +117,7 @@ void Physics::setGravity(const Vec3& g) {
         return;
     }
     settings().gravity = g;
-    if (Engine::exists()) world().setGravity(g);
+    ++settings().gravityVersion;
 }
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -113,6 +143,8 @@ uint32_t Physics::collisionMask(int layer) {
 }
 
 uint32_t Physics::matrixVersion() { return settings().version; }
+
+uint32_t Physics::gravityVersion() { return settings().gravityVersion; }
 
 uint32_t Physics::layerBit(int layer) { return validLayer(layer, "layerBit") ? 1u << layer : 0u; }
 
@@ -155,11 +187,10 @@ uint32_t Physics::maskOf(std::initializer_list<std::string_view> names) {
 }
 
 void Physics::resetSettings() {
-    uint32_t v = settings().version;
+    const uint32_t v = settings().version, g = settings().gravityVersion;
     settings() = Settings();
-    settings().version = v + 1; // worlds refresh their filters
-    if (Engine::exists())
-        if (auto* w = Engine::get().scene().findSystem<PhysicsWorld>()) w->setGravity(settings().gravity);
+    settings().version = v + 1; // worlds refresh their filters and gravity
+    settings().gravityVersion = g + 1;
 }
 
 } // namespace eng

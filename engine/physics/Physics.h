@@ -13,12 +13,14 @@ namespace eng {
 
 class Collider;
 class PhysicsWorld;
+class Scene;
 
 /// Whether a query reports trigger colliders.
 enum class QueryTriggers { Collide, Ignore };
 
-/// Queries and settings of the running scene's physics world. The settings (gravity, the layer
-/// collision matrix, layer names) are process-wide and apply to every world.
+/// Queries of a scene's physics world, and the physics settings. Engine code passes the scene it works
+/// on; the forms without one ask the running scene (what game components use). The settings (gravity,
+/// the layer collision matrix, layer names) are process-wide and apply to every world.
 class Physics {
 public:
     static constexpr int kIgnoreRaycastLayer = 2;
@@ -26,6 +28,33 @@ public:
     /// Every layer but the ignore-raycast one.
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // Queries of a given scene's world.
+    /// The closest hit along a ray, if any. The direction need not be unit length.
+    static bool raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
+    /// Whether a ray hits anything.
+    static bool raycast(Scene& scene, const Vec3& origin, const Vec3& direction,
+                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
+    /// The closest hit on the segment from `start` to `end`.
+    static bool linecast(Scene& scene, const Vec3& start, const Vec3& end, RaycastHit& hit,
+                         uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider along a ray, one hit each, in no particular order (see sortByDistance).
+    static std::vector<RaycastHit> raycastAll(Scene& scene, const Vec3& origin, const Vec3& direction,
+                                              float maxDistance = kInfinity,
+                                              uint32_t layerMask = kDefaultRaycastLayers,
+                                              QueryTriggers triggers = QueryTriggers::Collide);
+    /// Colliders touching or inside a sphere.
+    static std::vector<Collider*> overlapSphere(Scene& scene, const Vec3& center, float radius,
+                                                uint32_t layerMask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Collide);
+    /// Brings every collider in line with transforms moved since the last step (queries do it themselves).
+    static void syncTransforms(Scene& scene);
+
+    // The same queries of the running scene's world.
 
     /// The closest hit along a ray, if any. The direction need not be unit length.
     static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
@@ -50,7 +79,7 @@ public:
     static void syncTransforms();
 
     static Vec3 gravity();
-    /// Non-finite values are refused with a log line.
+    /// Every world takes it up at its next step. Non-finite values are refused with a log line.
     static void setGravity(const Vec3& g);
 
     /// Makes layers `a` and `b` pass through each other (or collide again). Out-of-range layers are logged.
@@ -60,6 +89,8 @@ public:
     static uint32_t collisionMask(int layer);
     /// Bumped on every change of the matrix, so worlds know when to refresh their filters.
     static uint32_t matrixVersion();
+    /// Bumped on every change of gravity, so worlds take it up at their next step.
+    static uint32_t gravityVersion();
 
     /// A mask holding one layer; 0 (with a log line) when out of range.
     static uint32_t layerBit(int layer);
@@ -80,7 +111,8 @@ public:
     static void resetSettings();
 
 private:
-    static PhysicsWorld& world();
+    static PhysicsWorld& world(Scene& scene);
+    static Scene& runningScene();
 };
 
 } // namespace eng

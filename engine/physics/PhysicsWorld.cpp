@@ -190,6 +190,7 @@ PhysicsWorld::PhysicsWorld(Scene&)
     world_->setGravity(bt::vec(Physics::gravity()));
     probe_->setCollisionShape(probeSphere_.get());
     seenMatrix_ = Physics::matrixVersion();
+    seenGravity_ = Physics::gravityVersion();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -511,7 +512,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
     c.syncedVersion_ = t.version();
     if (!finitePose(t, "collider")) return;
     // Moved to another place in the hierarchy: it may belong to another body now.
-    if (t.parent() != c.syncedParent_ || rootOf(t) != c.syncedRoot_) {
+    if (t.parent() != c.syncedParent_.get() || rootOf(t) != c.syncedRoot_.get()) {
         c.syncedParent_ = t.parent();
         c.syncedRoot_ = rootOf(t);
         if (c.joinsRigidbody() && findBody(c) != c.body_) {
@@ -668,6 +669,10 @@ void PhysicsWorld::physicsStep(float dt) {
     if (!std::isfinite(dt) || dt <= 0.f) return;
     syncTransforms();
     refreshFilters();
+    if (seenGravity_ != Physics::gravityVersion()) {
+        seenGravity_ = Physics::gravityVersion();
+        setGravity(Physics::gravity());
+    }
     beforeStep(dt);
     world_->stepSimulation(dt, 0, dt);
     ++steps_;

@@ -35,7 +35,8 @@ public:
     void physicsStep(float dt) override;
     void physicsEvents() override;
 
-    /// This world's gravity; new worlds start from Physics::gravity().
+    /// This world's gravity; it starts from Physics::gravity() and follows each change of it from the next
+    /// step on.
     Vec3 gravity() const;
     /// Non-finite values are refused with a log line.
     void setGravity(const Vec3& g);
@@ -117,6 +118,7 @@ private:
     bool anySleeping_ = true; // refreshed by syncTransforms; moving statics wake sleepers only when there are some
     uint64_t seenChanges_ = ~0ull;
     uint32_t seenMatrix_ = 0;
+    uint32_t seenGravity_ = 0;
     bool dirty_ = true;
     long steps_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 
@@ -57,7 +58,9 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return glm::perspectiveLH_NO(fov_ * math::kDeg2Rad, aspect(), near_, far_);
+    // The graphics setting may draw less far than the camera would.
+    const float farPlane = std::max(std::min(far_, RenderSettings::quality().drawDistance), near_ * 2.f);
+    return glm::perspectiveLH_NO(fov_ * math::kDeg2Rad, aspect(), near_, farPlane);
 }
 
 Ray Camera::viewportPointToRay(const Vec2& v) const {

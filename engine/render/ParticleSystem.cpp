@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/ParticleCollisions.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 namespace eng {
 
 namespace {
+
+// A burst thinned by the graphics setting keeps at least one particle.
+int densityCount(int count) {
+    if (count <= 0) return count;
+    return std::max(1, int(std::lround(float(count) * RenderSettings::quality().particleDensity)));
+}
 constexpr float kMaxStep = 1.f / 30.f; // long advances are cut into steps so bursts and gravity stay right
 const Vec3 kGravity(0, -9.81f, 0);
 constexpr float kCastBackoff = 0.05f; // metres
@@ -115,7 +122,7 @@ void ParticleSystem::step(float dt) {
     if (playing_ && !stopped_) {
         elapsed_ += dt;
         if (elapsed_ >= startDelay) {
-            emitCarry_ += std::max(rateOverTime, 0.f) * dt;
+            emitCarry_ += std::max(rateOverTime, 0.f) * RenderSettings::quality().particleDensity * dt;
             // A hair of slack so a rate summed over many small steps doesn't lose its last particle.
             int n = int(emitCarry_ + 1e-4f);
             emitCarry_ = std::max(emitCarry_ - float(n), 0.f);
@@ -130,7 +137,7 @@ void ParticleSystem::step(float dt) {
                     while (burstFired_[i] < std::max(b.cycles, 1)) {
                         float ft = b.time + float(burstFired_[i]) * std::max(b.interval, 0.f);
                         if (ft >= t1 || ft >= cycle) break;
-                        if (ft >= t0 || t0 == 0.f) spawn(b.count);
+                        if (ft >= t0 || t0 == 0.f) spawn(densityCount(b.count));
                         ++burstFired_[i];
                     }
                 }

@@ -2,8 +2,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -21,6 +26,25 @@ const RenderSettings& RenderSettings::defaults() {
 const RenderSettings& RenderSettings::current(const Scene& scene) {
     const RenderWorld* w = scene.findSystem<RenderWorld>();
     return w ? w->activeSettings() : defaults();
+}
+
+namespace {
+RenderSettings::Quality& qualitySlot() {
+    static RenderSettings::Quality q;
+    static const bool tracked = Statics::track(q); // tests start from the defaults
+    (void)tracked;
+    return q;
+}
+} // namespace
+
+const RenderSettings::Quality& RenderSettings::quality() { return qualitySlot(); }
+
+void RenderSettings::setQuality(const Quality& q) {
+    Quality& now = qualitySlot();
+    now.msaaSamples = std::clamp(q.msaaSamples, 0, 16);
+    now.drawDistance = std::isfinite(q.drawDistance) && q.drawDistance > 1.f ? q.drawDistance : 1000.f;
+    now.particleDensity = std::isfinite(q.particleDensity) ? std::clamp(q.particleDensity, 0.f, 1.f) : 1.f;
+    if (Renderer* r = Renderer::find()) r->setMsaaSamples(now.msaaSamples);
 }
 
 void RenderSettings::onEnable() { scene().system<RenderWorld>().add(this); }

@@ -41,6 +41,18 @@ public:
     /// Settings with every value at its default, never in a scene.
     static const RenderSettings& defaults();
 
+    /// How much the renderer draws, process-wide: the player's graphics setting. Cameras see no farther than
+    /// `drawDistance`, particle systems emit `particleDensity` of their particles, and the 3D view is
+    /// multisampled `msaaSamples` times.
+    struct Quality {
+        int msaaSamples = 4;
+        float drawDistance = 1000.f; // metres
+        float particleDensity = 1.f; // 0..1
+    };
+    static const Quality& quality();
+    /// Takes effect at once (the running renderer's anti-aliasing included).
+    static void setQuality(const Quality& q);
+
     void onEnable() override;
     void onDisable() override;
 };

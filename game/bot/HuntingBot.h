@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Statics.h"
 #include "engine/core/MathUtil.h"
+#include "game/bot/ScreenTapper.h"
 
 namespace eng {
 class Camera;
@@ -17,14 +19,21 @@ public:
     enum class Mode { Off, Hunt, Idle };
     /// Set before the gameplay scene loads; the scene then carries a bot.
     static inline Mode mode = Mode::Off;
+    /// Runs through the menu: after a won level below this one the bot presses next level and plays on;
+    /// otherwise the run ends. 0 ends it after the first level.
+    static inline int untilLevel = 0;
 
     float aimGain = 0.22f;          // share of the aim error turned per frame
     float fireTolerance = 0.12f;    // degrees off the aim point at which it shoots
     float giveUpSeconds = 25.f;     // on one target before trying another
+    float vantageAfterSeconds = 6.f; // with no animal in sight this long, it walks towards the nearest one
 
+    void onStart() override;
     void onFrame() override;
 
 private:
+    /// The level is over: print its line, then go on to the next level or end the run.
+    void afterOutcome();
     void tapBriefingButton();
     void hunt();
     eng::Object* pickTarget(const eng::Vec3& eye, uint32_t mask);
@@ -32,6 +41,10 @@ private:
     void steer(const eng::Camera& cam, const eng::Vec3& point, float mult, float& errorDegrees);
     void releaseControls();
     void toggleZoom();
+    bool followTutorial();
+    void tapRect(const eng::Object& o);
+    void walkToVantage(const eng::Camera& cam, const eng::Vec3& eye, float mult);
+    void stopWalking();
 
     eng::Ref<eng::Object> target_;
     float targetSince_ = 0.f;
@@ -41,4 +54,15 @@ private:
     float nextShot_ = 0.f;
     int outcomeFrames_ = 0;
     long zoomPressedFrame_ = -100; // the scope takes a frame to answer: don't toggle it twice
+    bool tutorialLift_ = false;
+    bool sliderMoved_ = false;
+    long tutorialReadUntil_ = 0; // frames: a new player reads each hint for a moment
+    float lastSeen_ = -1.f;        // game time an animal was last in sight; below 0 until play begins
+    bool walking_ = false;
+    eng::Vec3 walkFrom_{0};
+    double startedAt_ = 0;         // wall clock, seconds
+    bool reported_ = false;
+    ScreenTapper tapper_{10};
+    int tapWait_ = 0;
+    static inline const bool tracked_ = eng::Statics::track(untilLevel);
 };

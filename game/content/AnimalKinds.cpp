@@ -7,6 +7,8 @@ namespace game::species {
 using PM = PointsManager;
 
 // The model, the call and the pictures of each species; the calls are heard now and then from the herd.
+// Health: one bullet (100) kills the small and mid-sized; the buffalo, the rhinoceros and the elephant take
+// two, three and four body hits (fewer through the heart or the head).
 // clang-format off
 const std::array<Species, 13> kAll = {{
     {"Dear", "Stag", "deer", 1.6f, 0.55f, 0.42f, 0.85f, 0.3f, 0.55f, {0.52f, 0.33f, 0.18f, 1}, {0.80f, 0.68f, 0.52f, 1}, {0.86f, 0.80f, 0.66f, 1}, Feature::Antlers, false, false, 2.0f, 7.5f, 100,
@@ -21,7 +23,7 @@ const std::array<Species, 13> kAll = {{
      // alarm: a sharp sneeze of a whistle
      {.length = 0.45f, .pitch = {{0, 1500}, {0.3f, 1700}, {1, 1300}}, .breath = 0.55f, .bright = 8000.f, .formants = {{1600, 3, 1}, {3200, 5, 0.4f}}, .attack = 0.005f, .release = 0.2f},
      {&PM::IbexHead, &PM::IbexBody, &PM::IbexLeg}},
-    {"African_elephant", "Elephant", "elephant", 3.4f, 1.9f, 1.6f, 1.7f, 1.0f, 0.4f, {0.50f, 0.49f, 0.48f, 1}, {0.45f, 0.44f, 0.43f, 1}, {0.93f, 0.90f, 0.82f, 1}, Feature::Trunk, false, false, 1.6f, 5.0f, 100,
+    {"African_elephant", "Elephant", "elephant", 3.4f, 1.9f, 1.6f, 1.7f, 1.0f, 0.4f, {0.50f, 0.49f, 0.48f, 1}, {0.45f, 0.44f, 0.43f, 1}, {0.93f, 0.90f, 0.82f, 1}, Feature::Trunk, false, false, 1.6f, 5.0f, 350,
      // brassy trumpet with a rasp
      {.length = 1.4f, .pitch = {{0, 380}, {0.15f, 520}, {0.7f, 560}, {1, 440}}, .vibratoHz = 7.f, .vibrato = 0.02f, .roughHz = 28.f, .rough = 0.35f, .breath = 0.1f, .bright = 7000.f, .formants = {{1100, 3, 1}, {2500, 4, 0.8f}, {3800, 6, 0.4f}}, .attack = 0.06f, .release = 0.25f},
      {&PM::ElephantHead, &PM::ElephantBody, &PM::ElephantLeg}},
@@ -41,7 +43,7 @@ const std::array<Species, 13> kAll = {{
      // three rough grunts
      {.length = 0.7f, .pitch = {{0, 150}, {1, 105}}, .syllables = 3, .gap = 0.08f, .jitter = 0.05f, .roughHz = 35.f, .rough = 0.5f, .breath = 0.3f, .bright = 2500.f, .formants = {{420, 6, 1}, {1100, 7, 0.6f}}, .attack = 0.01f, .release = 0.06f},
      {&PM::PigHead, &PM::PigBody, &PM::PigLeg}},
-    {"Rhinoceros", "Rhinoceros", "rhino", 3.0f, 1.3f, 1.2f, 0.8f, 0.65f, 0.05f, {0.45f, 0.43f, 0.42f, 1}, {0.50f, 0.48f, 0.46f, 1}, {0.75f, 0.72f, 0.65f, 1}, Feature::NoseHorns, false, false, 1.5f, 6.0f, 100,
+    {"Rhinoceros", "Rhinoceros", "rhino", 3.0f, 1.3f, 1.2f, 0.8f, 0.65f, 0.05f, {0.45f, 0.43f, 0.42f, 1}, {0.50f, 0.48f, 0.46f, 1}, {0.75f, 0.72f, 0.65f, 1}, Feature::NoseHorns, false, false, 1.5f, 6.0f, 300,
      // a deep snorting huff
      {.length = 0.8f, .pitch = {{0, 95}, {1, 75}}, .syllables = 2, .gap = 0.1f, .jitter = 0.06f, .roughHz = 25.f, .rough = 0.5f, .breath = 0.7f, .bright = 1800.f, .formants = {{300, 3, 1}, {800, 4, 0.6f}}, .attack = 0.02f, .release = 0.15f},
      {&PM::RhinosaurasHead, &PM::RhinosaurasBody, &PM::RhinosaurasLeg}},
@@ -53,7 +55,7 @@ const std::array<Species, 13> kAll = {{
      // a long hiss
      {.length = 1.2f, .pitch = {{0, 100}}, .breath = 1.f, .bright = 10000.f, .formants = {{3200, 1.5f, 1}, {5500, 2, 0.6f}}, .attack = 0.25f, .release = 0.4f},
      {&PM::ComodoHead, &PM::ComodoBody, &PM::ComodoLeg}},
-    {"Cape_buffalo", "Cape buffalo", "buffalo", 2.4f, 1.0f, 0.85f, 0.85f, 0.45f, 0.1f, {0.14f, 0.12f, 0.11f, 1}, {0.20f, 0.18f, 0.16f, 1}, {0.40f, 0.36f, 0.30f, 1}, Feature::BossHorns, false, false, 1.5f, 6.5f, 100,
+    {"Cape_buffalo", "Cape buffalo", "buffalo", 2.4f, 1.0f, 0.85f, 0.85f, 0.45f, 0.1f, {0.14f, 0.12f, 0.11f, 1}, {0.20f, 0.18f, 0.16f, 1}, {0.40f, 0.36f, 0.30f, 1}, Feature::BossHorns, false, false, 1.5f, 6.5f, 200,
      // low bellowing grunt
      {.length = 1.1f, .pitch = {{0, 80}, {0.4f, 96}, {1, 68}}, .jitter = 0.04f, .roughHz = 22.f, .rough = 0.45f, .breath = 0.25f, .bright = 2000.f, .formants = {{350, 4, 1}, {900, 5, 0.6f}}, .attack = 0.08f, .release = 0.3f},
      {&PM::BuffaloHead, &PM::BuffaloBody, &PM::BuffaloLeg}},

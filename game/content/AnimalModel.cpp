@@ -213,13 +213,23 @@ Object& modelPart(Scene& s, Object& parent, const char* name, std::shared_ptr<Me
     return o;
 }
 
-void zoneCollider(Object& joint, const char* tag, Vec3 centre, Vec3 size) {
+eng::BoxCollider& zoneCollider(Object& joint, const char* tag, Vec3 centre, Vec3 size) {
     // The zone collider sits on its own child so its tag is its own, and it moves with the joint.
     Object& z = joint.scene().createObject(std::string("Zone_") + tag, &joint);
     z.setTag(tag);
     auto& c = z.addComponent<eng::BoxCollider>();
     c.setCenter(centre);
     c.setSize(size);
+    return c;
+}
+
+void organColliders(Object& body, float W, float D, float L) {
+    // Both sit in the front half of the chest, the heart low behind the forelegs, the lungs above and
+    // behind it; a shot through the middle of the trunk misses both.
+    // They stay out of the physics world: a bullet always meets the trunk first, and the line on through it
+    // is tested against their boxes (VitalZone), so they cost no per-frame sync as the animal moves.
+    zoneCollider(body, "Heart", Vec3(0, -D * 0.2f, L * 0.28f), Vec3(W * 0.4f, D * 0.3f, L * 0.14f)).setEnabled(false);
+    zoneCollider(body, "Lungs", Vec3(0, D * 0.14f, L * 0.16f), Vec3(W * 0.7f, D * 0.4f, L * 0.26f)).setEnabled(false);
 }
 
 Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders) {
@@ -243,6 +253,7 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
 
     if (withColliders) {
         zoneCollider(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
+        organColliders(body, W, D, L);
         zoneCollider(head, "head", Vec3(0, sp.neckRise, h * 0.6f), Vec3(h * 0.9f, h * 0.9f, h * 1.4f));
         const float thick = std::max(0.06f, std::min(W, L) * 0.2f);
         for (int i = 0; i < 4; ++i)

@@ -12,12 +12,15 @@
 #include "game/content/Sounds.h"
 #include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/SceneDressing.h"
 #include "game/content/WorldLabel.h"
 #include "game/level/TextLookAt.h"
+#include "game/utilities/disableCam.h"
 #include "game/wildlife/DamageManager.h"
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/DestroyRagdollAfter.h"
 #include "game/wildlife/Hit_Body.h"
+#include "game/wildlife/Hit_Wound.h"
 
 #include <algorithm>
 
@@ -56,6 +59,7 @@ void registerEffects() {
         p.coneAngle = 40.f;
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.material = bloodMaterial();
+        dressing::addWoundStreak(root);
     });
     // A slow drip left at the wound.
     eng::Templates::add("Wound", [](Object& root) {
@@ -91,6 +95,7 @@ Object& cameraRig(Object& root, const species::Species& sp) {
     auto& c = cam.addComponent<eng::Camera>();
     c.depth = 5.f;
     c.setFieldOfView(45.f);
+    cam.addComponent<disableCam>(); // rests while a shot is slowed
     return rig;
 }
 
@@ -151,15 +156,21 @@ void makeKillable(Object& root, const std::string& name, int health) {
     auto& life = root.addComponent<DamageManager>();
     life.hp = health;
     for (int i = 0; i < 3; ++i) life.deadbody.push_back(deadBodyTemplate(name, i));
-    auto& hit = root.addComponent<Hit_Body>();
-    hit.Suffix = 0;
-    hit.ParticleHit = "BloodHit";
-    hit.DecayFX = "Wound";
-    hit.headShotCanvas = "HeadShotLabel";
-    hit.lungsShotCanvas = "LungsShotLabel";
-    hit.heartShotCanvas = "HeartShotLabel";
-    hit.dearBodyCanvas = "BodyShotLabel";
-    hit.Sounds = Sounds::bank().variants("impact_body");
+    // One bullet kills what it can; bigger game takes every hit and is worn down by them.
+    auto setUp = [&](auto& hit) {
+        hit.Suffix = 0;
+        hit.ParticleHit = "BloodHit";
+        hit.DecayFX = "Wound";
+        hit.headShotCanvas = "HeadShotLabel";
+        hit.lungsShotCanvas = "LungsShotLabel";
+        hit.heartShotCanvas = "HeartShotLabel";
+        hit.dearBodyCanvas = "BodyShotLabel";
+        hit.Sounds = Sounds::bank().variants("impact_body");
+    };
+    if (health > kBulletDamage)
+        setUp(root.addComponent<Hit_Wound>());
+    else
+        setUp(root.addComponent<Hit_Body>());
 }
 
 std::string deadBodyTemplate(const std::string& species, int index) {

@@ -4,6 +4,8 @@
 #include "game/content/GalleryScene.h"
 #include "game/content/GameplayScene.h"
 #include "game/content/MenuScenes.h"
+#include "game/content/RangeScene.h"
+#include "game/level/StoreKeys.h"
 
 namespace game {
 
@@ -11,10 +13,12 @@ void registerContent() {
     static bool done = false;
     if (done) return;
     done = true;
+    keys::declareKeys();
     // Build index 0: start-up. It opens the menu once the menu exists.
     registerMenuScenes();
     registerGameplayScene();
     registerGalleryScene();
+    registerRangeScene();
 }
 
 } // namespace game

@@ -20,9 +20,19 @@
 #include "game/content/Pictures.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/OverviewCamera.h"
+#include "game/content/RifleFit.h"
 #include "game/content/RifleKinds.h"
 #include "game/content/RifleRig.h"
 #include "game/content/SlowBullet.h"
+#include "game/content/ActionCameraRig.h"
+#include "game/content/KillCamPicker.h"
+#include "game/content/SceneDressing.h"
+#include "game/content/TutorialPanels.h"
+#include "game/level/TutorialHandler.h"
+#include "game/rifle/CinematicSkip.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/KillCamChoice.h"
+#include "game/rifle/Ovik_ActionCamera.h"
 #include "game/content/Tuning.h"
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
@@ -100,6 +110,7 @@ void buildGameplay(Scene& s) {
     world::buildSky(s);
     world::buildTerrain(s);
     Object& environments = world::buildEnvironments(s);
+    dressing::dressEnvironments(s, environments);
 
     Object& levels = s.createObject("Levels");
     Object& waypoints = s.createObject("WayPoints");
@@ -138,6 +149,7 @@ void buildGameplay(Scene& s) {
     hud::Hud h = hud::build(s);
     buildScoring(s, *h.gameplayCanvas);
     hud::Panels panels = hud::buildPanels(s);
+    dressing::dressHud(s, h, panels);
     // The radar shows with the rest of the in-play overlay.
     // Top left under the counters: the touch controls' buttons take the right-hand side.
     auto& radar = h.dimg->addComponent<RadarMap>();
@@ -151,6 +163,16 @@ void buildGameplay(Scene& s) {
     // Predators can hurt whichever rifle is in play.
     auto& bar = harm::healthBar(s, h);
     for (Object* r : sniperRigs) harm::equip(*r, bar);
+    rifles::fitRifles(s, sniperRigs); // the attachments bought in the menu
+    // Ordinary shots may be filmed by the action camera; the special shot switches it off first.
+    Object& actionCam = actioncam::build(s);
+    auto* filming = actionCam.getComponent<Ovik_ActionCamera>();
+    for (Object* r : sniperRigs)
+        if (auto* g = r->getComponentInChildren<Gun>(true)) {
+            g->actioncamera = &actionCam;
+            filming->HideWhileFilming.emplace_back(g->Scopecanvas);
+        }
+    if (auto* cross = h.crosshair.get()) filming->HideWhileFilming.emplace_back(&cross->object());
 
     Object& managerObj = s.createObject("GameManager");
     auto& typer = managerObj.addComponent<TextTyper>();
@@ -175,6 +197,10 @@ void buildGameplay(Scene& s) {
     gm.pausescreentext = panels.pauseText;
     gm.gameovertext = panels.gameOverText;
     gm.gamecompletetext = panels.completeText;
+    tutorial::build(s, managerObj, touch);
+    managerObj.addComponent<KillCamChoice>();
+    managerObj.addComponent<CinematicSkip>();
+    buildKillCamPicker(s, *panels.pause, Vec2(0.5f, 0.f), Vec2(0, 150));
 
     // The outcome screen. The chosen rifle is read here the way the level setup reads it, for its camera.
     int chosen = eng::PreferenceStore::getInt("Sniper", 0);
@@ -189,7 +215,10 @@ void buildGameplay(Scene& s) {
     gui.PauseMenuPanel = panels.pause;
     gui.gameOverPanel = panels.gameOver;
     gui.levelCompletePanel = panels.levelComplete;
+    gui.rewardText = panels.completeReward;
+    gui.hitsText = panels.completeHits;
     gui.pausebut = h.pauseButton;
+    gui.actionCam = &actionCam;
     gui.Crosshair = h.crosshair;
     gui.Notification = h.notificationCanvas->getComponent<eng::Canvas>();
     gui.GamePlay = h.gameplayCanvas->getComponent<eng::Canvas>();
@@ -229,8 +258,10 @@ void buildGameplay(Scene& s) {
     if (HuntingBot::mode != HuntingBot::Mode::Off) s.createObject("HuntingBot").addComponent<HuntingBot>();
 
     eng::Ref<TextTyper> typerRef(&typer);
-    h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef] {
+    eng::Ref<Object> managerRef(&managerObj);
+    h.briefingButton->getComponent<eng::Button>()->onClick.add([typerRef, managerRef] {
         if (auto* t = typerRef.get()) t->DeActive();
+        if (auto* m = managerRef.get()) m->sendMessage(TutorialHandler::Calls::PanelShow);
     });
     eng::Ref<GameManager> gmRef(&gm);
     h.infraredButton->onClick.add([gmRef] {

@@ -66,7 +66,9 @@ Panels buildPanels(Scene& s) {
     out.levelComplete = &done;
     out.completeText = &line(s, done, "Info");
     Object& reward = element(s, done, "Reward", Vec2(0.5f), Vec2(0, -15), Vec2(580, 40));
-    text(reward, "+500 coins", 26, eng::TextAlign::MiddleCenter, kAccent);
+    out.completeReward = &text(reward, "", 26, eng::TextAlign::MiddleCenter, kAccent); // filled at the win
+    Object& hits = element(s, done, "Hits", Vec2(0.5f), Vec2(0, -55), Vec2(580, 36));
+    out.completeHits = &text(hits, "", 22, eng::TextAlign::MiddleCenter);
     out.completeNext = &buttonAt(s, done, "NextLevel", -190, "NEXT", kAccent);
     out.completeReplay = &buttonAt(s, done, "Replay", 0, "REPLAY", dark);
     out.completeHome = &buttonAt(s, done, "Home", 190, "HOME", dark);
@@ -81,6 +83,8 @@ Panels buildPanels(Scene& s) {
     out.instructionsClose = &buttonAt(s, help, "Close", 0, "CLOSE", kAccent);
 
     Object& notice = panel(s, c, "NewWeaponUnlocked", "NEW RIFLE UNLOCKED", kAccent);
+    // Drawn after the level-complete panel and over the same rectangle: opaque, so it covers that panel's text.
+    notice.getComponent<eng::UIImage>()->color.w = 1.f;
     Object& noticeText = element(s, notice, "Text", Vec2(0.5f), Vec2(0, 20), Vec2(560, 120));
     text(noticeText, "The Ranger semi-automatic is yours. It is now your chosen rifle.", 26,
          eng::TextAlign::MiddleCenter);

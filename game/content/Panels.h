@@ -17,6 +17,7 @@ struct Panels {
     eng::Ref<eng::Object> canvas;
     eng::Ref<eng::Object> pause, gameOver, levelComplete, instructions;
     eng::Ref<eng::Text> pauseText, gameOverText, completeText;
+    eng::Ref<eng::Text> completeReward, completeHits; // coins paid and zone hits on the level-complete panel
     eng::Ref<eng::Button> resume, pauseReplay, pauseHome;
     eng::Ref<eng::Button> overReplay, overHome;
     eng::Ref<eng::Button> completeNext, completeReplay, completeHome;

@@ -31,6 +31,7 @@ struct Species {
 
 // Chargers turn on the player from further than they are placed, so they come as soon as the rifle is up;
 // the lurker only answers a player who walks up to it. A hit costs a quarter to two fifths of the bar.
+// The leopard and the wolf fall to one bullet; the tiger and the lion take two body hits, the bear three.
 inline const std::array<Species, 5> kAll = {{
     {"Leopard",
      "Leopard",
@@ -70,7 +71,7 @@ inline const std::array<Species, 5> kAll = {{
      {0.08f, 0.06f, 0.05f, 1},
      1.5f,
      7.0f,
-     100,
+     200,
      Kind::Lurker,
      0.f,
      0.f,
@@ -93,7 +94,7 @@ inline const std::array<Species, 5> kAll = {{
      {0.42f, 0.26f, 0.12f, 1},
      1.5f,
      7.5f,
-     100,
+     200,
      Kind::Charger,
      80.f,
      2.6f,
@@ -116,7 +117,7 @@ inline const std::array<Species, 5> kAll = {{
      {0.62f, 0.48f, 0.32f, 1},
      1.2f,
      5.5f,
-     100,
+     250,
      Kind::Charger,
      65.f,
      2.8f,

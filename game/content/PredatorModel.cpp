@@ -340,6 +340,7 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
 
     if (withColliders) {
         animals::zoneCollider(body, "body", Vec3(0), Vec3(W, D, L * 0.9f));
+        animals::organColliders(body, W, D, L);
         const Vec3 hc = skullCentre(sp);
         animals::zoneCollider(head, "head", hc + Vec3(0, 0, h * 0.2f), Vec3(h * 0.95f, h * 0.95f, h * 1.5f));
         const float thick = std::max(0.08f, W * 0.3f);

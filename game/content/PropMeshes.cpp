@@ -2,7 +2,6 @@
 
 #include "engine/core/MathUtil.h"
 #include "engine/render/MeshBuilder.h"
-#include "game/content/RifleKinds.h"
 
 #include <random>
 
@@ -154,29 +153,57 @@ std::shared_ptr<Mesh> grassTuft(int variant) {
     return b.buildShared(true);
 }
 
-std::shared_ptr<Mesh> rifle(int k) {
-    const int n = int(rifles::kAll.size());
-    const rifles::Look& l = rifles::kAll[size_t((k >= 1 && k <= n) ? k - 1 : 0)].look;
-    MeshBuilder b;
-    b.add(Mesh::box(Vec3(0.06f, 0.12f, 0.38f)), Vec3(0, -0.03f, -0.32f), math::euler(-6, 0, 0), Vec3(1), l.stock);
-    b.add(Mesh::box(Vec3(0.05f, 0.08f, 0.30f)), Vec3(0, 0, 0.0f), Quat(1, 0, 0, 0), Vec3(1), l.metal);
-    b.add(Mesh::box(Vec3(0.055f, 0.06f, 0.28f)), Vec3(0, -0.045f, 0.12f), Quat(1, 0, 0, 0), Vec3(1), l.stock);
-    b.add(Mesh::cylinder(0.012f, l.barrel, 8), Vec3(0, 0.01f, 0.15f + l.barrel * 0.5f), math::euler(90, 0, 0),
-          Vec3(1), l.metal);
-    b.add(Mesh::cylinder(0.022f, l.scope, 10), Vec3(0, 0.085f, 0.05f), math::euler(90, 0, 0), Vec3(1),
-          shade(l.metal, 0.7f));
-    b.add(Mesh::cylinder(0.03f, 0.06f, 10), Vec3(0, 0.085f, 0.05f + l.scope * 0.5f), math::euler(90, 0, 0),
-          Vec3(1), shade(l.metal, 0.7f));
-    b.add(Mesh::box(Vec3(0.02f, 0.05f, 0.02f)), Vec3(0, 0.045f, 0.0f), Quat(1, 0, 0, 0), Vec3(1), l.metal);
-    b.add(Mesh::cylinder(0.008f, 0.06f, 6), Vec3(0.04f, 0.03f, -0.02f), math::euler(0, 0, 90), Vec3(1), l.metal);
-    return b.buildShared(true);
-}
 
 std::shared_ptr<Mesh> bulletMesh() {
-    MeshBuilder b;
-    b.add(Mesh::cylinder(0.006f, 0.03f, 8), Vec3(0), math::euler(90, 0, 0), Vec3(1), Vec4(0.72f, 0.55f, 0.2f, 1));
-    b.add(Mesh::cone(0.006f, 0.015f, 8), Vec3(0, 0, 0.015f), math::euler(90, 0, 0), Vec3(1), Vec4(0.6f, 0.4f, 0.3f, 1));
-    return b.buildShared(false);
+    // A jacketed spitzer round along +Z, turned from its profile: boat tail, a body with a crimp groove and a
+    // long pointed nose. Copper, darker at the groove and the base.
+    struct Ring {
+        float z, r;
+        Vec4 colour;
+    };
+    const Vec4 copper(0.72f, 0.47f, 0.33f, 1), dark(0.50f, 0.32f, 0.22f, 1);
+    const Ring profile[] = {
+        {-0.016f, 0.0030f, dark},    {-0.0125f, 0.0039f, copper}, {-0.0048f, 0.0039f, copper},
+        {-0.0045f, 0.00375f, dark},  {-0.0039f, 0.00375f, dark},  {-0.0036f, 0.0039f, copper},
+        {0.0020f, 0.0039f, copper},  {0.0060f, 0.0036f, copper},  {0.0100f, 0.0029f, copper},
+        {0.0130f, 0.0020f, copper},  {0.0155f, 0.0010f, copper},  {0.0170f, 0.0001f, copper},
+    };
+    constexpr int kSides = 16;
+    Mesh m;
+    for (const Ring& ring : profile)
+        for (int i = 0; i < kSides; ++i) {
+            const float a = 2.f * math::kPi * float(i) / float(kSides);
+            eng::Vertex v;
+            v.position = Vec3(std::cos(a) * ring.r, std::sin(a) * ring.r, ring.z);
+            v.color = ring.colour;
+            m.vertices.push_back(v);
+        }
+    // Each triangle faces away from the axis (the front is clockwise, so the order follows from its normal).
+    auto tri = [&m](uint32_t a, uint32_t b, uint32_t c, const Vec3& out) {
+        const Vec3& pa = m.vertices[a].position;
+        const Vec3 n = glm::cross(m.vertices[b].position - pa, m.vertices[c].position - pa);
+        if (glm::dot(n, out) < 0.f) std::swap(b, c);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    };
+    const int rings = int(std::size(profile));
+    for (int k = 0; k + 1 < rings; ++k)
+        for (int i = 0; i < kSides; ++i) {
+            const uint32_t a = uint32_t(k * kSides + i), b = uint32_t(k * kSides + (i + 1) % kSides);
+            const uint32_t c = a + kSides, d = b + kSides;
+            Vec3 out = m.vertices[a].position + m.vertices[d].position;
+            out.z = 0.f;
+            tri(a, b, d, out);
+            tri(a, d, c, out);
+        }
+    const uint32_t base = uint32_t(m.vertices.size());
+    eng::Vertex centre;
+    centre.position = Vec3(0, 0, profile[0].z);
+    centre.color = dark;
+    m.vertices.push_back(centre);
+    for (int i = 0; i < kSides; ++i) tri(base, uint32_t(i), uint32_t((i + 1) % kSides), Vec3(0, 0, -1));
+    m.recalculateNormals();
+    m.markChanged();
+    return Mesh::share(std::move(m));
 }
 
 std::shared_ptr<Mesh> shellMesh() {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-// Low-poly models of the hunting grounds and the rifles, built from primitives with vertex colours.
+// Low-poly models of the hunting grounds, built from primitives with vertex colours.
 namespace game::props {
 
 std::shared_ptr<eng::Mesh> pineTree(int variant);      // about 7..11 m tall, base at the origin
@@ -17,7 +17,6 @@ std::shared_ptr<eng::Mesh> watchTower();
 std::shared_ptr<eng::Mesh> grassTuft(int variant);
 
 /// Rifle k (1..4): stock, receiver, barrel and scope, pointing along +Z, about 1.1 m long.
-std::shared_ptr<eng::Mesh> rifle(int k);
 std::shared_ptr<eng::Mesh> bulletMesh();
 std::shared_ptr<eng::Mesh> shellMesh();
 

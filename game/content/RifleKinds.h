@@ -15,10 +15,24 @@ class GameManager;
 
 namespace game::rifles {
 
-/// How a rifle's model looks: stock and metal colours, barrel and scope lengths in metres.
+/// The outline of a rifle's stock.
+enum class Stock {
+    Sporter,    // slim hunting stock with a straight wrist
+    PistolGrip, // short synthetic stock with a vertical grip
+    Thumbhole,  // long stock with a hole for the thumb and a raised comb
+    Chassis,    // skeleton metal chassis with a cheek riser and a butt pad
+};
+
+/// How a rifle's model looks: factory stock finish, metal colour, stock outline, and the sizes (metres) of
+/// barrel, scope tube, objective lens and box magazine.
 struct Look {
     eng::Vec4 stock, metal;
-    float barrel, scope;
+    Stock shape;
+    float barrel;       // from the receiver's front to the muzzle
+    float barrelRadius; // heavier rifles carry thicker barrels
+    float scope;        // length of the factory scope's tube
+    float objective;    // radius of the factory scope's objective bell
+    float magazine;     // depth of the box magazine under the receiver; 0: internal, none shows
 };
 
 /// Everything about one rifle: its name, handling, rig, model, report, scope and the level setup's slot for
@@ -34,7 +48,6 @@ struct Rifle {
     float kick;
     float shotPitch;                          // voice of the synthesised shot
     float recoil;                             // metres the model kicks back in its shot clip
-    float muzzle;                             // metres from the chamber to the muzzle point
     Look look;                                // the model in the hands
     std::string_view shotSound;               // its report in the sound bank
     Gunshot shot;                             // how that report is synthesised

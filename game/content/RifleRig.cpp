@@ -19,17 +19,20 @@
 #include "game/content/PropMeshes.h"
 #include "game/content/RifleClips.h"
 #include "game/content/RifleKinds.h"
+#include "game/content/RifleModel.h"
 #include "game/content/Sounds.h"
 #include "game/content/Tuning.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
 #include "game/rifle/Footsteps.h"
+#include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
 #include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/ShellDrop.h"
+#include "game/utilities/destroyafter1.h"
 #include "game/wildlife/Ovik_Bullet.h"
 
 namespace game::rigs {
@@ -73,6 +76,8 @@ void registerBullet(int k) {
         auto& bullet = root.addComponent<Ovik_Bullet>();
         bullet.Damage = animals::kBulletDamage;
         bullet.MuzzleVelocity = kMuzzleVelocity;
+        // A shot predicted to meet a head is ridden by the bullet-following preset.
+        bullet.camFollowPreset = root.scene().findObjectOfType<AP_BulletFollowPreset>();
     });
 }
 
@@ -109,6 +114,7 @@ void registerMuzzleFlash(int k) {
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.sizeOverLifetimeEnd = 0.3f;
         root.setLayer(kViewModelLayer);
+        root.addComponent<destroyafter1>(); // a flash is over in a fraction of a second
     });
 }
 
@@ -119,17 +125,11 @@ Object& buildRifle(Scene& s, Object& head, int k, const hud::Hud& hud, eng::Came
     // Held low and to the right; scaled down so the whole rifle sits inside the view model's camera.
     rifle.transform().setLocalPosition(Vec3(0.13f, -0.14f, 0.42f));
     rifle.transform().setLocalScale(Vec3(0.55f));
-    rifle.addComponent<eng::MeshRenderer>(props::rifle(k), lit());
-    Object& bolt = s.createObject("Bolt", &rifle);
-    bolt.transform().setLocalPosition(Vec3(0.035f, 0.03f, -0.05f));
-    bolt.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.02f, 0.02f, 0.07f))), lit());
-    Object& mag = s.createObject("Magazine", &rifle);
-    mag.transform().setLocalPosition(Vec3(0, -0.08f, 0.03f));
-    mag.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box(Vec3(0.035f, 0.07f, 0.08f))), lit());
+    rifles::buildModel(s, rifle, k); // body, scope and muzzle holders, bolt, magazine
     Object& shellSpawn = s.createObject("ShellSpawn", &rifle);
     shellSpawn.transform().setLocalPosition(Vec3(0.03f, 0.03f, -0.02f));
     Object& muzzle = s.createObject("MuzzlePoint", &rifle);
-    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + t.muzzle));
+    muzzle.transform().setLocalPosition(Vec3(0, 0.01f, 0.15f + t.look.barrel));
     Object& vfx = s.createObject("MuzzleVfx", &muzzle);
     auto& vfxLight = vfx.addComponent<eng::ParticleSystem>();
     vfxLight.rateOverTime = 40.f;

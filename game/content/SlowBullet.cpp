@@ -77,8 +77,37 @@ std::shared_ptr<eng::Mesh> petalMesh() {
 }
 
 std::shared_ptr<eng::Mesh> trailMesh() {
-    // A faint cone of disturbed air behind the round, tip towards the rifle.
-    static auto m = eng::Mesh::share(eng::Mesh::cone(0.012f, 0.6f, 10));
+    // The streak of disturbed air behind the round, along -Z: three ribbons crossed about the line of flight,
+    // each clear at its edges and fading out along its length, so it reads as a soft streak from any side.
+    static auto m = [] {
+        constexpr float kLength = 0.8f, kNearHalf = 0.010f, kFarHalf = 0.035f;
+        constexpr int kSteps = 8;
+        eng::Mesh mesh;
+        for (int ribbon = 0; ribbon < 3; ++ribbon) {
+            const float a = float(ribbon) * math::kPi / 3.f;
+            const Vec3 across(std::cos(a), std::sin(a), 0.f);
+            const uint32_t first = uint32_t(mesh.vertices.size());
+            for (int k = 0; k <= kSteps; ++k) {
+                const float t = float(k) / float(kSteps);
+                const float half = kNearHalf + (kFarHalf - kNearHalf) * t;
+                const float alpha = (1.f - t) * (1.f - t);
+                for (int side = -1; side <= 1; ++side) {
+                    eng::Vertex v;
+                    v.position = across * (half * float(side)) + Vec3(0, 0, -kLength * t);
+                    v.normal = Vec3(-across.y, across.x, 0.f);
+                    v.color = Vec4(1, 1, 1, side == 0 ? alpha : 0.f);
+                    mesh.vertices.push_back(v);
+                }
+            }
+            for (int k = 0; k < kSteps; ++k)
+                for (int j = 0; j < 2; ++j) {
+                    const uint32_t p = first + uint32_t(k * 3 + j), q = p + 3;
+                    mesh.indices.insert(mesh.indices.end(), {p, p + 1, q + 1, p, q + 1, q});
+                }
+        }
+        mesh.markChanged();
+        return eng::Mesh::share(std::move(mesh));
+    }();
     return m;
 }
 
@@ -148,10 +177,10 @@ void buildBullet(Object& root, int rifle) {
     follow.rotationDamping = kRotationDamping;
 
     Object& trail = child(root, "Trail"); // the bullet body, shown a moment after the shot
-    trail.transform().setLocalPosition(Vec3(0, 0, -0.02f));
-    trail.transform().setLocalRotation(math::euler(-90, 0, 0));
-    trail.addComponent<eng::MeshRenderer>(trailMesh(),
-                                          soft(Vec4(0.9f, 0.93f, 1.f, 0.18f), eng::BlendMode::Alpha));
+    trail.transform().setLocalPosition(Vec3(0, 0, -0.03f));
+    auto streak = soft(Vec4(0.9f, 0.93f, 1.f, 0.35f), eng::BlendMode::Alpha);
+    streak->cull = eng::CullMode::Off; // the ribbons are seen from both sides
+    trail.addComponent<eng::MeshRenderer>(trailMesh(), streak);
 
     Object& smoke = child(root, "MuzzleSmoke");
     muzzleSmoke(smoke);
@@ -207,9 +236,9 @@ std::shared_ptr<eng::AnimationClip> flyByClip() {
         clip->addPositionKey("SlowCam", k.time, k.position);
         clip->addRotationKey("SlowCam", k.time, math::lookRotation(k.lookAt - k.position));
     }
-    clip->addEvent(kUnparent1At, "unparent1");
-    clip->addEvent(kUnparentAt, "unparent");
-    clip->addEvent(kStopAt, "stop");
+    clip->addEvent(kUnparent1At, camerSlowMo::Calls::unparent1);
+    clip->addEvent(kUnparentAt, camerSlowMo::Calls::unparent);
+    clip->addEvent(kStopAt, camerSlowMo::Calls::stop);
     return clip;
 }
 

@@ -1,5 +1,7 @@
 #include "game/content/World.h"
 
+#include "game/frontend/GraphicsLevels.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -50,11 +52,16 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
-// Keeps every level's line of fire from its spawn point into its herd area open.
+// Keeps every level's view from its spawn point over its whole herd area open: nothing stands in the cone
+// that widens from the spawn point to the herd area's rim, nor in the area itself.
 bool keepsSightLinesClear(Vec2 p, float margin) {
     for (const auto& l : tuning::kLevels) {
         if (glm::length(p - l.spawnXZ) < 14.f) return false;
-        if (segmentDistance(p, l.spawnXZ, l.herdCentreXZ) < margin) return false;
+        const Vec2 axis = l.herdCentreXZ - l.spawnXZ;
+        const float length = glm::length(axis);
+        const float along = length > 0 ? math::clamp01(glm::dot(p - l.spawnXZ, axis) / (length * length)) : 0.f;
+        if (segmentDistance(p, l.spawnXZ, l.herdCentreXZ) < margin + along * l.herdRadius) return false;
+        if (glm::length(p - l.herdCentreXZ) < l.herdRadius + margin) return false;
     }
     return true;
 }
@@ -71,8 +78,42 @@ Object& prop(Scene& s, Object& parent, const char* name, std::shared_ptr<eng::Me
 
 void obstacleTag(Object& o) { o.setTag("Enivorment"); }
 
+// The woods' pieces in placing order, and the random stream as it stands after them (the grass goes on
+// from there), so the layout stays what it always was.
+struct WoodsLayout {
+    std::vector<WoodsPiece> pieces;
+    std::mt19937 rest;
+};
+
+const WoodsLayout& layout() {
+    static const WoodsLayout l = [] {
+        WoodsLayout out;
+        std::mt19937 g(4242);
+        std::uniform_real_distribution<float> coord(-tuning::kTerrainSize * 0.47f, tuning::kTerrainSize * 0.47f);
+        std::uniform_real_distribution<float> unit(0.f, 1.f);
+        for (int i = 0; i < 2600 && out.pieces.size() < 380; ++i) {
+            Vec2 p(coord(g), coord(g));
+            if (!keepsSightLinesClear(p, 7.f)) continue;
+            WoodsPiece w;
+            float kind = unit(g);
+            w.kind = kind < 0.45f ? WoodsPiece::Kind::Pine
+                     : kind < 0.7f ? WoodsPiece::Kind::Tree
+                     : kind < 0.85f ? WoodsPiece::Kind::Rock
+                                    : WoodsPiece::Kind::Bush;
+            w.at = p;
+            w.yaw = unit(g) * 360.f;
+            w.scale = 0.8f + unit(g) * 0.5f;
+            w.variant = int(unit(g) * 2.99f);
+            out.pieces.push_back(w);
+        }
+        out.rest = g;
+        return out;
+    }();
+    return l;
+}
+
 void scatterWoods(Scene& s, Object& parent) {
-    std::mt19937 g(4242);
+    std::mt19937 g = layout().rest;
     std::uniform_real_distribution<float> coord(-tuning::kTerrainSize * 0.47f, tuning::kTerrainSize * 0.47f);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     std::vector<std::shared_ptr<eng::Mesh>> pines, leafy, rocks, bushes, grass;
@@ -83,46 +124,51 @@ void scatterWoods(Scene& s, Object& parent) {
         bushes.push_back(props::bush(v));
         grass.push_back(props::grassTuft(v));
     }
+    const graphics::Level& gfx = graphics::current();
     int placed = 0;
-    for (int i = 0; i < 2600 && placed < 380; ++i) {
-        Vec2 p(coord(g), coord(g));
-        if (!keepsSightLinesClear(p, 7.f)) continue;
-        float kind = unit(g);
-        float yaw = unit(g) * 360.f;
-        float sc = 0.8f + unit(g) * 0.5f;
-        int v = int(unit(g) * 2.99f);
-        Vec3 at = onGround(p.x, p.y);
-        if (kind < 0.45f) {
-            Object& t = prop(s, parent, "Pine", pines[size_t(v)], at, yaw, sc);
+    for (const WoodsPiece& w : layout().pieces) {
+        const float yaw = w.yaw, sc = w.scale;
+        const size_t v = size_t(w.variant);
+        Vec3 at = onGround(w.at.x, w.at.y);
+        if (w.kind == WoodsPiece::Kind::Pine) {
+            Object& t = prop(s, parent, "Pine", pines[v], at, yaw, sc);
             auto& c = t.addComponent<eng::CapsuleCollider>();
             c.setRadius(0.35f);
             c.setHeight(6.f);
             c.setCenter(Vec3(0, 3.f, 0));
             obstacleTag(t);
-        } else if (kind < 0.7f) {
-            Object& t = prop(s, parent, "Tree", leafy[size_t(v)], at, yaw, sc);
+        } else if (w.kind == WoodsPiece::Kind::Tree) {
+            Object& t = prop(s, parent, "Tree", leafy[v], at, yaw, sc);
             auto& c = t.addComponent<eng::CapsuleCollider>();
             c.setRadius(0.4f);
             c.setHeight(5.f);
             c.setCenter(Vec3(0, 2.5f, 0));
             obstacleTag(t);
-        } else if (kind < 0.85f) {
-            Object& r = prop(s, parent, "Rock", rocks[size_t(v)], at - Vec3(0, 0.2f, 0), yaw, sc * 1.3f);
+        } else if (w.kind == WoodsPiece::Kind::Rock) {
+            Object& r = prop(s, parent, "Rock", rocks[v], at - Vec3(0, 0.2f, 0), yaw, sc * 1.3f);
             auto& c = r.addComponent<eng::SphereCollider>();
             c.setRadius(0.9f);
             c.setCenter(Vec3(0, 0.3f, 0));
             obstacleTag(r);
-        } else {
-            prop(s, parent, "Bush", bushes[size_t(v)], at, yaw, sc);
+        } else if (float((placed * 37) % 100) < gfx.bushShare * 100.f) {
+            // Bushes only dress the ground: the graphics setting thins them without moving anything else.
+            prop(s, parent, "Bush", bushes[v], at, yaw, sc);
         }
         ++placed;
     }
-    // Grass has no collider: it only dresses the ground.
-    for (int i = 0; i < 900; ++i) {
+    // Grass has no collider: it only dresses the ground. It comes last, so fewer tufts change nothing else.
+    const int tufts = int(900.f * gfx.grassShare);
+    for (int i = 0; i < tufts; ++i) {
         Vec2 p(coord(g), coord(g));
         prop(s, parent, "Grass", grass[size_t(i % 3)], onGround(p.x, p.y), unit(g) * 360.f, 0.8f + unit(g) * 0.6f);
     }
 }
+
+} // namespace
+
+const std::vector<WoodsPiece>& woodsLayout() { return layout().pieces; }
+
+namespace {
 
 void buildSettlements(Scene& s, Object& parent) {
     auto fence = props::fenceSegment();
@@ -130,8 +176,7 @@ void buildSettlements(Scene& s, Object& parent) {
     auto tower = props::watchTower();
     auto palms = std::vector<std::shared_ptr<eng::Mesh>>{props::jungleTree(0), props::jungleTree(1), props::jungleTree(2)};
     // Ranch fences around the open plains, a few cabins and towers.
-    const Vec2 ranches[] = {{-60, 10}, {55, -30}, {-10, 95}};
-    for (Vec2 c : ranches) {
+    for (Vec2 c : kRanchCentres) {
         for (int side = 0; side < 4; ++side)
             for (int k = 0; k < 5; ++k) {
                 float yaw = float(side) * 90.f;
@@ -164,7 +209,7 @@ void buildSettlements(Scene& s, Object& parent) {
     std::mt19937 g(99);
     std::uniform_real_distribution<float> u(0.f, 1.f);
     for (int i = 0; i < 220; ++i) {
-        Vec2 p(40.f + u(g) * 150.f, 60.f + u(g) * 140.f);
+        Vec2 p(kJungleCorner.x + u(g) * kJungleSize.x, kJungleCorner.y + u(g) * kJungleSize.y);
         if (!keepsSightLinesClear(p, 6.f)) continue;
         Object& t = prop(s, parent, "JungleTree", palms[size_t(i % 3)], onGround(p.x, p.y), u(g) * 360.f,
                          0.9f + u(g) * 0.4f);
@@ -209,8 +254,11 @@ void buildSky(Scene& s) {
     auto& rs = env.addComponent<eng::RenderSettings>();
     rs.sun = &light;
     rs.fogMode = eng::FogMode::Linear;
-    rs.fogStart = 90.f;
-    rs.fogEnd = 520.f;
+    // Every scene draws at the stored graphics level; its fog closes before the draw distance cuts the view.
+    const graphics::Level& gfx = graphics::current();
+    graphics::apply(gfx);
+    rs.fogStart = gfx.fogStart;
+    rs.fogEnd = gfx.fogEnd;
 }
 
 Object& buildEnvironments(Scene& s) {

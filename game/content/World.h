@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/MathUtil.h"
 
+#include <vector>
+
 namespace eng {
 class Object;
 class Scene;
@@ -15,6 +17,21 @@ const eng::HeightField& ground();
 /// Ground height at a point, metres.
 float groundHeight(float x, float z);
 inline eng::Vec3 onGround(float x, float z, float lift = 0.f) { return {x, groundHeight(x, z) + lift, z}; }
+
+/// The settlements' ranch centres (x, z) and the jungle belt's corner and extent, metres.
+inline constexpr eng::Vec2 kRanchCentres[3] = {{-60, 10}, {55, -30}, {-10, 95}};
+inline constexpr eng::Vec2 kJungleCorner{40.f, 60.f}, kJungleSize{150.f, 140.f};
+
+/// A tree, rock or bush of the woods every level has.
+struct WoodsPiece {
+    enum class Kind { Pine, Tree, Rock, Bush };
+    Kind kind;
+    eng::Vec2 at; // x, z on the ground
+    float yaw, scale;
+    int variant;
+};
+/// Where the woods stand: the same in every run (the level pictures draw them too).
+const std::vector<WoodsPiece>& woodsLayout();
 
 /// Terrain with its collider, tagged "Untagged" so footsteps and bullets treat it as plain ground.
 eng::Object& buildTerrain(eng::Scene& s);

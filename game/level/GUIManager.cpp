@@ -13,6 +13,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
@@ -22,6 +23,8 @@
 #include "game/level/Timer.h"
 #include "game/level/TutorialHandler.h"
 #include "game/rifle/Gun.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -47,20 +50,20 @@ void setActive(const eng::Ref<eng::Object>& ref, bool on) {
 const eng::MethodTable& GUIManager::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("PauseMenu", &GUIManager::PauseMenu);
-        m.add("Resume", &GUIManager::Resume);
-        m.add("Replay", &GUIManager::Replay);
-        m.add("Home", &GUIManager::Home);
-        m.add("NextLevel", &GUIManager::NextLevel);
-        m.add("InstructionPlay", &GUIManager::InstructionPlay);
-        m.add("closePanel", &GUIManager::closePanel);
-        m.add("LevelCompleted", &GUIManager::LevelCompleted);
-        m.add("ShowBanner1", &GUIManager::ShowBanner1);
-        m.add("FncNewGunUnlockComplete", &GUIManager::FncNewGunUnlockComplete);
-        m.add("GameOverConditions", &GUIManager::GameOverConditions);
-        m.add("LevelClearConditions", &GUIManager::LevelClearConditions);
-        m.add("GameOver", &GUIManager::GameOver);
-        m.add("LevelComplete", &GUIManager::LevelComplete);
+        m.add(Calls::PauseMenu, &GUIManager::PauseMenu);
+        m.add(Calls::Resume, &GUIManager::Resume);
+        m.add(Calls::Replay, &GUIManager::Replay);
+        m.add(Calls::Home, &GUIManager::Home);
+        m.add(Calls::NextLevel, &GUIManager::NextLevel);
+        m.add(Calls::InstructionPlay, &GUIManager::InstructionPlay);
+        m.add(Calls::closePanel, &GUIManager::closePanel);
+        m.add(Calls::LevelCompleted, &GUIManager::LevelCompleted);
+        m.add(Calls::ShowBanner1, &GUIManager::ShowBanner1);
+        m.add(Calls::FncNewGunUnlockComplete, &GUIManager::FncNewGunUnlockComplete);
+        m.add(Calls::GameOverConditions, &GUIManager::GameOverConditions);
+        m.add(Calls::LevelClearConditions, &GUIManager::LevelClearConditions);
+        m.add(Calls::GameOver, &GUIManager::GameOver);
+        m.add(Calls::LevelComplete, &GUIManager::LevelComplete);
         return m;
     }();
     return t;
@@ -129,7 +132,7 @@ void GUIManager::onFrame() {
 
     if (GameManager::deers <= 0 && !LvlOnce1 && GameManager::levelsActivated) {
         disableListed();
-        schedule("LevelCompleted", LevelCompleteUiShowDelay);
+        schedule(Calls::LevelCompleted, LevelCompleteUiShowDelay);
         LvlOnce1 = true;
     }
 
@@ -203,7 +206,7 @@ void GUIManager::ChangeZoom(const eng::Slider& slider) {
     else
         eng::Log::warning("ChangeZoom: no rifle to zoom");
     if (auto* tutorial = scene().findObjectOfType<TutorialHandler>())
-        tutorial->object().sendMessage("FiveBoolFunc");
+        tutorial->object().sendMessage(TutorialHandler::Calls::FiveBoolFunc);
 }
 
 void GUIManager::InstructionPlay() {
@@ -261,8 +264,10 @@ void GUIManager::LevelComplete() {
     eng::Time::setTimeScale(0.f);
     setActive(levelCompletePanel, true);
 
-    game::keys::addCoins(game::keys::kLevelCompleteReward);
-    game::keys::recordLevelFinished();
+    // The panel tells what the store holds after the win's write, and whether it reached the file.
+    const int coinsBefore = eng::PreferenceStore::getInt(game::keys::Coins, 0);
+    game::keys::rewardLevelComplete();
+    showResults(eng::PreferenceStore::getInt(game::keys::Coins, 0) - coinsBefore, eng::PreferenceStore::saved());
 
     if (lvl_cmp == 2 &&
         eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {
@@ -282,12 +287,19 @@ void GUIManager::LevelComplete() {
     }
 }
 
+void GUIManager::showResults(int coinsPaid, bool saved) {
+    if (auto* t = rewardText.get())
+        t->text = saved ? fmt::format("+{} coins", coinsPaid) : fmt::format("+{} coins (not saved)", coinsPaid);
+    if (auto* t = hitsText.get())
+        t->text = fmt::format("Head {}   Heart {}   Lungs {}", headShotCount, heartShotCount, lungsShotCount);
+}
+
 void GUIManager::GameOverConditions() {
     if (!tutorialLevel()) return;
     bool ended = playerDead() || Timer::timeOver || GameManager::deers <= 0;
     if (ended && !once && TextTyper::chkTrue && headShotCount <= 0) {
         disableListed();
-        schedule("GameOver", kTutorialGameOverDelay);
+        schedule(Calls::GameOver, kTutorialGameOverDelay);
         once = true;
     }
 }
@@ -296,7 +308,7 @@ void GUIManager::LevelClearConditions() {
     if (!tutorialLevel()) return;
     if (!LvlOnce1 && GameManager::levelsActivated && headShotCount == 2) {
         disableListed();
-        schedule("LevelCompleted", LevelCompleteUiShowDelay);
+        schedule(Calls::LevelCompleted, LevelCompleteUiShowDelay);
         if (Gun* gun = player.get()) gun->Zooming = false;
         LvlOnce1 = true;
     }

@@ -10,6 +10,7 @@ class Camera;
 class Canvas;
 class Object;
 class Slider;
+class Text;
 class UIImage;
 }
 class Gun;
@@ -21,6 +22,24 @@ class SceneFadeInOut;
 /// records progress, hands out rifle 2 on the second completion of a run, and binds the zoom slider.
 class GUIManager : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName PauseMenu{"PauseMenu"};
+        static inline const eng::MethodName Resume{"Resume"};
+        static inline const eng::MethodName Replay{"Replay"};
+        static inline const eng::MethodName Home{"Home"};
+        static inline const eng::MethodName NextLevel{"NextLevel"};
+        static inline const eng::MethodName InstructionPlay{"InstructionPlay"};
+        static inline const eng::MethodName closePanel{"closePanel"};
+        static inline const eng::MethodName LevelCompleted{"LevelCompleted"};
+        static inline const eng::MethodName ShowBanner1{"ShowBanner1"};
+        static inline const eng::MethodName FncNewGunUnlockComplete{"FncNewGunUnlockComplete"};
+        static inline const eng::MethodName GameOverConditions{"GameOverConditions"};
+        static inline const eng::MethodName LevelClearConditions{"LevelClearConditions"};
+        static inline const eng::MethodName GameOver{"GameOver"};
+        static inline const eng::MethodName LevelComplete{"LevelComplete"};
+    };
+
     std::vector<eng::Ref<eng::Object>>
         ObjectsWhichYouWantToDisable; // switched off the moment the level is won
     eng::Ref<Gun> player;             // found at start
@@ -53,6 +72,8 @@ class GUIManager : public eng::Behaviour {
     eng::Ref<NewWeaponUnlocked> sNewWeaponUnlocked;
     std::vector<eng::Ref<eng::Camera>> SceneCameras; // filled when the rifle-2 notice shows
     eng::Ref<SceneFadeInOut> sSceneFadeInOut;
+    eng::Ref<eng::Text> rewardText; // on the level-complete panel: the coins the store now holds for the win
+    eng::Ref<eng::Text> hitsText;   // on the level-complete panel: the level's head, heart and lung hits
 
     /// Opens the pause panel, or closes it when open (pause button, back key).
     void PauseMenu();
@@ -98,6 +119,7 @@ class GUIManager : public eng::Behaviour {
     bool playerDead() const;
     bool tutorialLevel() const;
     void findRifle();
+    void showResults(int coinsPaid, bool saved);
 
     static inline const bool tracked_ = eng::Statics::track(Instance) && eng::Statics::track(headShotCount) &&
                                         eng::Statics::track(lungsShotCount) &&

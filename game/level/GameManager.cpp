@@ -50,10 +50,10 @@ bool GameManager::usesSecondEnvironment(int lvl) {
 const eng::MethodTable& GameManager::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("ActivateLevel", &GameManager::ActivateLevel);
-        m.add("Deactive", &GameManager::Deactive);
-        m.add("FncHideAllCutSceneCameras", &GameManager::FncHideAllCutSceneCameras);
-        m.add("InfraredFunc", &GameManager::InfraredFunc);
+        m.add(Calls::ActivateLevel, &GameManager::ActivateLevel);
+        m.add(Calls::Deactive, &GameManager::Deactive);
+        m.add(Calls::FncHideAllCutSceneCameras, &GameManager::FncHideAllCutSceneCameras);
+        m.add(Calls::InfraredFunc, &GameManager::InfraredFunc);
         return m;
     }();
     return t;
@@ -96,7 +96,7 @@ void GameManager::onCreate() {
         if (auto* groups = wayPointsGroupSlection.get())
             if (auto* g = groups->transform().child(n - 1)) g->object().setActive(true);
         if (typer) typer->Messenger(objectiveText(n));
-        schedule("ActivateLevel", 1.f);
+        schedule(Calls::ActivateLevel, 1.f);
         if (n - 1 < int(timers.size())) Timer::timeLeft = timers[size_t(n - 1)];
         if (eng::Object* sp = at(spawnPoint, n - 1); sp && finalSniper) {
             finalSniper->transform().setPosition(sp->transform().position());
@@ -108,7 +108,7 @@ void GameManager::onCreate() {
 
     if (typer) typer->SelectedGun = finalSniper;
     if (eng::Object* gun = firstGunObject()) gun->setActive(false);
-    schedule("Deactive", 0.1f);
+    schedule(Calls::Deactive, 0.1f);
 }
 
 void GameManager::onStart() { FncHideAllCutSceneCameras(); }

@@ -15,6 +15,14 @@ class Text;
 /// briefing text and countdown, then one second later the level's animals, counted into `deers`.
 class GameManager : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName ActivateLevel{"ActivateLevel"};
+        static inline const eng::MethodName Deactive{"Deactive"};
+        static inline const eng::MethodName FncHideAllCutSceneCameras{"FncHideAllCutSceneCameras"};
+        static inline const eng::MethodName InfraredFunc{"InfraredFunc"};
+    };
+
     std::vector<eng::Ref<eng::Object>> level;      // 12 level objects, inactive in the scene
     std::vector<eng::Ref<eng::Object>> spawnPoint; // 12 rifle placements
     std::vector<float> timers;                     // 12 countdowns, seconds

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GUIManager.h"
 #include "game/level/StoreKeys.h"
@@ -9,9 +10,9 @@
 const eng::MethodTable& NewWeaponUnlocked::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("FncEnable", &NewWeaponUnlocked::FncEnable);
-        m.add("UnlockShotGun", &NewWeaponUnlocked::UnlockShotGun);
-        m.add("BtnHome", &NewWeaponUnlocked::BtnHome);
+        m.add(Calls::FncEnable, &NewWeaponUnlocked::FncEnable);
+        m.add(Calls::UnlockShotGun, &NewWeaponUnlocked::UnlockShotGun);
+        m.add(Calls::BtnHome, &NewWeaponUnlocked::BtnHome);
         return m;
     }();
     return t;
@@ -34,4 +35,10 @@ void NewWeaponUnlocked::BtnHome() {
     }
     gui->ShowBanner1();
     gui->FncNewGunUnlockComplete();
+    // The notice leaves the screen and the scene's cameras come back, so the level-complete panel behind it
+    // (next level, replay, home) can be used: the player is never stuck on the notice.
+    for (auto& ref : gui->SceneCameras)
+        if (eng::Camera* cam = ref.get()) cam->object().setActive(true);
+    if (eng::Camera* cam = gui->fpsCam.get()) cam->setEnabled(true);
+    object().setActive(false);
 }

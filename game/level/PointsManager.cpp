@@ -35,10 +35,10 @@ eng::UIImage* picture(eng::Object& popup) {
 const eng::MethodTable& PointsManager::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("HeadShootPoints", &PointsManager::HeadShootPoints);
-        m.add("BodyShootPoints", &PointsManager::BodyShootPoints);
-        m.add("LegShootPoints", &PointsManager::LegShootPoints);
-        m.add("DisableObj", &PointsManager::DisableObj);
+        m.add(Calls::HeadShootPoints, &PointsManager::HeadShootPoints);
+        m.add(Calls::BodyShootPoints, &PointsManager::BodyShootPoints);
+        m.add(Calls::LegShootPoints, &PointsManager::LegShootPoints);
+        m.add(Calls::DisableObj, &PointsManager::DisableObj);
         return m;
     }();
     return t;
@@ -72,10 +72,7 @@ void PointsManager::award(Zone zone, const std::string& objectName) {
     const int points = zone == Zone::Head   ? HeadShootPoint
                        : zone == Zone::Body ? BodyShootPoint
                                             : LegShootPoint;
-    long long total = (long long)eng::PreferenceStore::getInt(game::keys::TotalScore, 0) + points;
-    eng::PreferenceStore::setInt(game::keys::TotalScore, int(total > INT_MAX   ? INT_MAX
-                                                             : total < INT_MIN ? INT_MIN
-                                                                               : total));
+    game::keys::addTotalScore(points);
 
     eng::Object* popup = (zone == Zone::Head ? HeadShoot : zone == Zone::Body ? BodyShoot : LegShoot).get();
     if (popup) {
@@ -84,7 +81,7 @@ void PointsManager::award(Zone zone, const std::string& objectName) {
             if (auto* anim = popup->getComponent<eng::Animator>()) anim->play("PointsAnim");
         if (eng::UIImage* img = picture(*popup)) showImage(objectName, zone, *img);
     }
-    schedule("DisableObj", kPopupSeconds);
+    schedule(Calls::DisableObj, kPopupSeconds);
 }
 
 void PointsManager::DisableObj() {

@@ -17,6 +17,14 @@ class UIImage;
 /// three picture fields below that are its own.
 class PointsManager : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName HeadShootPoints{"HeadShootPoints"};
+        static inline const eng::MethodName BodyShootPoints{"BodyShootPoints"};
+        static inline const eng::MethodName LegShootPoints{"LegShootPoints"};
+        static inline const eng::MethodName DisableObj{"DisableObj"};
+    };
+
     using Picture = std::shared_ptr<eng::Texture>;
 
     static inline PointsManager* Instance = nullptr;

@@ -5,8 +5,10 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
+#include "game/level/StateHash.h"
 #include "game/level/StoreKeys.h"
 #include "game/level/Timer.h"
+#include "game/level/TutorialHandler.h"
 #include "game/rifle/camerSlowMo.h"
 
 #include <fmt/format.h>
@@ -21,6 +23,7 @@ std::string RunReport::outcome() {
 
 void RunReport::startLevel(int levelNumber, int coins) {
     level = levelNumber;
+    started = true;
     shots = hitsHead = hitsBody = hitsLeg = 0;
     coinsBefore = coins;
     cinematic = false;
@@ -34,9 +37,14 @@ std::string RunReport::summary(double realSeconds) {
                                                                      : 0
                                                                : 0);
     const double gameTime = eng::Engine::exists() ? eng::Time::timeSinceLevelLoad() : 0.0;
+    // The balance the file holds, not the one this run meant to write; without a readable file, the run's own.
+    using eng::PreferenceStore;
+    const int coinsAfter = PreferenceStore::storedInt(game::keys::Coins, 0)
+                               .value_or(PreferenceStore::getInt(game::keys::Coins, 0));
     return fmt::format("result: level={} outcome={} game_time={:.2f} real_time={:.2f} shots={} hits_head={} "
-                       "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={}",
+                       "hits_body={} hits_leg={} kills={} coins_before={} coins_after={} cinematic={} saved={} seed={} "
+                       "state_hash={:016x} tutorial={}",
                        level, outcome(), gameTime, realSeconds, shots, hitsHead, hitsBody, hitsLeg, kills,
-                       coinsBefore, eng::PreferenceStore::getInt(game::keys::Coins, 0),
-                       cinematic || camerSlowMo::cinematicPlayed ? "yes" : "no");
+                       coinsBefore, coinsAfter, cinematic || camerSlowMo::cinematicPlayed ? "yes" : "no",
+                       PreferenceStore::saved() ? "yes" : "no", seed, StateHash::compute(), TutorialHandler::result());
 }

@@ -4,6 +4,7 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <climits>
+#include <ctime>
 
 namespace game::keys {
 
@@ -27,30 +28,126 @@ bool isOwned(int rifle) {
     return !key.empty() && PreferenceStore::getString(key) == Unlocked;
 }
 
-int addCoins(int amount) {
-    long long sum = (long long)PreferenceStore::getInt(Coins, 0) + amount;
+namespace {
+
+constexpr KeyEntry kCatalogue[] = {
+    {Coins, true, 0, INT_MAX},
+    {DeerLevelCompleted, true, 1, kLevelCount},
+    {StartDeerlevel, true},
+    {Sniper, true},
+    {TotalScore, true, 0, INT_MAX},
+    {TutorialLevel, true, 0, 1},
+    {"Scope", true, 0, 4},
+    {"Scope1", true, 0, 4},
+    {"Scope2", true, 0, 4},
+    {"Scope3", true, 0, 4},
+    {"Muzzle", true, 0, 4},
+    {"Muzzle1", true, 0, 4},
+    {"Muzzle2", true, 0, 4},
+    {"Muzzle3", true, 0, 4},
+    {"bodycolor", true, 0, 4},
+    {"bodycolor1", true, 0, 4},
+    {"bodycolor2", true, 0, 4},
+    {"bodycolor3", true, 0, 4},
+    {Level, true},
+    {BonusDate, true, 0, 99991231},
+    {"2", false},
+    {"3", false},
+    {"4", false},
+    {Music, false},
+    {QualityLevel, false},
+    {KillCam, false},
+};
+
+// The edits below run inside one store transaction on the stored values; they may run again on a retry, so
+// they capture by value and touch nothing but the edit.
+int addTo(PreferenceStore::Edit& e, int amount, std::string_view key = Coins) {
+    long long sum = (long long)e.getInt(key, 0) + amount;
     if (sum > INT_MAX) sum = INT_MAX;
     if (sum < 0) sum = 0;
-    PreferenceStore::setInt(Coins, int(sum));
+    e.setInt(key, int(sum));
     return int(sum);
+}
+
+int raiseCompleted(PreferenceStore::Edit& e) {
+    int completed = e.getInt(DeerLevelCompleted, 1);
+    int started = e.getInt(StartDeerlevel, 1);
+    if (completed <= started && completed <= kLevelCount - 1) {
+        completed = started + 1 > kLevelCount ? kLevelCount : started + 1;
+        e.setInt(DeerLevelCompleted, completed);
+    }
+    return completed;
+}
+
+} // namespace
+
+std::span<const KeyEntry> catalogue() { return kCatalogue; }
+
+void declareKeys() {
+    for (const KeyEntry& k : kCatalogue) {
+        if (k.integer)
+            PreferenceStore::declareInt(k.key, k.minValue, k.maxValue);
+        else
+            PreferenceStore::declareText(k.key);
+    }
+}
+
+int addCoins(int amount) {
+    return PreferenceStore::update([amount](PreferenceStore::Edit& e) { return addTo(e, amount); });
+}
+
+int addTotalScore(int points) {
+    return PreferenceStore::update([points](PreferenceStore::Edit& e) { return addTo(e, points, TotalScore); });
 }
 
 bool spendCoins(int price) {
     if (price < 0) return false;
-    int balance = PreferenceStore::getInt(Coins, 0);
-    if (balance < price) return false;
-    PreferenceStore::setInt(Coins, balance - price);
-    return true;
+    return PreferenceStore::update([price](PreferenceStore::Edit& e) {
+               int balance = e.getInt(Coins, 0);
+               if (balance < price) return 0;
+               e.setInt(Coins, balance - price);
+               return 1;
+           }) != 0;
 }
 
-int recordLevelFinished() {
-    int completed = PreferenceStore::getInt(DeerLevelCompleted, 1);
-    int started = PreferenceStore::getInt(StartDeerlevel, 1);
-    if (completed <= started && completed <= kLevelCount - 1) {
-        completed = started + 1 > kLevelCount ? kLevelCount : started + 1;
-        PreferenceStore::setInt(DeerLevelCompleted, completed);
-    }
-    return completed;
+RifleSale buyRifle(int rifle, int price) {
+    const std::string key = ownershipKey(rifle);
+    if (key.empty() || price < 0) return RifleSale::NotForSale;
+    return RifleSale(PreferenceStore::update([key, price](PreferenceStore::Edit& e) {
+        if (e.getString(key) == Unlocked) return int(RifleSale::AlreadyOwned);
+        const int balance = e.getInt(Coins, 0);
+        if (balance < price) return int(RifleSale::TooPoor);
+        e.setInt(Coins, balance - price);
+        e.setString(key, Unlocked);
+        return int(RifleSale::Bought);
+    }));
+}
+
+bool claimDailyBonus(int today, int amount) {
+    if (today < 10000101 || today > 99991231) return false;
+    return PreferenceStore::update([today, amount](PreferenceStore::Edit& e) {
+               if (e.getInt(BonusDate, 0) == today) return 0;
+               e.setInt(BonusDate, today);
+               addTo(e, amount);
+               return 1;
+           }) != 0;
+}
+
+int calendarDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+int recordLevelFinished() { return PreferenceStore::update(raiseCompleted); }
+
+void rewardLevelComplete() {
+    PreferenceStore::update([](PreferenceStore::Edit& e) {
+        addTo(e, kLevelCompleteReward);
+        raiseCompleted(e);
+        return 0;
+    });
 }
 
 } // namespace game::keys

@@ -6,7 +6,7 @@
 const eng::MethodTable& TextLookAt::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("DestoryText", &TextLookAt::DestoryText);
+        m.add(Calls::DestoryText, &TextLookAt::DestoryText);
         return m;
     }();
     return t;
@@ -20,7 +20,7 @@ void TextLookAt::onLateFrame() {
                 transform().lookAt(eng::Vec3(c.x, transform().position().y, c.z));
             }
     // Every late frame asks again; the first request, two seconds after the first frame, ends the text.
-    schedule("DestoryText", 2.f);
+    schedule(Calls::DestoryText, 2.f);
 }
 
 void TextLookAt::DestoryText() { scene().destroy(object()); }

@@ -12,10 +12,10 @@
 const eng::MethodTable& TextTyper::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("Messenger", &TextTyper::Messenger);
-        m.add("InstructionPanelFull", &TextTyper::InstructionPanelFull);
-        m.add("DeActive", &TextTyper::DeActive);
-        m.add("GameplayActivation", &TextTyper::GameplayActivation);
+        m.add(Calls::Messenger, &TextTyper::Messenger);
+        m.add(Calls::InstructionPanelFull, &TextTyper::InstructionPanelFull);
+        m.add(Calls::DeActive, &TextTyper::DeActive);
+        m.add(Calls::GameplayActivation, &TextTyper::GameplayActivation);
         return m;
     }();
     return t;
@@ -34,7 +34,7 @@ void TextTyper::onFrame() {
 void TextTyper::Messenger(const std::string& text) {
     message = text;
     once = true;
-    schedule("InstructionPanelFull", 1.f);
+    schedule(Calls::InstructionPanelFull, 1.f);
 }
 
 void TextTyper::setPanel(bool down) {
@@ -71,7 +71,7 @@ eng::Object* TextTyper::firstGunObject() const {
 
 void TextTyper::DeActive() {
     setPanel(false);
-    schedule("GameplayActivation", 0.5f);
+    schedule(Calls::GameplayActivation, 0.5f);
     if (auto* rig = SelectedGun.get()) {
         rig->setActive(false);
         rig->setActive(true);

@@ -16,6 +16,14 @@ class GameManager;
 /// the button hands over to gameplay (rifle, controls, countdown).
 class TextTyper : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName Messenger{"Messenger"};
+        static inline const eng::MethodName InstructionPanelFull{"InstructionPanelFull"};
+        static inline const eng::MethodName DeActive{"DeActive"};
+        static inline const eng::MethodName GameplayActivation{"GameplayActivation"};
+    };
+
     float letterPause = 0.05f;
     eng::Ref<eng::Text> textComp;
     eng::Ref<eng::Object> Instructions; // the panel; its animator has "panelDown" and "panelUp"

@@ -7,10 +7,12 @@
 #include "engine/ui/Text.h"
 #include "game/level/SceneFadeInOut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
 std::string Timer::format(float secondsLeft) {
+    secondsLeft = std::max(secondsLeft, 0.f);
     float m = std::floor(secondsLeft / 60.f);
     float s = std::fmod(secondsLeft, 60.f);
     return fmt::format("{:02}:{:02}", eng::math::roundToIntHalfAway(m), eng::math::roundToIntHalfAway(s));
@@ -25,9 +27,11 @@ void Timer::onStart() {
 void Timer::onFrame() {
     if (timeLeft > 0.f) {
         timeLeft -= eng::Time::deltaTime();
-        min = std::floor(timeLeft / 60.f);
-        sec = std::fmod(timeLeft, 60.f);
-        if (auto* t = txt.get()) t->text = format(timeLeft);
+        // The frame that crosses zero shows zero, never a negative minute.
+        const float shown = std::max(timeLeft, 0.f);
+        min = std::floor(shown / 60.f);
+        sec = std::fmod(shown, 60.f);
+        if (auto* t = txt.get()) t->text = format(shown);
         if (auto* a = clockAnim.get(); a && timeLeft < 10.f && !a->enabled()) a->setEnabled(true);
     } else {
         timeLeft = 0.f;

@@ -170,11 +170,11 @@ void FPSController::onTriggerExit(eng::Collider& other) {
 const eng::MethodTable& FPSController::methods() const {
     static const eng::MethodTable table = [] {
         eng::MethodTable t;
-        t.add("Jump", &FPSController::Jump)
-            .add("Boost", &FPSController::Boost)
-            .add("Holdbreath", &FPSController::Holdbreath)
-            .add("Stun", &FPSController::Stun)
-            .add("HideGun", &FPSController::HideGun);
+        t.add(Calls::Jump, &FPSController::Jump)
+            .add(Calls::Boost, &FPSController::Boost)
+            .add(Calls::Holdbreath, &FPSController::Holdbreath)
+            .add(Calls::Stun, &FPSController::Stun)
+            .add(Calls::HideGun, &FPSController::HideGun);
         return t;
     }();
     return table;

@@ -14,6 +14,15 @@ class CharacterMotor;
 /// feeds move input to the character motor.
 class FPSController : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName Jump{"Jump"};
+        static inline const eng::MethodName Boost{"Boost"};
+        static inline const eng::MethodName Holdbreath{"Holdbreath"};
+        static inline const eng::MethodName Stun{"Stun"};
+        static inline const eng::MethodName HideGun{"HideGun"};
+    };
+
     eng::Ref<CharacterMotor> motor;
     eng::Vec2 mouseDirection{0};     // look input of this frame (x yaw, y pitch)
     eng::Ref<eng::Camera> FPSCamera;

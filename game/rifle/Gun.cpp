@@ -29,11 +29,6 @@ using eng::Vec3;
 namespace math = eng::math;
 
 namespace {
-// Interned once: the probe schedules one call every physics step.
-const eng::Name& heatShotOffName() {
-    static const eng::Name n("HeatShotOff");
-    return n;
-}
 DeerMovement* animalMover(eng::Object& o) { return o.transform().root().object().getComponent<DeerMovement>(); }
 } // namespace
 
@@ -83,7 +78,7 @@ void Gun::onPhysicsStep() {
         Animal = hitObject;
         cambool = true;
         TutorialHandler::deerInfront = true;
-        schedule(heatShotOffName(), 1.f);
+        schedule(Calls::HeatShotOff, 1.f);
     } else {
         if (!isSlowMoTrue) Animal = nullptr;
         TutorialHandler::deerInfront = false;
@@ -203,7 +198,7 @@ void Gun::fireFinalShot() {
     eng::Time::setTimeScale(0.f);
     isSlowMo = false;
     Zooming = false;
-    schedule("stopSlowMotion", 0.25f);
+    schedule(Calls::stopSlowMotion, 0.25f);
 }
 
 eng::Routine Gun::delayedFireSound() {
@@ -424,15 +419,15 @@ void Gun::runCycle(eng::Animation& anim) {
 const eng::MethodTable& Gun::methods() const {
     static const eng::MethodTable table = [] {
         eng::MethodTable t;
-        t.add("HeatShotOff", &Gun::HeatShotOff)
-            .add("stopSlowMotion", &Gun::stopSlowMotion)
-            .add("Shoot", &Gun::Shoot)
-            .add("Reload", &Gun::Reload)
-            .add("Zoom", &Gun::Zoom)
-            .add("Zoom1", &Gun::Zoom1)
-            .add("ZoomToggle", &Gun::ZoomToggle)
-            .add("ZoomDelta", &Gun::ZoomDelta)
-            .add("SetActive", &Gun::SetActive);
+        t.add(Calls::HeatShotOff, &Gun::HeatShotOff)
+            .add(Calls::stopSlowMotion, &Gun::stopSlowMotion)
+            .add(Calls::Shoot, &Gun::Shoot)
+            .add(Calls::Reload, &Gun::Reload)
+            .add(Calls::Zoom, &Gun::Zoom)
+            .add(Calls::Zoom1, &Gun::Zoom1)
+            .add(Calls::ZoomToggle, &Gun::ZoomToggle)
+            .add(Calls::ZoomDelta, &Gun::ZoomDelta)
+            .add(Calls::SetActive, &Gun::SetActive);
         return t;
     }();
     return table;

@@ -25,6 +25,19 @@ class FPSController;
 /// the slow-motion bullet instead.
 class Gun : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName HeatShotOff{"HeatShotOff"};
+        static inline const eng::MethodName stopSlowMotion{"stopSlowMotion"};
+        static inline const eng::MethodName Shoot{"Shoot"};
+        static inline const eng::MethodName Reload{"Reload"};
+        static inline const eng::MethodName Zoom{"Zoom"};
+        static inline const eng::MethodName Zoom1{"Zoom1"};
+        static inline const eng::MethodName ZoomToggle{"ZoomToggle"};
+        static inline const eng::MethodName ZoomDelta{"ZoomDelta"};
+        static inline const eng::MethodName SetActive{"SetActive"};
+    };
+
     // Firing cycle states (gunState).
     static constexpr int kReady = 0, kCooldown = 1, kBolt = 2, kReloadStart = 3, kReloading = 4;
 

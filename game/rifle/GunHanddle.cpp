@@ -75,13 +75,13 @@ void GunHanddle::HoldBreath(int noiseMult) {
 const eng::MethodTable& GunHanddle::methods() const {
     static const eng::MethodTable table = [] {
         eng::MethodTable t;
-        t.add("Shoot", &GunHanddle::Shoot)
-            .add("Zoom", &GunHanddle::Zoom)
-            .add("ZoomToggle", &GunHanddle::ZoomToggle)
-            .add("ZoomAdjust", &GunHanddle::ZoomAdjust)
-            .add("Reload", &GunHanddle::Reload)
-            .add("HoldBreath", &GunHanddle::HoldBreath)
-            .add("SwitchGun", static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun));
+        t.add(Calls::Shoot, &GunHanddle::Shoot)
+            .add(Calls::Zoom, &GunHanddle::Zoom)
+            .add(Calls::ZoomToggle, &GunHanddle::ZoomToggle)
+            .add(Calls::ZoomAdjust, &GunHanddle::ZoomAdjust)
+            .add(Calls::Reload, &GunHanddle::Reload)
+            .add(Calls::HoldBreath, &GunHanddle::HoldBreath)
+            .add(Calls::SwitchGun, static_cast<void (GunHanddle::*)()>(&GunHanddle::SwitchGun));
         return t;
     }();
     return table;

@@ -14,6 +14,17 @@ class Gun;
 /// forwards the player's commands to it.
 class GunHanddle : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName Shoot{"Shoot"};
+        static inline const eng::MethodName Zoom{"Zoom"};
+        static inline const eng::MethodName ZoomToggle{"ZoomToggle"};
+        static inline const eng::MethodName ZoomAdjust{"ZoomAdjust"};
+        static inline const eng::MethodName Reload{"Reload"};
+        static inline const eng::MethodName HoldBreath{"HoldBreath"};
+        static inline const eng::MethodName SwitchGun{"SwitchGun"};
+    };
+
     eng::Ref<eng::Camera> FPScamera; // required
     std::vector<eng::Ref<Gun>> Guns;
     int GunIndex = 0;

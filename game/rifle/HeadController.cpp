@@ -36,7 +36,7 @@ void HeadController::playfootsound() {
 const eng::MethodTable& HeadController::methods() const {
     static const eng::MethodTable table = [] {
         eng::MethodTable t;
-        t.add("playfootsound", &HeadController::playfootsound);
+        t.add(Calls::playfootsound, &HeadController::playfootsound);
         return t;
     }();
     return table;

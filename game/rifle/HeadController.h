@@ -15,6 +15,11 @@ struct AudioClip;
 /// Plays a footstep chosen by the tag of the ground under the player, never the same clip twice running.
 class HeadController : public eng::Behaviour {
 public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName playfootsound{"playfootsound"};
+    };
+
     uint32_t mask = ~(1u << 2); // layers the ground ray hits
     eng::Ref<eng::AudioSource> footaudiosource;
     std::vector<std::shared_ptr<eng::AudioClip>> footnormal, footwood, footmetal, footdirt;

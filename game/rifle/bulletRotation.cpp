@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/level/PointsManager.h"
+#include "game/rifle/FallingPiece.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/camerSlowMo.h"
 #include "game/wildlife/DamageManager.h"
@@ -20,6 +21,7 @@ using eng::Vec3;
 namespace {
 constexpr float kSpinPerFrame = 500.f; // degrees per frame at time scale 1
 constexpr float kImpactTimeScale = 0.4f;
+constexpr float kSkipReach = 2000.f;     // how far ahead a skipped flight looks for what it would strike
 constexpr float kEndStepFactor = 0.03f; // step length per unit of time scale after the cinematic
 constexpr float kDelay1After = 0.65f, kDelayAfter = 0.2f, kRemoveAfterDelay = 2.f;
 constexpr float kSkin = 0.05f; // beyond the step's travel: about the round's own radius
@@ -35,8 +37,14 @@ Struck classify(eng::Name tag) {
     return Struck::Other;
 }
 
-void release(const eng::Ref<eng::Object>& piece) {
-    if (eng::Object* o = piece.get(); o && o->transform().parent()) o->transform().setParent(nullptr, true);
+// A sabot piece let go peels off sideways (`side`), keeps part of the round's speed and falls away.
+void release(const eng::Ref<eng::Object>& piece, const Vec3& roundVelocity, const Vec3& side) {
+    eng::Object* o = piece.get();
+    if (!o || !o->transform().parent()) return;
+    o->transform().setParent(nullptr, true);
+    auto& fall = o->addComponent<FallingPiece>();
+    fall.velocity = roundVelocity * 0.3f + side * 3.f;
+    fall.spin = Vec3(0, 0, side.x >= 0.f ? -720.f : 720.f) + Vec3(400.f, 0, 0);
 }
 
 double gameNow() { return eng::Engine::get().time().time; }
@@ -45,9 +53,9 @@ double gameNow() { return eng::Engine::get().time().time; }
 const eng::MethodTable& bulletRotation::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("AnimationFunction", &bulletRotation::AnimationFunction);
-        m.add("Delay1", &bulletRotation::Delay1);
-        m.add("Delay", &bulletRotation::Delay);
+        m.add(Calls::AnimationFunction, &bulletRotation::AnimationFunction);
+        m.add(Calls::Delay1, &bulletRotation::Delay1);
+        m.add(Calls::Delay, &bulletRotation::Delay);
         return m;
     }();
     return t;
@@ -127,8 +135,12 @@ void bulletRotation::onPhysicsStep() {
 }
 
 void bulletRotation::onFrame() {
-    if (camerSlowMo::firstbool) release(bulletpart1);
-    if (camerSlowMo::secondbool) release(bulletpart2);
+    if (camerSlowMo::firstbool || camerSlowMo::secondbool) {
+        const eng::Rigidbody* body = rigid.get();
+        const Vec3 v = body ? body->velocity() : Vec3(0);
+        if (camerSlowMo::firstbool) release(bulletpart1, v, -transform().right());
+        if (camerSlowMo::secondbool) release(bulletpart2, v, transform().right());
+    }
     if (eng::Object* model = bullet.get())
         model->transform().rotate(Vec3(0, 0, eng::Time::timeScale() * kSpinPerFrame), eng::Space::Self);
 }
@@ -196,6 +208,24 @@ void bulletRotation::strike(eng::Object& other, const Vec3& at) {
     camerSlowMo::noteTimeScale("impact");
 }
 
+void bulletRotation::finishNow() {
+    if (object().isDestroying()) return;
+    const uint32_t mask =
+        eng::Physics::collisionMask(object().layer()) & ~eng::Physics::layerBit(object().layer());
+    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(transform().position(), transform().forward(),
+                                                                 kSkipReach, mask, eng::QueryTriggers::Ignore);
+    eng::Physics::sortByDistance(hits);
+    for (const eng::RaycastHit& h : hits) {
+        if (!h.collider || classify(h.collider->object().tagName()) == Struck::Other) continue;
+        strike(h.collider->object(), h.point);
+        return;
+    }
+    Gun::isSlowMoTrue = false;
+    Gun::EndSlowMobullet = false;
+    endFlight();
+    scene().destroy(object());
+}
+
 void bulletRotation::endFlight() {
     eng::Object* camera = MycameraPos.get();
     if (!camera) return;
@@ -210,7 +240,7 @@ void bulletRotation::endFlight() {
     // "stop" already ran: the camera outlives the bullet, so it brings time back instead.
     if (followUpsPending_)
         if (auto* slowMo = camera->getComponent<camerSlowMo>()) {
-            slowMo->schedule("Delay", float(std::max(0.0, followUpsDue_ - gameNow())));
+            slowMo->schedule(camerSlowMo::Calls::Delay, float(std::max(0.0, followUpsDue_ - gameNow())));
             followUpsPending_ = false;
         }
 }
@@ -227,12 +257,12 @@ void bulletRotation::endSlowMotion(eng::Object* cameraPos) {
 
 void bulletRotation::AnimationFunction() {
     endSlowMotion(MycameraPos.get());
-    schedule("Delay1", kDelay1After);
+    schedule(Calls::Delay1, kDelay1After);
     followUpsPending_ = true;
     followUpsDue_ = gameNow() + kDelay1After + kDelayAfter;
 }
 
-void bulletRotation::Delay1() { schedule("Delay", kDelayAfter); }
+void bulletRotation::Delay1() { schedule(Calls::Delay, kDelayAfter); }
 
 void bulletRotation::Delay() {
     followUpsPending_ = false;

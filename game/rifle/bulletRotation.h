@@ -18,6 +18,13 @@ class Rigidbody;
 /// bullet.
 class bulletRotation : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName AnimationFunction{"AnimationFunction"};
+        static inline const eng::MethodName Delay1{"Delay1"};
+        static inline const eng::MethodName Delay{"Delay"};
+    };
+
     eng::Ref<eng::Rigidbody> rigid;                 // found when created
     eng::Ref<eng::Object> bullet;                   // child 0, found when created
     eng::Ref<eng::Object> bulletpart1, bulletpart2; // released by the camera events, optional
@@ -46,6 +53,10 @@ class bulletRotation : public eng::Behaviour {
     void Delay1();
     /// Time back to 1; the bullet goes 2 s later.
     void Delay();
+
+    /// Ends the flight at once (the player skipped the cinematic): what lies ahead on the line of flight is
+    /// struck now, exactly as the bullet would have struck it, or the flight ends as a miss.
+    void finishNow();
 
     void onCreate() override;
     void onEnable() override;

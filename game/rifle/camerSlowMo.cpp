@@ -4,8 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/level/GameManager.h"
 #include "game/rifle/Gun.h"
+#include "game/rifle/RadarMap.h"
 #include "game/rifle/SmoothFollow.h"
 #include "game/rifle/bulletRotation.h"
 
@@ -26,13 +29,13 @@ bool coversScreen(const eng::Camera& c) {
 const eng::MethodTable& camerSlowMo::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("unparent1", &camerSlowMo::unparent1);
-        m.add("unparent", &camerSlowMo::unparent);
-        m.add("stop", &camerSlowMo::stop);
-        m.add("camerashakedelay1", &camerSlowMo::camerashakedelay1);
-        m.add("CanvasEnable", &camerSlowMo::CanvasEnable);
-        m.add("Delay1", &camerSlowMo::Delay1);
-        m.add("Delay", &camerSlowMo::Delay);
+        m.add(Calls::unparent1, &camerSlowMo::unparent1);
+        m.add(Calls::unparent, &camerSlowMo::unparent);
+        m.add(Calls::stop, &camerSlowMo::stop);
+        m.add(Calls::camerashakedelay1, &camerSlowMo::camerashakedelay1);
+        m.add(Calls::CanvasEnable, &camerSlowMo::CanvasEnable);
+        m.add(Calls::Delay1, &camerSlowMo::Delay1);
+        m.add(Calls::Delay, &camerSlowMo::Delay);
         return m;
     }();
     return t;
@@ -47,6 +50,29 @@ void camerSlowMo::onStart() {
     for (camerSlowMo* other : scene().findObjectsOfType<camerSlowMo>(true))
         if (other != this) other->handBack();
     coverCameras();
+    hideOverlays();
+}
+
+void camerSlowMo::hideOverlays() {
+    auto hide = [this](eng::Behaviour* b) {
+        if (!b || !b->enabled()) return;
+        b->setEnabled(false);
+        hiddenOverlays_.emplace_back(b);
+    };
+    for (auto& o : scene().objects())
+        if (o && !o->isDestroying() && o->name() == kTouchRigName) hide(o->getComponent<eng::Canvas>());
+    for (RadarMap* radar : scene().findObjectsOfType<RadarMap>()) hide(radar);
+}
+
+void camerSlowMo::restoreOverlays() {
+    for (auto& ref : hiddenOverlays_)
+        if (eng::Behaviour* b = ref.get(); b && !b->object().isDestroying()) b->setEnabled(true);
+    hiddenOverlays_.clear();
+    // Animals left: the final shot missed, and play goes on with the in-play overlay the shot hid.
+    if (GameManager::deers > 0)
+        for (Gun* gun : scene().findObjectsOfType<Gun>())
+            if (eng::CanvasGroup* hud = gun->gameplayGUI.get(); hud && !gun->object().isDestroying())
+                hud->setAlpha(1.f);
 }
 
 void camerSlowMo::coverCameras() {
@@ -82,6 +108,7 @@ void camerSlowMo::handBack() {
     handedBack_ = true;
     eng::Log::infof("Bullet camera '{}' hands the view back", object().name());
     restoreCovered();
+    restoreOverlays();
     if (eng::Camera* c = filming_.get()) c->setEnabled(false);
     for (SmoothFollow* f : object().getComponentsInChildren<SmoothFollow>(true))
         f->setEnabled(false);
@@ -89,7 +116,10 @@ void camerSlowMo::handBack() {
 
 void camerSlowMo::onDestroy() {
     // Gone with a bullet that missed: the player's view comes back. At scene teardown everything is dying.
-    if (!handedBack_) restoreCovered();
+    if (!handedBack_) {
+        restoreCovered();
+        restoreOverlays();
+    }
 }
 
 void camerSlowMo::resetTimeScaleNotes() { noted_ = -1.f; }
@@ -132,7 +162,7 @@ void camerSlowMo::stop() {
         // The bullet is gone (it struck its target): the camera ends the cinematic and brings time back
         // itself.
         bulletRotation::endSlowMotion(&object());
-        schedule("Delay1", kDelay1After);
+        schedule(Calls::Delay1, kDelay1After);
     }
     secondbool = true;
 }
@@ -140,7 +170,7 @@ void camerSlowMo::stop() {
 void camerSlowMo::camerashakedelay1() {
     SmoothFollow::distance = kFollowDistance;
     SmoothFollow::height = kFollowHeight;
-    schedule("CanvasEnable", kControlsAfter);
+    schedule(Calls::CanvasEnable, kControlsAfter);
 }
 
 void camerSlowMo::CanvasEnable() {
@@ -162,7 +192,7 @@ void camerSlowMo::CanvasEnable() {
         group->setAlpha(1.f);
 }
 
-void camerSlowMo::Delay1() { schedule("Delay", kDelayAfter); }
+void camerSlowMo::Delay1() { schedule(Calls::Delay, kDelayAfter); }
 
 void camerSlowMo::Delay() {
     // A pause or outcome panel that stopped time in this same frame keeps it stopped.

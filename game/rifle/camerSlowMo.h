@@ -13,9 +13,22 @@ class Object;
 /// The bullet camera, on the special bullet's child 2 with the fly-by clip: answers the clip's events
 /// "unparent1", "unparent" and "stop", and once released near the target re-frames the follow camera and
 /// shows the on-screen controls again. While it films it takes the screen over from the cameras below it, and
-/// hands it back once the cinematic is over and there is no dead body left to follow.
+/// hands it back once the cinematic is over and there is no dead body left to follow. The on-screen touch
+/// buttons and the radar are off while it films; when it stops with animals still left (the shot missed),
+/// the in-play overlay comes back with them.
 class camerSlowMo : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName unparent1{"unparent1"};
+        static inline const eng::MethodName unparent{"unparent"};
+        static inline const eng::MethodName stop{"stop"};
+        static inline const eng::MethodName camerashakedelay1{"camerashakedelay1"};
+        static inline const eng::MethodName CanvasEnable{"CanvasEnable"};
+        static inline const eng::MethodName Delay1{"Delay1"};
+        static inline const eng::MethodName Delay{"Delay"};
+    };
+
     static inline eng::Ref<eng::Object> cam;    // the bullet camera object (this object)
     static inline bool firstbool = false;       // release bulletpart1
     static inline bool secondbool = false;      // release bulletpart2
@@ -63,10 +76,13 @@ class camerSlowMo : public eng::Behaviour {
   private:
     void coverCameras();
     void restoreCovered();
+    void hideOverlays();
+    void restoreOverlays();
 
     eng::Ref<eng::Camera> filming_;
     std::vector<eng::Ref<eng::Camera>> covered_;
     eng::Ref<eng::Object> touchRig_;
+    std::vector<eng::Ref<eng::Behaviour>> hiddenOverlays_; // touch canvas and radar, off while it films
     double releasedAt_ = -1.0; // game time this camera first saw the release
     bool over_ = false;
     bool handedBack_ = false;

@@ -17,7 +17,7 @@ const eng::MethodTable& DamageManager::methods() const {
     // No one-number "ApplyDamage" here: the bullet's damage message must not reach animals.
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("Dead", &DamageManager::Dead);
+        m.add(Calls::Dead, &DamageManager::Dead);
         return m;
     }();
     return t;

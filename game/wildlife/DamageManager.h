@@ -9,6 +9,11 @@
 /// dead-body templates and the level's remaining-animal counter goes down.
 class DamageManager : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName Dead{"Dead"};
+    };
+
     std::vector<std::string> deadbody; // dead-body template names, tagged "DeerRagdoll"
     int hp = 100;                      // other parts may set it to 0 to kill on the next frame
 

@@ -51,18 +51,6 @@ void DeerMovement::onStart() {
     if (eng::Object* rig = CameraHolderPersonal.get()) rig->transform().setParent(nullptr, true);
 }
 
-eng::Transform* DeerMovement::target() {
-    if (!currWayPoint) return nullptr;
-    if (currWayPoint != guardedWaypoint_) { // set from outside: guard it from now on
-        waypointRef_ = &currWayPoint->object();
-        guardedWaypoint_ = currWayPoint;
-    } else if (!waypointRef_) { // our waypoint was destroyed
-        currWayPoint = nullptr;
-        guardedWaypoint_ = nullptr;
-    }
-    return currWayPoint;
-}
-
 void DeerMovement::pickWaypoint() {
     WaypointGroup* group = waypointGroup.get();
     if (!group) {
@@ -80,14 +68,10 @@ void DeerMovement::pickWaypoint() {
                              object().name());
         warnedWaypoints_ = true;
         currWayPoint = nullptr;
-        guardedWaypoint_ = nullptr;
-        waypointRef_ = nullptr;
         return;
     }
     eng::Object* p = live[size_t(eng::Random::range(0, int(live.size())))];
     currWayPoint = &p->transform();
-    guardedWaypoint_ = currWayPoint;
-    waypointRef_ = p;
 }
 
 void DeerMovement::replan() {
@@ -102,8 +86,8 @@ void DeerMovement::plan() {
         return;
     }
     --timethink;
-    if (eng::Transform* t = target(); t && math::magnitude(t->position() - transform().position()) <= minDist)
-        timethink = 0;
+    const eng::Transform* t = currWayPoint.get();
+    if (t && math::magnitude(t->position() - transform().position()) <= minDist) timethink = 0;
     // A runner drops the waypoint it was given at start, and a startled walker re-plans as a runner.
     if (running && !once) {
         timethink = 0;
@@ -123,7 +107,7 @@ void DeerMovement::crossFadeTo(const std::string& clip) {
 }
 
 void DeerMovement::headAndAnimate(float dt) {
-    eng::Transform* t = state == 0 ? target() : nullptr;
+    eng::Transform* t = state == 0 ? currWayPoint.get() : nullptr;
     if (!t) {
         crossFadeTo(IdlePose1);
         moveDirection = Vec3(0);
@@ -189,9 +173,30 @@ void DeerMovement::onFrame() {
         cc->setSlopeLimit(running ? kRunSlopeLimit : kWalkSlopeLimit);
         // The heading is scaled by the speed; the fall is already in units/s, so it is not.
         const Vec3 walk = Vec3(moveDirection.x * speed, 0.f, moveDirection.z * speed) * dt;
-        if (!standsOnGround(*cc, walk)) cc->move(walk + Vec3(0.f, fallvelocity * dt, 0.f));
+        if (!standsOnGround(*cc, walk))
+            cc->move(walk + Vec3(0.f, fallvelocity * dt, 0.f));
+        else
+            cc->holdStill(); // a standing animal reports no speed, so nothing leads it by its last walk
     }
     if (!isGrounded) fallvelocity -= kGravity * GravityMult * dt;
+    if (!isGrounded && fallvelocity < -kGravity * GravityMult * kFallBeforeRescue) rescueFromUnderground();
+}
+
+// The capsule can slip through the ground's mesh at a sharp fold; an animal falling with ground above it is
+// put back on that ground instead of falling for the rest of the level, out of reach and out of sight.
+void DeerMovement::rescueFromUnderground() {
+    const eng::Transform& root = transform().root();
+    const Vec3 feet = transform().position();
+    const Vec3 above = feet + Vec3(0, kRescueReach, 0);
+    for (const eng::RaycastHit& h : eng::Physics::raycastAll(above, Vec3(0, -1, 0), kRescueReach)) {
+        if (!h.collider || h.collider->isTrigger() || h.collider->transform().isChildOf(root)) continue;
+        if (h.point.y <= feet.y) continue;
+        eng::Log::warningf("DeerMovement on '{}' fell through the ground at ({:.1f}, {:.1f}); put back on it",
+                           object().name(), feet.x, feet.z);
+        transform().setPosition(Vec3(feet.x, h.point.y + 0.05f, feet.z));
+        fallvelocity = 0.f;
+        return;
+    }
 }
 
 void DeerMovement::onControllerHit(const eng::ControllerHit& hit) {

@@ -19,6 +19,8 @@ class DeerMovement : public eng::Behaviour {
     static constexpr float kGravity = 90.f;        // units/s², scaled by GravityMult
     static constexpr float kWalkSlopeLimit = 45.f; // degrees
     static constexpr float kRunSlopeLimit = 75.f;
+    static constexpr float kFallBeforeRescue = 0.5f; // seconds of free fall before ground above is looked for
+    static constexpr float kRescueReach = 80.f;      // metres above the feet it looks for that ground
 
     float GravityMult = 1.f;
     float Slip = 10.f;
@@ -26,7 +28,7 @@ class DeerMovement : public eng::Behaviour {
     float runSpeed = 0.f;
     bool running = false;
     eng::Ref<WaypointGroup> waypointGroup;
-    eng::Transform* currWayPoint = nullptr; // null while the animal has nothing to walk to
+    eng::Ref<eng::Transform> currWayPoint; // null while there is nothing to walk to, or once it is destroyed
     float minDist = 0.f;
     std::string RunPose = "Run";
     std::string IdlePose1 = "Idle";
@@ -56,13 +58,9 @@ class DeerMovement : public eng::Behaviour {
     void replan();
     void pickWaypoint();
     void headAndAnimate(float dt);
+    void rescueFromUnderground();
     void crossFadeTo(const std::string& clip);
     bool standsOnGround(const eng::CharacterController& cc, const eng::Vec3& walk) const;
-    eng::Transform* target();
-
-    // Guards currWayPoint against a destroyed waypoint.
-    eng::Ref<eng::Object> waypointRef_;
-    eng::Transform* guardedWaypoint_ = nullptr;
     eng::Ref<eng::Animation> animation_;
     bool warnedWaypoints_ = false;
     ClipFader fader_;

@@ -7,6 +7,7 @@
 #include "game/level/GUIManager.h"
 #include "game/wildlife/DamageManager.h"
 #include "game/wildlife/Ovik_Bullet.h"
+#include "game/wildlife/VitalZone.h"
 
 #include <glm/geometric.hpp>
 
@@ -27,8 +28,7 @@ void Hit_Body::OnHit(const eng::RaycastHit& hit, Ovik_Bullet& bullet) {
     Ovik_BulletHiter::OnHit(hit, bullet);
 
     if (!once) {
-        eng::Object* struck = hit.object();
-        const std::string tag = struck ? struck->tag() : std::string();
+        const std::string tag = vitalZoneOf(hit, bullet.transform().forward()); // a trunk hit may reach an organ
         auto label = [&](const char* line, const std::string& board, int* counter) {
             eng::Log::info(line);
             if (!board.empty()) eng::Templates::spawn(board, hit.point, transform().rotation());

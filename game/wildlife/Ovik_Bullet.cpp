@@ -299,8 +299,9 @@ void Ovik_Bullet::processHit(const eng::RaycastHit& h, const Vec3& direction, bo
         impact = eng::Templates::spawn(ParticleHit, h.point, struckRotation);
     }
 
-    if (!DamageMethodName.empty()) collider.object().sendMessageUpwards(DamageMethodName, float(Damage));
-    if (!DoHitMethodName.empty()) object().sendMessageUpwards(DoHitMethodName);
+    if (!DamageMethodName.empty())
+        collider.object().sendMessageUpwards(eng::MethodName(DamageMethodName), float(Damage));
+    if (!DoHitMethodName.empty()) object().sendMessageUpwards(eng::MethodName(DoHitMethodName));
 
     if (impact) {
         if (h.normal != Vec3(0)) impact->transform().setRotation(math::lookRotation(h.normal));

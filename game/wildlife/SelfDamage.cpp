@@ -17,7 +17,7 @@
 const eng::MethodTable& SelfDamage::methods() const {
     static const eng::MethodTable t = [] {
         eng::MethodTable m;
-        m.add("Damage", &SelfDamage::Damage);
+        m.add(Calls::Damage, &SelfDamage::Damage);
         return m;
     }();
     return t;

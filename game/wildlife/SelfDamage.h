@@ -18,6 +18,11 @@ class PlayerDeath;
 /// the screen is dark enough raises `gameOver`). Also the sniper-mode receiver of the "Damage" message.
 class SelfDamage : public eng::Behaviour {
   public:
+    /// The names this class answers (its method table); use them at every send and schedule.
+    struct Calls {
+        static inline const eng::MethodName Damage{"Damage"};
+    };
+
     static constexpr float kKick = 10.f;       // degrees of aim kick per hit
     static constexpr float kDarkEnough = 0.7f; // fade opacity at which a hit on a downed player ends the game
     static constexpr float kTestHit = 0.3f;

@@ -33,12 +33,12 @@ void onhit::onContactEnter(const eng::Collision& c) {
         else
             eng::Log::errorf("onhit: 'Enemy' has no DamageManager");
         if (auto* line = getComponent<eng::LineRenderer>()) line->setEnabled(false);
-        if (!DoHitMethodName.empty()) object().sendMessageUpwards(DoHitMethodName);
+        if (!DoHitMethodName.empty()) object().sendMessageUpwards(eng::MethodName(DoHitMethodName));
     }
     if (other->tag() == "Finish") scene().destroy(object());
     if (other->name() == "Untagged") {
         scene().destroy(object());
-        if (!DoHitMethodName.empty()) object().sendMessageUpwards(DoHitMethodName);
+        if (!DoHitMethodName.empty()) object().sendMessageUpwards(eng::MethodName(DoHitMethodName));
     }
     if (other->tag() == "girl") scene().destroy(object());
 }

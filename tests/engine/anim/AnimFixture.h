@@ -49,6 +49,11 @@ class AnimFixture : public HeadlessFixture {
 /// Records the animation events it receives, with their arguments.
 class EventRecorder : public eng::Behaviour {
   public:
+    struct Calls {
+        static inline const eng::MethodName Step{"Step"};
+        static inline const eng::MethodName Hit{"Hit"};
+        static inline const eng::MethodName Label{"Label"};
+    };
     std::vector<std::string> calls;
     std::function<void(EventRecorder&)> onStep; // run inside "Step"
 
@@ -63,9 +68,9 @@ class EventRecorder : public eng::Behaviour {
     const eng::MethodTable& methods() const override {
         static const eng::MethodTable table = [] {
             eng::MethodTable t;
-            t.add("Step", &EventRecorder::step)
-                .add("Hit", &EventRecorder::hit)
-                .add("Label", &EventRecorder::label);
+            t.add(Calls::Step, &EventRecorder::step)
+                .add(Calls::Hit, &EventRecorder::hit)
+                .add(Calls::Label, &EventRecorder::label);
             return t;
         }();
         return table;

@@ -22,8 +22,8 @@ TEST_P(EventPasses, EachEventFiresOncePerPassWhateverTheFrameLengthOrTimeScale) 
     Animation& a = animated();
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto clip = ramp("walk", 1.f, WrapMode::Loop);
-    clip->addEvent(0.25f, "Step");
-    clip->addEvent(0.75f, "Hit", 7.f);
+    clip->addEvent(0.25f, EventRecorder::Calls::Step);
+    clip->addEvent(0.75f, EventRecorder::Calls::Hit, 7.f);
     a.addClip(clip);
     a.play("walk");
     Time::setTimeScale(c.timeScale);
@@ -45,8 +45,8 @@ TEST_F(Events, StartAndEndEventsOfAOnceClipFireOncePerPlay) {
     Animation& a = animated();
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto clip = ramp("shoot", 0.5f, WrapMode::Once);
-    clip->addEvent(0.f, "Label", std::string("start"));
-    clip->addEvent(0.5f, "Label", std::string("end"));
+    clip->addEvent(0.f, EventRecorder::Calls::Label, std::string("start"));
+    clip->addEvent(0.5f, EventRecorder::Calls::Label, std::string("end"));
     a.addClip(clip);
     a.play("shoot");
     engine.runFrames(60, kDt);
@@ -61,7 +61,7 @@ TEST_F(Events, ClampedClipsFireTheirEndEventOnlyOnce) {
     Animation& a = animated();
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto clip = ramp("bolt", 0.5f, WrapMode::ClampForever);
-    clip->addEvent(0.5f, "Step");
+    clip->addEvent(0.5f, EventRecorder::Calls::Step);
     a.addClip(clip);
     a.play("bolt");
     engine.runFrames(120, kDt);
@@ -73,7 +73,7 @@ TEST_F(Events, AFrameSpanningSeveralLoopsFiresEachPass) {
     Animation& a = animated();
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto clip = ramp("spin", 0.1f, WrapMode::Loop);
-    clip->addEvent(0.05f, "Step");
+    clip->addEvent(0.05f, EventRecorder::Calls::Step);
     a.addClip(clip);
     a.play("spin");
     a.state("spin")->setSpeed(30.f); // 0.5 s of clip per frame: five loops
@@ -85,8 +85,8 @@ TEST_F(Events, BackwardsPlaybackPassesEventsInReverse) {
     Animation& a = animated();
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto clip = ramp("r", 1.f, WrapMode::Once);
-    clip->addEvent(0.2f, "Label", std::string("a"));
-    clip->addEvent(0.6f, "Label", std::string("b"));
+    clip->addEvent(0.2f, EventRecorder::Calls::Label, std::string("a"));
+    clip->addEvent(0.6f, EventRecorder::Calls::Label, std::string("b"));
     a.addClip(clip);
     a.play("r");
     a.state("r")->setTime(1.f);
@@ -100,8 +100,8 @@ TEST_F(Events, EveryBehaviourOnTheObjectHearsItAndNoReceiverIsLogged) {
     EventRecorder& r1 = a.object().addComponent<EventRecorder>();
     EventRecorder& r2 = a.object().addComponent<EventRecorder>();
     auto clip = ramp("fly", 1.f, WrapMode::Once);
-    clip->addEvent(0.1f, "Step");
-    clip->addEvent(0.2f, "unparent");
+    clip->addEvent(0.1f, EventRecorder::Calls::Step);
+    clip->addEvent(0.2f, eng::MethodName("unparent"));
     a.addClip(clip);
     a.play("fly");
     engine.runFrames(30, kDt);
@@ -115,8 +115,8 @@ TEST_F(Events, AHandlerDeactivatingTheObjectStopsTheRestOfTheBatch) {
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     rec.onStep = [](EventRecorder& r) { r.object().setActive(false); };
     auto clip = ramp("r", 1.f, WrapMode::Once);
-    clip->addEvent(0.01f, "Step");
-    clip->addEvent(0.02f, "Label", std::string("late"));
+    clip->addEvent(0.01f, EventRecorder::Calls::Step);
+    clip->addEvent(0.02f, EventRecorder::Calls::Label, std::string("late"));
     a.addClip(clip);
     a.play("r");
     engine.runFrames(3, kDt); // both events fall in the first frame
@@ -128,7 +128,7 @@ TEST_F(Events, AHandlerDestroyingTheObjectIsSafe) {
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     rec.onStep = [](EventRecorder& r) { r.scene().destroy(r.object()); };
     auto clip = ramp("r", 1.f, WrapMode::Loop);
-    clip->addEvent(0.01f, "Step");
+    clip->addEvent(0.01f, EventRecorder::Calls::Step);
     a.addClip(clip);
     a.play("r");
     engine.runFrames(5, kDt);

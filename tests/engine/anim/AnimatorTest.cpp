@@ -173,7 +173,7 @@ TEST_F(AnimatorTest, StateClipsFireTheirEvents) {
     Animator& a = animator("Clock");
     EventRecorder& rec = a.object().addComponent<EventRecorder>();
     auto tick = ramp("tick", 1.f, WrapMode::Loop);
-    tick->addEvent(0.5f, "Step");
+    tick->addEvent(0.5f, EventRecorder::Calls::Step);
     a.addState("Tick", tick);
     engine.runFrames(150, kDt);
     EXPECT_EQ(rec.count("Step"), 2);

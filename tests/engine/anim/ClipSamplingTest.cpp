@@ -7,6 +7,8 @@ using namespace eng;
 
 namespace {
 
+const MethodName kStep{"Step"};
+
 struct SampleCase {
     const char* label;
     Interpolation interpolation;
@@ -66,7 +68,7 @@ TEST(ClipKeys, BadKeysAreRefusedWithALogLine) {
     clip.addPositionKey("", -1.f, Vec3(0));
     clip.addPositionKey("", 0.5f, Vec3(NAN, 0, 0));
     clip.addRotationKey("", 0.5f, Quat(0, 0, 0, 0));
-    clip.addEvent(INFINITY, "Step");
+    clip.addEvent(INFINITY, kStep);
     clip.setLength(-2.f);
     EXPECT_EQ(clip.track(""), nullptr);
     EXPECT_TRUE(clip.events().empty());
@@ -101,7 +103,7 @@ TEST(ClipKeys, ExplicitLengthOverridesTheKeys) {
     AnimationClip clip("l");
     clip.addPositionKey("", 0.f, Vec3(0));
     clip.addPositionKey("", 1.f, Vec3(1));
-    clip.addEvent(1.5f, "Step");
+    clip.addEvent(1.5f, kStep);
     EXPECT_FLOAT_EQ(clip.length(), 1.5f); // events count towards the derived length
     clip.setLength(3.f);
     EXPECT_FLOAT_EQ(clip.length(), 3.f);

@@ -177,7 +177,7 @@ TEST_P(SourcePlayback, PlayingWithoutAClipOrWhileDisabledIsLoggedAndIgnored) {
 
 TEST_P(SourcePlayback, AClipAtAPointPlaysThereAndCleansUpWhenItEnds) {
     Time::setTimeScale(0.f); // the temporary object goes in real time
-    AudioSource* s = AudioSource::playClipAtPoint(toneClip(0.5f), Vec3(3, 1, -2), 0.7f);
+    AudioSource* s = AudioSource::playClipAtPoint(engine.scene(), toneClip(0.5f), Vec3(3, 1, -2), 0.7f);
     ASSERT_NE(s, nullptr);
     Ref<Object> temp(&s->object());
     EXPECT_EQ(temp->transform().position(), Vec3(3, 1, -2));
@@ -189,7 +189,18 @@ TEST_P(SourcePlayback, AClipAtAPointPlaysThereAndCleansUpWhenItEnds) {
     engine.runFrames(4, kDt);
     EXPECT_FALSE(temp);
     EXPECT_EQ(sys.voiceCount(), 0);
-    EXPECT_EQ(AudioSource::playClipAtPoint(nullptr, Vec3(0)), nullptr);
+    EXPECT_EQ(AudioSource::playClipAtPoint(engine.scene(), nullptr, Vec3(0)), nullptr);
+}
+
+TEST_P(SourcePlayback, AClipAtAPointGoesIntoTheSceneItIsGiven) {
+    Scene other(7, "Other");
+    AudioSource* s = AudioSource::playClipAtPoint(other, toneClip(0.5f), Vec3(1, 2, 3));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(&s->object().scene(), &other);
+    EXPECT_EQ(other.find("One shot audio"), &s->object());
+    EXPECT_EQ(engine.scene().find("One shot audio"), nullptr);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(sys.voiceCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SourcePlayback, ::testing::Values(Backend::Silent, Backend::Device),

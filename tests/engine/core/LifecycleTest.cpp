@@ -192,18 +192,20 @@ const std::vector<LifecycleCase> kCases = {
       "#2", "p1.start", "p2.start", "a.frame", "p1.frame", "p2.frame"}},
 
     {"a scheduled call runs after the frame hooks once its game time is due",
-     [](Ctx& c) { c.add("a", at("create", 0, [](Probe& self) { self.schedule("Ping", 0.03f); })); },
+     [](Ctx& c) {
+         c.add("a", at("create", 0, [](Probe& self) { self.schedule(Probe::Calls::Ping, 0.03f); }));
+     },
      3,
      {"a.create", "a.enable", "#1", "a.start", "a.frame", "#2", "a.frame", "a.Ping", "#3", "a.frame"}},
 
     {"a scheduled call to a destroyed object never runs",
      [](Ctx& c) {
          c.add("a", [&c](Probe& self, std::string_view h) {
-             if (h == "create") self.schedule("Ping", 0.03f);
+             if (h == "create") self.schedule(Probe::Calls::Ping, 0.03f);
              if (h == "frame" && Time::frameCount() == 1) c.scene.destroy(self.object());
          });
          c.add("b", [](Probe& self, std::string_view h) {
-             if (h == "create") self.schedule("Ping", 0.03f);
+             if (h == "create") self.schedule(Probe::Calls::Ping, 0.03f);
          });
      },
      3,
@@ -220,7 +222,7 @@ const std::vector<LifecycleCase> kCases = {
              if (Time::frameCount() == 1) c.scene.destroy(*target);
              if (Time::frameCount() == 2) {
                  if (eng::Object* o = target.get())
-                     o->sendMessage("Ping");
+                     o->sendMessage(Probe::Calls::Ping);
                  else
                      self.log("targetGone");
              }
@@ -255,7 +257,7 @@ const std::vector<LifecycleCase> kCases = {
          c.add("a").act = [](Probe& self, std::string_view h) {
              if (h == "start") {
                  self.startRoutine(self.routine(eng::waitGameSeconds(0.03)));
-                 self.schedule("Ping", 0.03f);
+                 self.schedule(Probe::Calls::Ping, 0.03f);
              }
              if (h == "frame" && Time::frameCount() == 1) self.object().setActive(false);
          };

@@ -2,8 +2,16 @@
 #include "CoreFixture.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 namespace {
+
+// A bare text is never taken for a method name: every send, schedule and table entry names a declared
+// constant, so a misspelt name fails to compile.
+static_assert(!std::is_convertible_v<const char*, eng::MethodName>);
+static_assert(!std::is_convertible_v<std::string, eng::MethodName>);
+static_assert(!std::is_convertible_v<eng::Name, eng::MethodName>);
 
 enum class Route { Send, Up, Down };
 
@@ -50,13 +58,13 @@ TEST_P(Messages, ReachTheRightReceivers) {
     bool answered = false;
     switch (c.route) {
     case Route::Send:
-        answered = from.sendMessage(c.method, c.arg, c.options);
+        answered = from.sendMessage(eng::MethodName(c.method), c.arg, c.options);
         break;
     case Route::Up:
-        answered = from.sendMessageUpwards(c.method, c.arg, c.options);
+        answered = from.sendMessageUpwards(eng::MethodName(c.method), c.arg, c.options);
         break;
     case Route::Down:
-        answered = from.broadcastMessage(c.method, c.arg, c.options);
+        answered = from.broadcastMessage(eng::MethodName(c.method), c.arg, c.options);
         break;
     }
     EXPECT_EQ(Probe::events(), c.received);
@@ -122,7 +130,7 @@ TEST_F(MessageTest, AnObjectDestroyedMidBroadcastIsSkipped) {
         if (h == "Ping") scene.destroyImmediate(leaf.object());
     };
     Probe::events().clear();
-    EXPECT_TRUE(root.object().broadcastMessage("Ping"));
+    EXPECT_TRUE(root.object().broadcastMessage(Probe::Calls::Ping));
     EXPECT_EQ(Probe::events(),
               (std::vector<std::string>{"root.Ping", "leaf.disable", "leaf.destroy", "other.Ping"}));
 }
@@ -131,7 +139,7 @@ TEST_F(MessageTest, AnObjectMarkedForDestructionNoLongerAnswers) {
     Probe& a = probe("a");
     scene.destroy(a.object());
     Probe::events().clear();
-    EXPECT_FALSE(a.object().sendMessage("Ping"));
+    EXPECT_FALSE(a.object().sendMessage(Probe::Calls::Ping));
     EXPECT_TRUE(Probe::events().empty());
 }
 

@@ -41,6 +41,12 @@ class Probe : public eng::Behaviour {
     void onGui() override { hook("gui"); }
 
     // Answered by name.
+    struct Calls {
+        static inline const eng::MethodName Ping{"Ping"};
+        static inline const eng::MethodName Hit{"Hit"};
+        static inline const eng::MethodName Named{"Named"};
+        static inline const eng::MethodName Count{"Count"};
+    };
     void ping() { hook("Ping"); }
     void hit(float damage) { log(fmt::format("Hit({})", damage)); }
     void named(std::string who) { log(fmt::format("Named({})", who)); }
@@ -49,10 +55,10 @@ class Probe : public eng::Behaviour {
     const eng::MethodTable& methods() const override {
         static const eng::MethodTable table = [] {
             eng::MethodTable t;
-            t.add("Ping", &Probe::ping)
-                .add("Hit", &Probe::hit)
-                .add("Named", &Probe::named)
-                .add("Count", &Probe::counted);
+            t.add(Calls::Ping, &Probe::ping)
+                .add(Calls::Hit, &Probe::hit)
+                .add(Calls::Named, &Probe::named)
+                .add(Calls::Count, &Probe::counted);
             return t;
         }();
         return table;

@@ -33,7 +33,7 @@ class SceneLoadTest : public CoreFixture {
                 if (h == "create") {
                     ++Tally::shots;
                     Tally::last = "menu";
-                    self.schedule("Ping", 5.f);
+                    self.schedule(Probe::Calls::Ping, 5.f);
                     self.startRoutine(self.routine(eng::waitGameSeconds(5)));
                 }
             });

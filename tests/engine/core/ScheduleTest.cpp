@@ -18,18 +18,19 @@ int countOf(const std::string& event) {
 
 TEST_F(ScheduleTest, AnUnknownMethodIsRefusedWithALogLine) {
     Probe& a = probe("a");
-    a.schedule("Reload", 0.1f);
+    const eng::MethodName unknown{"Reload"};
+    a.schedule(unknown, 0.1f);
     EXPECT_TRUE(eng::Log::contains("'Reload' on 'a'"));
     EXPECT_FALSE(a.isScheduled());
 }
 
 TEST_F(ScheduleTest, CancellingOneMethodLeavesTheOthers) {
     Probe& a = probe("a");
-    a.schedule("Ping", 0.05f);
-    a.schedule("Hit", 0.05f);
-    EXPECT_TRUE(a.isScheduled("Ping"));
-    a.cancelScheduled("Ping");
-    EXPECT_FALSE(a.isScheduled("Ping"));
+    a.schedule(Probe::Calls::Ping, 0.05f);
+    a.schedule(Probe::Calls::Hit, 0.05f);
+    EXPECT_TRUE(a.isScheduled(Probe::Calls::Ping));
+    a.cancelScheduled(Probe::Calls::Ping);
+    EXPECT_FALSE(a.isScheduled(Probe::Calls::Ping));
     EXPECT_TRUE(a.isScheduled());
     engine.runFrames(5, 0.02f);
     EXPECT_EQ(countOf("a.Ping"), 0);
@@ -39,8 +40,8 @@ TEST_F(ScheduleTest, CancellingOneMethodLeavesTheOthers) {
 
 TEST_F(ScheduleTest, CancelAllStopsEverything) {
     Probe& a = probe("a");
-    a.schedule("Ping", 0.05f);
-    a.scheduleRepeating("Hit", 0.f, 0.02f);
+    a.schedule(Probe::Calls::Ping, 0.05f);
+    a.scheduleRepeating(Probe::Calls::Hit, 0.f, 0.02f);
     a.cancelAllScheduled();
     EXPECT_FALSE(a.isScheduled());
     engine.runFrames(5, 0.02f);
@@ -49,9 +50,9 @@ TEST_F(ScheduleTest, CancelAllStopsEverything) {
 
 TEST_F(ScheduleTest, ARepeatingCallRunsEveryPeriodUntilCancelledFromInside) {
     Probe& a = probe("a");
-    a.scheduleRepeating("Ping", 0.03f, 0.05f); // due at 0.03, 0.08, 0.13, ...
+    a.scheduleRepeating(Probe::Calls::Ping, 0.03f, 0.05f); // due at 0.03, 0.08, 0.13, ...
     a.act = [](Probe& self, std::string_view h) {
-        if (h == "Ping" && Time::time() > 0.12) self.cancelScheduled("Ping");
+        if (h == "Ping" && Time::time() > 0.12) self.cancelScheduled(Probe::Calls::Ping);
     };
     engine.runFrames(20, 0.01f); // 0.2 s
     EXPECT_EQ(countOf("a.Ping"), 3);
@@ -60,9 +61,9 @@ TEST_F(ScheduleTest, ARepeatingCallRunsEveryPeriodUntilCancelledFromInside) {
 
 TEST_F(ScheduleTest, ACallScheduledFromACallWaitsForItsOwnTime) {
     Probe& a = probe("a");
-    a.schedule("Ping", 0.f);
+    a.schedule(Probe::Calls::Ping, 0.f);
     a.act = [](Probe& self, std::string_view h) {
-        if (h == "Ping") self.schedule("Hit", 0.f);
+        if (h == "Ping") self.schedule(Probe::Calls::Hit, 0.f);
     };
     engine.frame(0.02f);
     EXPECT_EQ(countOf("a.Ping"), 1);
@@ -73,7 +74,7 @@ TEST_F(ScheduleTest, ACallScheduledFromACallWaitsForItsOwnTime) {
 
 TEST_F(ScheduleTest, ACallOnADisabledBehaviourStillRuns) {
     Probe& a = probe("a");
-    a.schedule("Ping", 0.01f);
+    a.schedule(Probe::Calls::Ping, 0.01f);
     a.setEnabled(false);
     engine.frame(0.02f);
     EXPECT_EQ(countOf("a.Ping"), 1);
@@ -82,8 +83,8 @@ TEST_F(ScheduleTest, ACallOnADisabledBehaviourStillRuns) {
 TEST_F(ScheduleTest, RemovingTheBehaviourCancelsItsCalls) {
     Probe& a = probe("a");
     Probe& b = a.object().addComponent<Probe>("b");
-    b.schedule("Ping", 0.03f);
-    a.schedule("Ping", 0.03f);
+    b.schedule(Probe::Calls::Ping, 0.03f);
+    a.schedule(Probe::Calls::Ping, 0.03f);
     scene.destroy(static_cast<eng::Component&>(b));
     engine.runFrames(3, 0.02f);
     EXPECT_EQ(countOf("b.Ping"), 0);

@@ -35,7 +35,7 @@ TEST_P(TimeScale, DrivesStepsRoutinesAndCallsButNotRealTimeWaits) {
         self.startRoutine(self.routine(eng::waitGameSeconds(0.0312), "game"));
         self.startRoutine(self.routine(eng::waitRealSeconds(0.06), "real"));
         self.startRoutine(self.countSteps());
-        self.schedule("Ping", 0.0312f);
+        self.schedule(Probe::Calls::Ping, 0.0312f);
     });
     engine.runFrames(kFrames, kFrame);
 

@@ -170,4 +170,25 @@ TEST_F(KeysTest, CursorFlagsHoldWithoutAWindow) {
     EXPECT_FALSE(eng::Cursor::visible());
 }
 
+// An input system added to an engine that has already run frames takes up its frame count: a scripted
+// press lands on the next frame and its release on the one after, never both in one frame.
+TEST(InputJoiningAnEngine, AScriptedPressLandsOnTheNextFrame) {
+    eng::Log::setEcho(false);
+    eng::Engine engine;
+    engine.resetScene();
+    engine.runFrames(5, 1.f / 60.f);
+    eng::InputBindings::restoreDefaults();
+    eng::InputSystem::install(engine);
+    ScriptedInput::pressKey(Key::Space);
+    ScriptedInput::pressButton("Fire1");
+    engine.frame(1.f / 60.f);
+    EXPECT_TRUE(Input::getKeyDown(Key::Space));
+    EXPECT_TRUE(Input::getButtonDown("Fire1"));
+    EXPECT_EQ(ScriptedInput::pending(), 2u) << "both releases wait for the next frame";
+    engine.frame(1.f / 60.f);
+    EXPECT_TRUE(Input::getKeyUp(Key::Space));
+    EXPECT_TRUE(Input::getButtonUp("Fire1"));
+    EXPECT_EQ(ScriptedInput::pending(), 0u);
+}
+
 } // namespace

@@ -271,3 +271,31 @@ TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheirSupportMoves) {
     step(30);
     EXPECT_LT(crate.transform().position().y, rest - 1.f);
 }
+
+// Gravity is a process-wide setting: every world takes each change up at its next step, also one that is
+// not the running scene's, and a world's own gravity holds until the setting changes again.
+TEST_F(PhysicsTest, GravityReachesEveryWorldFromItsNextStep) {
+    Scene other(7, "Other");
+    Object& o = other.createObject("Falling");
+    Rigidbody& falling = o.addComponent<Rigidbody>();
+    o.addComponent<SphereCollider>();
+    falling.setUseGravity(true);
+    PhysicsWorld& second = other.system<PhysicsWorld>();
+
+    Physics::setGravity(Vec3(0, -2, 0));
+    step();
+    second.physicsStep(kStep);
+    EXPECT_EQ(world().gravity(), Vec3(0, -2, 0));
+    EXPECT_EQ(second.gravity(), Vec3(0, -2, 0));
+    EXPECT_NEAR(falling.velocity().y, -2.f * kStep, 1e-4f);
+
+    second.setGravity(Vec3(0, -5, 0));
+    second.physicsStep(kStep);
+    EXPECT_EQ(second.gravity(), Vec3(0, -5, 0));
+
+    Physics::resetSettings();
+    step();
+    second.physicsStep(kStep);
+    EXPECT_EQ(world().gravity(), Vec3(0, -9.81f, 0));
+    EXPECT_EQ(second.gravity(), Vec3(0, -9.81f, 0));
+}

@@ -265,3 +265,32 @@ TEST_F(PhysicsTest, LayerHelpersAndNames) {
     EXPECT_FALSE(Physics::getIgnoreLayerCollision(9, 8));
     EXPECT_EQ(Physics::nameToLayer("Animals"), -1);
 }
+
+// Queries ask the scene they are given: a second scene's wall is found there and not in the running scene,
+// and the forms without a scene ask the running one.
+TEST_F(PhysicsTest, QueriesAskTheSceneTheyAreGiven) {
+    Scene other(7, "Other");
+    Object& wall = other.createObject("Wall");
+    wall.transform().setPosition(Vec3(0, 0, 5));
+    wall.addComponent<BoxCollider>();
+    box("Post", Vec3(3, 0, 0));
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(other, Vec3(0), Vec3(0, 0, 1), hit, 100.f));
+    EXPECT_EQ(nameOf(hit), "Wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_FALSE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100.f));
+    EXPECT_FALSE(Physics::raycast(*scene, Vec3(0), Vec3(0, 0, 1), 100.f));
+    ASSERT_TRUE(Physics::linecast(other, Vec3(0), Vec3(0, 0, 10), hit));
+    EXPECT_EQ(nameOf(hit), "Wall");
+    EXPECT_EQ(Physics::raycastAll(other, Vec3(0), Vec3(0, 0, 1)).size(), 1u);
+    EXPECT_EQ(Physics::overlapSphere(other, Vec3(0, 0, 5), 1.f).size(), 1u);
+    EXPECT_TRUE(Physics::overlapSphere(Vec3(0, 0, 5), 1.f).empty());
+
+    // The post stands in the running scene only.
+    EXPECT_TRUE(Physics::raycast(Vec3(0), Vec3(1, 0, 0), 100.f));
+    EXPECT_FALSE(Physics::raycast(other, Vec3(0), Vec3(1, 0, 0), 100.f));
+    wall.transform().setPosition(Vec3(0, 0, 8)); // a move in the other scene is seen by its next query
+    ASSERT_TRUE(Physics::raycast(other, Vec3(0), Vec3(0, 0, 1), hit, 100.f));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}

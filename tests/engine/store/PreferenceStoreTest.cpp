@@ -127,7 +127,7 @@ TEST_F(StoreTest, UnusablePathFallsBackToMemory) {
     { std::ofstream(dir / "notafolder") << "x"; }
     PreferenceStore::open((dir / "notafolder" / "progress.db").string());
     EXPECT_EQ(PreferenceStore::path(), ":memory:");
-    EXPECT_TRUE(Log::contains("progress is kept for this run only"));
+    EXPECT_TRUE(Log::contains("Progress can't be saved: the progress file can't be opened"));
     PreferenceStore::setInt("Coins", 7);
     EXPECT_EQ(PreferenceStore::getInt("Coins"), 7);
 }

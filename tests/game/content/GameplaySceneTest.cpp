@@ -9,6 +9,11 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/level/GUIManager.h"
+#include "game/wildlife/DamageManager.h"
+#include "game/wildlife/DeerMovement.h"
+#include "engine/ui/UIImage.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
 #include "game/level/GameManager.h"
@@ -165,6 +170,115 @@ TEST_F(GameplaySceneTest, ABulletThroughAnAnimalsChestKillsIt) {
     engine.runFrames(30, kFrame);
     EXPECT_EQ(GameManager::deers, 1);
     EXPECT_EQ(eng::PreferenceStore::getInt("TotalScore"), game::tuning::kBodyPoints);
+}
+
+// The rifle-2 notice opens over the level-complete panel: drawn after it, opaque, over the whole of it.
+TEST_F(GameplaySceneTest, RifleTwoNoticeCoversTheLevelCompletePanel) {
+    start(2, 1);
+    eng::Object* done = nullptr;
+    eng::Object* notice = nullptr;
+    for (auto& o : engine.scene().objects()) {
+        if (o->name() == "LevelCompletePanel") done = o.get();
+        if (o->name() == "NewWeaponUnlocked") notice = o.get();
+    }
+    ASSERT_TRUE(done && notice);
+    ASSERT_EQ(done->transform().parent(), notice->transform().parent());
+    EXPECT_GT(notice->transform().siblingIndex(), done->transform().siblingIndex());
+    done->setActive(true);
+    notice->setActive(true);
+    engine.runFrames(1, kFrame);
+    const eng::Rect a = done->getComponent<eng::RectTransform>()->screenRect();
+    const eng::Rect b = notice->getComponent<eng::RectTransform>()->screenRect();
+    EXPECT_LE(b.x, a.x);
+    EXPECT_LE(b.y, a.y);
+    EXPECT_GE(b.x + b.w, a.x + a.w);
+    EXPECT_GE(b.y + b.h, a.y + a.h);
+    EXPECT_FLOAT_EQ(notice->getComponent<eng::UIImage>()->color.w, 1.f);
+}
+
+// The level's own rifle bullet on real animals: a body hit wounds a buffalo, which runs, and a second kills it;
+// a shot through a doe's heart counts as a heart shot.
+TEST_F(GameplaySceneTest, BuffaloTakesTwoBodyHitsAndAHeartShotCounts) {
+    auto zoneOf = [&](eng::Object& animal, const char* tag) -> eng::Object* {
+        for (auto& o : engine.scene().objects())
+            if (o->compareTag(tag) && o->transform().isChildOf(animal.transform())) return o.get();
+        return nullptr;
+    };
+    auto fireAt = [&](const eng::Vec3& target, const eng::Vec3& side) {
+        const eng::Vec3 from = target + side * 30.f;
+        eng::Templates::spawn("Bullet1", from, eng::math::lookRotation(target - from));
+        engine.runFrames(20, kFrame);
+    };
+    start(5, 1);
+    engine.runFrames(int(1.1f / kFrame), kFrame);
+    eng::Object* buffalo = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Cape_buffalo(Clone)") buffalo = o.get();
+    ASSERT_NE(buffalo, nullptr);
+    const int left = GameManager::deers;
+    eng::Object* chest = zoneOf(*buffalo, "body");
+    ASSERT_NE(chest, nullptr);
+    fireAt(chest->transform().position(), buffalo->transform().right());
+    auto* health = buffalo->getComponent<DamageManager>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->hp, 100);
+    EXPECT_TRUE(buffalo->getComponent<DeerMovement>()->running) << "the wounded buffalo runs";
+    EXPECT_EQ(GameManager::deers, left);
+    fireAt(chest->transform().position(), buffalo->transform().right());
+    EXPECT_EQ(GameManager::deers, left - 1);
+
+    start(2, 1);
+    engine.runFrames(int(1.1f / kFrame), kFrame);
+    eng::Object* doe = nullptr;
+    for (auto& o : engine.scene().objects())
+        if (o->name() == "Deer_Female_prefab(Clone)") doe = o.get();
+    ASSERT_NE(doe, nullptr);
+    doe->getComponent<DeerMovement>()->setEnabled(false); // standing, so the aim point is where it stays
+    eng::Object* heart = zoneOf(*doe, "Heart");
+    ASSERT_NE(heart, nullptr);
+    auto* box = heart->getComponent<eng::BoxCollider>();
+    fireAt(heart->transform().transformPoint(box->center()), doe->transform().right());
+    EXPECT_EQ(GUIManager::heartShotCount, 1);
+    EXPECT_EQ(GUIManager::lungsShotCount, 0);
+    EXPECT_TRUE(eng::Log::contains("Heart Shoot"));
+    EXPECT_FALSE(doe->activeSelf()) << "one bullet kills a doe";
+}
+
+} // namespace
+
+namespace {
+
+// The variant shown on a model's holder ("Scopes" or "Muzzles"), -1 when none or more than one.
+int shownOn(eng::Object& root, const std::string& model, const std::string& holderName) {
+    std::vector<eng::Object*> stack{&root};
+    while (!stack.empty()) {
+        eng::Object* o = stack.back();
+        stack.pop_back();
+        if (o->name() == model)
+            for (eng::Transform* h : o->transform().children())
+                if (h->object().name() == holderName) {
+                    int shown = -1, n = 0;
+                    for (size_t v = 0; v < h->children().size(); ++v)
+                        if (h->children()[v]->object().activeSelf()) shown = int(v), ++n;
+                    return n == 1 ? shown : -1;
+                }
+        for (eng::Transform* c : o->transform().children()) stack.push_back(&c->object());
+    }
+    return -2; // no such model
+}
+
+TEST_F(GameplaySceneTest, TheChosenRifleCarriesWhatWasBoughtForIt) {
+    eng::PreferenceStore::setInt("Scope2", 2);
+    eng::PreferenceStore::setInt("Muzzle2", 4);
+    eng::PreferenceStore::setInt("Scope", 3); // rifle 1's: not in play
+    start(2, 3);
+    engine.frame(kFrame);
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(shownOn(*gm->Sniper3, "Rifle3", "Scopes"), 2);
+    EXPECT_EQ(shownOn(*gm->Sniper3, "Rifle3", "Muzzles"), 3);
+    EXPECT_EQ(shownOn(*gm->Sniper1, "Rifle1", "Scopes"), 0);
+    EXPECT_TRUE(eng::Log::contains("Rifle fit: rifle 3 scope 2 muzzle 4 body 0"));
 }
 
 } // namespace

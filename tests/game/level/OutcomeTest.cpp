@@ -12,6 +12,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
@@ -23,6 +24,11 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +55,7 @@ struct Screen {
                 *pauseButton = nullptr, *actionCam = nullptr, *notice = nullptr;
     std::vector<eng::Object*> disabledOnWin;
     eng::Animator* pauseAnim = nullptr;
+    eng::Text *reward = nullptr, *hits = nullptr;
 };
 
 struct BuildOptions {
@@ -129,6 +136,8 @@ class OutcomeTest : public HeadlessFixture {
         r.pauseAnim->addBool("PauseMenuOff", true);
         r.gameOver = panel("GameOverPanel", false);
         r.levelComplete = panel("LevelCompletePanel", false);
+        r.reward = &s.createObject("Reward", r.levelComplete).addComponent<eng::Text>();
+        r.hits = &s.createObject("Hits", r.levelComplete).addComponent<eng::Text>();
         r.pauseButton = panel("PauseButton", true);
         r.notice = panel("NewWeaponNotice", false);
         r.notice->addComponent<NewWeaponUnlocked>();
@@ -148,6 +157,8 @@ class OutcomeTest : public HeadlessFixture {
         g.PauseMenuPanel = r.pausePanel;
         g.gameOverPanel = r.gameOver;
         g.levelCompletePanel = r.levelComplete;
+        g.rewardText = r.reward;
+        g.hitsText = r.hits;
         g.pausebut = r.pauseButton;
         g.Notification = r.notification;
         g.GamePlay = r.gameplay;
@@ -313,6 +324,73 @@ TEST_F(OutcomeTest, RewardAndProgress) {
         EXPECT_EQ(PreferenceStore::getInt(keys::Coins), 500) << c.started;
         EXPECT_EQ(PreferenceStore::getInt(keys::DeerLevelCompleted, 1), c.completedAfter) << c.started;
     }
+}
+
+// The panel shows what the store holds after the win's write and the level's zone hits.
+TEST_F(OutcomeTest, CompletePanelShowsTheCoinsPaidAndTheZoneHits) {
+    struct Case {
+        int coinsBefore;
+        const char* reward;
+    };
+    const Case cases[] = {{0, "+500 coins"}, {1200, "+500 coins"}, {INT_MAX - 100, "+100 coins"}};
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("outcome_paid_" + std::to_string(::getpid()) + ".db"))
+                                 .string();
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        PreferenceStore::open(file);
+        PreferenceStore::setInt(keys::StartDeerlevel, 4);
+        PreferenceStore::setString(keys::ownershipKey(2), keys::Unlocked);
+        PreferenceStore::setInt(keys::Coins, c.coinsBefore);
+        engine.resetScene();
+        Screen r = build();
+        GUIManager::headShotCount = 2;
+        GUIManager::heartShotCount = 1;
+        GUIManager::lungsShotCount = 3;
+        GameManager::levelsActivated = true;
+        GameManager::deers = 0;
+        until([&] { return r.levelComplete->activeSelf(); });
+        EXPECT_EQ(r.reward->text, c.reward) << c.coinsBefore;
+        EXPECT_EQ(r.hits->text, "Head 2   Heart 1   Lungs 3");
+        PreferenceStore::close();
+    }
+    std::filesystem::remove(file);
+    // A store kept in memory only holds the coins for this run, and the panel says so.
+    PreferenceStore::open(":memory:");
+    PreferenceStore::setInt(keys::StartDeerlevel, 4);
+    PreferenceStore::setString(keys::ownershipKey(2), keys::Unlocked);
+    engine.resetScene();
+    Screen r = build();
+    GameManager::levelsActivated = true;
+    GameManager::deers = 0;
+    until([&] { return r.levelComplete->activeSelf(); });
+    EXPECT_EQ(r.reward->text, "+500 coins (not saved)");
+}
+
+// A store that refuses the win's write: the panel says the coins were not saved.
+TEST_F(OutcomeTest, CompletePanelSaysSoWhenTheStoreRefusesTheWrite) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("outcome_refused_" + std::to_string(::getpid()) + ".db"))
+                                 .string();
+    std::filesystem::remove(file);
+    PreferenceStore::open(file);
+    PreferenceStore::setInt(keys::StartDeerlevel, 4);
+    PreferenceStore::setString(keys::ownershipKey(2), keys::Unlocked);
+    engine.resetScene();
+    Screen r = build();
+    // Another connection holds the file locked while the level is won.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameManager::levelsActivated = true;
+    GameManager::deers = 0;
+    until([&] { return r.levelComplete->activeSelf(); });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_GT(PreferenceStore::failedWrites(), 0);
+    EXPECT_NE(r.reward->text.find("not saved"), std::string::npos) << r.reward->text;
+    PreferenceStore::close();
+    std::filesystem::remove(file);
 }
 
 TEST_F(OutcomeTest, CompletionWaitsForAScreenFade) {
@@ -526,7 +604,7 @@ TEST_F(OutcomeTest, ClosePanelAndInstructions) {
     Screen r = build();
     r.instructions->setActive(true);
     r.actionCam->setActive(false);
-    EXPECT_TRUE(r.gui->object().sendMessage("closePanel", r.notice));
+    EXPECT_TRUE(r.gui->object().sendMessage(GUIManager::Calls::closePanel, r.notice));
     r.gui->closePanel(r.disabledOnWin[0]);
     EXPECT_FALSE(r.disabledOnWin[0]->activeSelf());
     r.gui->closePanel(nullptr);
@@ -564,6 +642,11 @@ TEST_F(OutcomeTest, SecondCompletionOfARunHandsOutRifleTwo) {
     EXPECT_EQ(adCalls(), (std::vector<std::string>{"showBanner 6"}));
     EXPECT_TRUE(second.notification->enabled());
     EXPECT_TRUE(second.gameplay->enabled());
+    // The notice closes and the cameras come back, so the level-complete panel can be used.
+    EXPECT_FALSE(second.notice->activeSelf());
+    EXPECT_TRUE(second.fpsCam->object().activeSelf());
+    EXPECT_TRUE(second.otherCam->object().activeSelf());
+    EXPECT_TRUE(second.fpsCam->enabled());
 
     // The third completion shows nothing, even with rifle 2 taken away again.
     PreferenceStore::setString(keys::ownershipKey(2), "locked");

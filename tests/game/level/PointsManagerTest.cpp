@@ -210,7 +210,8 @@ TEST_F(PointsManagerTest, MissingPopupsStillScore) {
 }
 
 TEST_F(PointsManagerTest, AwardsByMessageName) {
-    EXPECT_TRUE(pm->object().sendMessage("BodyShootPoints", std::string("Ibex_prefab(Clone)")));
+    EXPECT_TRUE(
+        pm->object().sendMessage(PointsManager::Calls::BodyShootPoints, std::string("Ibex_prefab(Clone)")));
     EXPECT_EQ(score(), 50);
     EXPECT_EQ(imageOf(pm->BodyShoot).texture, pm->IbexBody);
 }

@@ -36,6 +36,7 @@ TEST(TimerFormat, RoundsEachPartHalfAwayFromZero) {
     const Case cases[] = {
         {75.4f, "01:15"}, {59.6f, "00:60"}, {59.4f, "00:59"}, {0.4f, "00:00"},
         {0.5f, "00:01"},  {600.f, "10:00"}, {125.5f, "02:06"}, {9.9f, "00:10"},
+        {-0.01f, "00:00"}, {-59.f, "00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(Timer::format(c.seconds), c.shown) << c.seconds;
 }
@@ -57,6 +58,20 @@ TEST_F(LevelClockTest, CountsDownAndStartsTheClockUnderTenSeconds) {
     engine.runFrames(20, kFrame); // under 10 s now
     EXPECT_TRUE(anim.enabled());
     EXPECT_NEAR(Timer::timeLeft, 10.5f - 40 * kFrame, 1e-3f);
+}
+
+// The frame whose time step takes the countdown below zero shows "00:00", not a negative minute.
+TEST_F(LevelClockTest, TheFrameThatCrossesZeroShowsZero) {
+    makeFade();
+    eng::Object& o = scene->createObject("Countdown");
+    auto& text = o.addComponent<eng::Text>();
+    auto& timer = o.addComponent<Timer>();
+    Timer::timeLeft = 0.25f * kFrame;
+    engine.runFrames(1, kFrame);
+    EXPECT_LT(Timer::timeLeft, 0.f);
+    EXPECT_EQ(text.text, "00:00");
+    EXPECT_EQ(timer.min, 0.f);
+    EXPECT_GE(timer.sec, 0.f);
 }
 
 TEST_F(LevelClockTest, TimeOverWaitsForTheFadeToReachSevenTenths) {

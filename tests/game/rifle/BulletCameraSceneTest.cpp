@@ -16,7 +16,10 @@
 #include "game/content/Content.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/rifle/Gun.h"
+#include "game/rifle/RadarMap.h"
+#include "game/wildlife/DeerMovement.h"
 #include "game/rifle/SmoothFollow.h"
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
@@ -69,8 +72,14 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
     eng::CanvasGroup* controls =
         touch->transform().child(0)->child(0)->object().getComponent<eng::CanvasGroup>();
 
+    eng::Canvas* touchCanvas = touch->getComponent<eng::Canvas>();
+    RadarMap* radar = engine.scene().findObjectOfType<RadarMap>(true);
+    ASSERT_TRUE(touchCanvas && radar);
+
     eng::Ref<eng::Object> bullet, camera;
     bool carriedUntilRelease = true, playerCoveredWhileFilming = true, sawStop = false;
+    bool overlaysOffWhileFilming = true;
+    int filmedFrames = 0;
     for (int f = 0; f < 60 * 150; ++f) {
         engine.frame(kFrame);
         if (!bullet)
@@ -86,7 +95,11 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
             carriedUntilRelease &= camera->transform().parent() == &bullet->transform();
         if (camera)
             if (auto* slowMo = camera->getComponent<camerSlowMo>(); slowMo && slowMo->filming())
+            {
                 playerCoveredWhileFilming &= playerView && !playerView->enabled();
+                overlaysOffWhileFilming &= !touchCanvas->enabled() && !radar->enabled();
+                ++filmedFrames;
+            }
         sawStop |= Gun::EndSlowMobullet;
         if (GUIManager::Instance && GUIManager::Instance->isLevelCompleted) break;
     }
@@ -119,8 +132,53 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
     EXPECT_GT(view.position().y - body->transform().position().y, 6.f);
     EXPECT_FALSE(camera->getComponent<eng::Animation>()->enabled()) << "the clip stopped at its last pose";
     EXPECT_TRUE(playerCoveredWhileFilming);
+    EXPECT_GT(filmedFrames, 0);
+    EXPECT_TRUE(overlaysOffWhileFilming) << "no touch buttons or radar over the cinematic";
     EXPECT_FLOAT_EQ(controls->alpha(), 1.f) << "the on-screen controls came back";
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f) << "the level-complete panel stops time";
+}
+
+// A final shot that misses (the animal has gone from the line of fire): once the bullet camera stops, play
+// goes on with the in-play overlay, the touch buttons and the radar back on screen.
+TEST_F(BulletCameraSceneTest, AMissedFinalShotGivesThePlayerTheirScreenBack) {
+    eng::PreferenceStore::setInt("StartDeerlevel", 1);
+    ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
+    eng::Object* touch = engine.scene().find(camerSlowMo::kTouchRigName);
+    ASSERT_NE(touch, nullptr);
+    eng::Canvas* touchCanvas = touch->getComponent<eng::Canvas>();
+    RadarMap* radar = engine.scene().findObjectOfType<RadarMap>(true);
+    ASSERT_TRUE(touchCanvas && radar);
+
+    eng::Ref<eng::Object> camera;
+    eng::CanvasGroup* hud = nullptr;
+    int f = 0;
+    for (; f < 60 * 60 && !camera; ++f) {
+        engine.frame(kFrame);
+        if (bulletRotation* b = bulletRotation::insctance.get()) {
+            camera = b->MycameraPos.get();
+            HuntingBot::mode = HuntingBot::Mode::Idle; // one shot only
+            for (DeerMovement* m : engine.scene().findObjectsOfType<DeerMovement>(true))
+                m->transform().setPosition(m->transform().position() + eng::Vec3(40, 0, 0));
+            if (Gun* gun = engine.scene().findObjectOfType<Gun>()) hud = gun->gameplayGUI.get();
+        }
+    }
+    ASSERT_TRUE(camera) << "the final shot was fired";
+    ASSERT_NE(hud, nullptr);
+    auto filming = [&] { return camera && camera->getComponent<camerSlowMo>()->filming(); };
+    for (int g = 0; g < 10 && !filming(); ++g)
+        engine.frame(kFrame);
+    ASSERT_TRUE(filming());
+    EXPECT_FLOAT_EQ(hud->alpha(), 0.f) << "the shot hides the in-play overlay";
+    EXPECT_FALSE(touchCanvas->enabled());
+    EXPECT_FALSE(radar->enabled());
+    for (int g = 0; g < 60 * 300 && filming(); ++g)
+        engine.frame(kFrame);
+    engine.runFrames(5, kFrame);
+    EXPECT_EQ(GameManager::deers, 1) << "the shot missed";
+    EXPECT_FALSE(filming());
+    EXPECT_FLOAT_EQ(hud->alpha(), 1.f);
+    EXPECT_TRUE(touchCanvas->enabled());
+    EXPECT_TRUE(radar->enabled());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/level/StoreKeys.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/SmoothFollow.h"
+#include "game/rifle/FallingPiece.h"
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
 #include "game/wildlife/DamageManager.h"
@@ -57,7 +58,7 @@ class FireOnce : public eng::Behaviour {
         if (Object* b = eng::Templates::spawn(templ, from, math::lookRotation(dir)))
             fired = b->getComponent<bulletRotation>();
         eng::Time::setTimeScale(0.f);
-        if (Gun* g = gun.get()) g->schedule("stopSlowMotion", 0.25f);
+        if (Gun* g = gun.get()) g->schedule(Gun::Calls::stopSlowMotion, 0.25f);
         templ.clear();
     }
 };
@@ -449,8 +450,17 @@ TEST_F(BulletCameraTest, ClipEventsReleaseThePiecesInOrder) {
     step();
     EXPECT_TRUE(camerSlowMo::secondbool);
     EXPECT_EQ(c->transform().parent(), nullptr);
-    EXPECT_NEAR(glm::length(a->transform().position() - left), 0.f, 1e-5f) << "a released piece stays put";
-    EXPECT_GT(b.transform().position().z - left.z, 0.01f) << "while the bullet flies on";
+    // A released piece falls away to its side under gravity while the bullet flies on ahead of it.
+    const Vec3 now_ = a->transform().position();
+    EXPECT_LT(now_.x, left.x - 0.005f) << "the first piece peels off to the left";
+    EXPECT_LT(now_.y, left.y);
+    auto* falling = a->getComponent<FallingPiece>();
+    ASSERT_NE(falling, nullptr);
+    EXPECT_LT(falling->velocity.y, 0.f);
+    EXPECT_GT(b.transform().position().z - now_.z, 0.01f) << "while the bullet flies on";
+    auto* second = c->getComponent<FallingPiece>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->velocity.x, 0.f) << "the second piece peels off to the right";
 }
 
 TEST_F(BulletCameraTest, StopAfterImpactRunsTheFullSequence) {
@@ -489,7 +499,7 @@ TEST_F(BulletCameraTest, StopBeforeImpactIsUndoneByTheImpact) {
     eng::Ref<bulletRotation> ref(&b);
     step(30);
     ASSERT_TRUE(ref);
-    cameraOf(b)->sendMessage("stop");
+    cameraOf(b)->sendMessage(camerSlowMo::Calls::stop);
     EXPECT_TRUE(Gun::EndSlowMobullet);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.5f);
     ASSERT_TRUE(runUntilGone(ref, 600));
@@ -548,7 +558,7 @@ class PauseWhenDelayIsDue : public eng::Behaviour {
         bulletRotation* b = bullet.get();
         const double now = eng::Engine::get().time().time;
         if (!b || paused_) return;
-        const bool pending = b->isScheduled("Delay1");
+        const bool pending = b->isScheduled(bulletRotation::Calls::Delay1);
         if (wasPending_ && !pending) delayDue_ = lastNow_ + 0.2; // Delay1 ran in the last frame's calls
         wasPending_ = pending;
         lastNow_ = now;
@@ -573,7 +583,7 @@ TEST_F(BulletCameraTest, PausedTimeIsNotRestartedByTheFollowUps) {
     for (int i = 0; i < 300 && !pause.paused(); ++i)
         step();
     ASSERT_TRUE(pause.paused());
-    EXPECT_FALSE(b.isScheduled("Delay")) << "the follow-up ran in the paused frame";
+    EXPECT_FALSE(b.isScheduled(bulletRotation::Calls::Delay)) << "the follow-up ran in the paused frame";
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.f);
 }
 

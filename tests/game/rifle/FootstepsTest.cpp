@@ -104,7 +104,7 @@ TEST_F(FootstepsTest, FewerThanTwoClipsPlayNothing) {
 TEST_F(FootstepsTest, PlayfootsoundCanBeCalledByName) {
     HeadController& h = buildHead("Untagged");
     step();
-    EXPECT_TRUE(h.object().sendMessage("playfootsound"));
+    EXPECT_TRUE(h.object().sendMessage(HeadController::Calls::playfootsound));
     EXPECT_NE(source->clip(), nullptr);
 }
 

@@ -105,7 +105,7 @@ TEST_F(GunHanddleTest, WithoutACurrentRifleCommandsAreIgnored) {
 TEST_F(GunHanddleTest, SwitchGunCanBeCalledByName) {
     Rig r = buildRig({.rifles = 2});
     step();
-    EXPECT_TRUE(r.root->sendMessage("SwitchGun"));
+    EXPECT_TRUE(r.root->sendMessage(GunHanddle::Calls::SwitchGun));
     EXPECT_EQ(r.holder->GunIndex, 1);
 }
 

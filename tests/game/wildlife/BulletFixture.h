@@ -46,6 +46,9 @@ public:
 // Answers the bullet's messages by name.
 class ProbeReceiver : public eng::Behaviour {
 public:
+    // The bullet's default message names (nothing in the game answers them).
+    static inline const eng::MethodName ApplyDamageName{"ApplyDamage"};
+    static inline const eng::MethodName DoHitName{"DoHit"};
     std::vector<float> damage;
     int doHit = 0;
     void ApplyDamage(float d) { damage.push_back(d); }
@@ -53,8 +56,8 @@ public:
     const eng::MethodTable& methods() const override {
         static const eng::MethodTable t = [] {
             eng::MethodTable m;
-            m.add("ApplyDamage", &ProbeReceiver::ApplyDamage);
-            m.add("DoHit", &ProbeReceiver::DoHit);
+            m.add(ApplyDamageName, &ProbeReceiver::ApplyDamage);
+            m.add(DoHitName, &ProbeReceiver::DoHit);
             return m;
         }();
         return t;

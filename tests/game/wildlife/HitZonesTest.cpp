@@ -16,6 +16,7 @@
 #include "game/wildlife/Hit_Body.h"
 #include "game/wildlife/Hit_Head.h"
 #include "game/wildlife/Hit_Normal.h"
+#include "game/wildlife/Hit_Wound.h"
 #include "game/wildlife/Ovik_Bullet.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -539,6 +540,112 @@ TEST_F(HitFixture, WoundEffectLeansAlongTheShotAndGoesAfterItsDuration) {
     a.handler->DecayFX.clear();
     a.handler->OnHit(hitOn(*a.zone("body"), eng::Vec3(5, 1, 2)), bullet);
     EXPECT_EQ(HitSpawns::decays.size(), 1u);
+}
+
+// --- Big game: every hit counts, the wounded run ---
+
+TEST_F(HitFixture, WoundHandlerTakesEveryHitAndTheWoundedRun) {
+    addLevelManager();
+    GameManager::deers = 2;
+    TestAnimal a = makeAnimal<Hit_Wound>();
+    a.health->hp = 250;
+    auto* move = a.root->getComponent<DeerMovement>();
+    step();
+    shoot(a, "body", 100);
+    EXPECT_EQ(a.health->hp, 150);
+    EXPECT_TRUE(move->running) << "a wounded animal runs";
+    EXPECT_TRUE(eng::Log::contains("wounded in the body (150 hp left); it runs"));
+    shoot(a, "body", 100);
+    EXPECT_EQ(a.health->hp, 50);
+    EXPECT_TRUE(a.root->activeSelf());
+    shoot(a, "body", 100);
+    EXPECT_FALSE(a.root->activeSelf());
+    EXPECT_EQ(GameManager::deers, 1);
+    ASSERT_EQ(HitSpawns::bodies.size(), 1u);
+    EXPECT_EQ(HitSpawns::bodies[0]->name(), "TestCarcass0(Clone)");
+    EXPECT_EQ(static_cast<Hit_Wound*>(a.handler)->hits, 3);
+}
+
+// The zone scales the damage, counts and labels every hit; a head-shot kill leaves the head-shot body.
+TEST_F(HitFixture, WoundHandlerScalesDamageAndCountsByZone) {
+    struct Case {
+        const char* tag;
+        int hpLeft; // of 500, after two bullets of 60
+        const char* label;
+        int head, lungs, heart;
+    };
+    const Case cases[] = {
+        {"head", 20, "TestLabelHead(Clone)", 2, 0, 0},   {"Heart", 20, "TestLabelHeart(Clone)", 0, 0, 2},
+        {"Lungs", 260, "TestLabelLungs(Clone)", 0, 2, 0}, {"body", 380, nullptr, 0, 0, 0},
+        {"FrontLeg", 440, nullptr, 0, 0, 0},              {"BackLeg", 440, nullptr, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        HitSpawns::clear();
+        eng::Statics::resetAll();
+        TestAnimal a = makeAnimal<Hit_Wound>();
+        a.health->hp = 500;
+        auto& h = static_cast<Hit_Wound&>(*a.handler);
+        h.headShotCanvas = "TestLabelHead";
+        h.heartShotCanvas = "TestLabelHeart";
+        h.lungsShotCanvas = "TestLabelLungs";
+        step();
+        shoot(a, c.tag, 60);
+        shoot(a, c.tag, 60);
+        EXPECT_EQ(a.health->hp, c.hpLeft) << c.tag;
+        ASSERT_EQ(HitSpawns::labels.size(), c.label ? 2u : 0u) << c.tag;
+        if (c.label) EXPECT_EQ(HitSpawns::labels[1]->name(), c.label);
+        EXPECT_EQ(GUIManager::headShotCount, c.head) << c.tag;
+        EXPECT_EQ(GUIManager::lungsShotCount, c.lungs) << c.tag;
+        EXPECT_EQ(GUIManager::heartShotCount, c.heart) << c.tag;
+    }
+    fresh();
+    HitSpawns::clear();
+    TestAnimal a = makeAnimal<Hit_Wound>();
+    a.health->hp = 300;
+    step();
+    shoot(a, "head", 100);
+    EXPECT_FALSE(a.root->activeSelf());
+    ASSERT_EQ(HitSpawns::bodies.size(), 1u);
+    EXPECT_EQ(HitSpawns::bodies[0]->name(), "TestCarcass2(Clone)");
+}
+
+// A hit on the trunk whose line goes on through the heart or the lungs counts as that organ, on either
+// handler; one that passes beside them stays a body hit.
+TEST_F(HitFixture, TrunkHitsReachTheOrganOnTheirLine) {
+    struct Case {
+        float x; // where the shot crosses the trunk
+        const char* line;
+        int lungs, heart;
+    };
+    const Case cases[] = {{0.f, "Heart Shoot", 0, 1}, {0.6f, "Lungs Shoot", 1, 0}, {-0.6f, nullptr, 0, 0}};
+    for (bool big : {false, true})
+        for (const auto& c : cases) {
+            fresh();
+            eng::Log::clear();
+            eng::Statics::resetAll();
+            TestAnimal a = big ? makeAnimal<Hit_Wound>() : makeAnimal<Hit_Body>();
+            a.root->transform().setEulerAngles(eng::Vec3(0));
+            auto place = [&](const char* tag, eng::Vec3 at, eng::Vec3 size) {
+                eng::Object* z = a.zone(tag);
+                z->transform().setPosition(at);
+                z->getComponent<eng::BoxCollider>()->setSize(size);
+            };
+            place("body", eng::Vec3(0, 1, 20), eng::Vec3(2, 1, 1));
+            place("Heart", eng::Vec3(0, 1, 20), eng::Vec3(0.3f));
+            place("Lungs", eng::Vec3(0.6f, 1, 20.1f), eng::Vec3(0.4f));
+            a.health->hp = 1000;
+            step();
+            eng::Physics::syncTransforms();
+            const eng::Vec3 from(c.x, 1, 10);
+            Ovik_Bullet& b = makeBullet(10, from);
+            a.handler->OnHit(hitOn(*a.zone("body"), eng::Vec3(c.x, 1, 19.5f)), b);
+            SCOPED_TRACE(std::string(big ? "Hit_Wound " : "Hit_Body ") + std::to_string(c.x));
+            if (c.line) EXPECT_TRUE(eng::Log::contains(c.line));
+            EXPECT_EQ(GUIManager::lungsShotCount, c.lungs);
+            EXPECT_EQ(GUIManager::heartShotCount, c.heart);
+            EXPECT_EQ(GUIManager::headShotCount, 0);
+        }
 }
 
 } // namespace

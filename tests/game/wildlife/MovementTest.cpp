@@ -27,8 +27,8 @@ TEST_F(MovementTest, WalkerWithNoThinkTimeReplansOnItsFirstFrame) {
         EXPECT_GE(dm->timethink, 100);
         EXPECT_LE(dm->timethink, 499);
         EXPECT_TRUE(dm->state == 0 || dm->state == 1);
-        ASSERT_TRUE(points.count(dm->currWayPoint)) << dm->object().name();
-        picked.insert(dm->currWayPoint);
+        ASSERT_TRUE(points.count(dm->currWayPoint.get())) << dm->object().name();
+        picked.insert(dm->currWayPoint.get());
         idle += dm->state;
         minThink = std::min(minThink, dm->timethink);
         maxThink = std::max(maxThink, dm->timethink);
@@ -419,4 +419,31 @@ TEST_F(MovementTest, IdleAnimalFallsWhenItsGroundGoes) {
     step(30);
     EXPECT_FALSE(dm.isGrounded);
     EXPECT_LT(dm.transform().position().y, -2.f);
+}
+
+// A walker reports its walking speed; once it stands idle its controller reports none, so nothing that reads
+// the speed (the bot's lead) aims ahead of a standing animal.
+TEST_F(MovementTest, StandingAnimalReportsZeroVelocity) {
+    ground();
+    waypoints({{0, 0, 50}});
+    DeerMovement& dm = animal({.timethink = 5000, .moveSpeed = 2.f});
+    step(40);
+    EXPECT_NEAR(eng::math::magnitude(flat(dm.characterController->velocity())), 2.f, 0.3f);
+    dm.state = 1;
+    step(30);
+    EXPECT_EQ(dm.characterController->velocity(), Vec3(0));
+}
+
+// An animal that slipped under the ground is put back on top after half a second of falling; one with no
+// ground above it falls on.
+TEST_F(MovementTest, AnimalUnderTheGroundIsPutBackOnIt) {
+    ground(0.f);
+    waypoints({{0, 0, 50}});
+    DeerMovement& under = animal({.position = Vec3(0, -4, 0), .timethink = 5000, .state = 1});
+    DeerMovement& beyond = animal({.position = Vec3(300, -4, 0), .timethink = 5000, .state = 1}, "Dear(Clone)2");
+    step(40);
+    EXPECT_NEAR(under.transform().position().y, 0.f, 0.1f);
+    EXPECT_TRUE(under.isGrounded);
+    EXPECT_TRUE(eng::Log::contains("fell through the ground"));
+    EXPECT_LT(beyond.transform().position().y, -20.f);
 }

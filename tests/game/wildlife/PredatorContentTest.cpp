@@ -17,6 +17,7 @@
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/DeerSpawning.h"
 #include "game/wildlife/Hit_Body.h"
+#include "game/wildlife/Hit_Wound.h"
 #include "game/wildlife/PlayerDeath.h"
 
 #include <map>
@@ -79,11 +80,16 @@ TEST_F(PredatorContentTest, EveryPredatorTemplateIsACountableKillableAnimal) {
         ASSERT_EQ(health->deadbody.size(), 3u);
         for (const auto& body : health->deadbody)
             EXPECT_TRUE(eng::Templates::has(body)) << body;
-        EXPECT_NE(root->getComponent<Hit_Body>(), nullptr);
+        // One bullet kills the smaller ones; the bigger ones take every hit.
+        EXPECT_EQ(health->hp, sp.health);
+        if (sp.health > 100)
+            EXPECT_NE(root->getComponent<Hit_Wound>(), nullptr);
+        else
+            EXPECT_NE(root->getComponent<Hit_Body>(), nullptr);
         std::set<std::string> zones;
         for (auto* c : root->getComponentsInChildren<eng::BoxCollider>())
             zones.insert(c->object().tag());
-        EXPECT_EQ(zones, (std::set<std::string>{"head", "body", "FrontLeg", "BackLeg"}));
+        EXPECT_EQ(zones, (std::set<std::string>{"head", "body", "Heart", "Lungs", "FrontLeg", "BackLeg"}));
 
         auto* anim = root->getComponentInChildren<eng::Animation>();
         ASSERT_NE(anim, nullptr);

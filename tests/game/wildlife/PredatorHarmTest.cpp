@@ -103,9 +103,9 @@ TEST_F(PredatorTest, DamageArrivesByTheSwitchByMessageAndRefusesBadAmounts) {
     EXPECT_FALSE(pl.health->damage);
     EXPECT_NEAR(pl.bar->fillAmount(), 0.7f, 1e-5f);
 
-    EXPECT_TRUE(pl.root->sendMessage("Damage", 0.2f, eng::SendOptions::RequireReceiver));
+    EXPECT_TRUE(pl.root->sendMessage(SelfDamage::Calls::Damage, 0.2f, eng::SendOptions::RequireReceiver));
     EXPECT_NEAR(pl.bar->fillAmount(), 0.5f, 1e-5f);
-    pl.root->transform().find("Feet")->object().sendMessageUpwards("Damage", 0.1f);
+    pl.root->transform().find("Feet")->object().sendMessageUpwards(SelfDamage::Calls::Damage, 0.1f);
     EXPECT_NEAR(pl.bar->fillAmount(), 0.4f, 1e-5f);
 
     pl.health->hitalpha = 0.f;
@@ -115,7 +115,7 @@ TEST_F(PredatorTest, DamageArrivesByTheSwitchByMessageAndRefusesBadAmounts) {
     EXPECT_FLOAT_EQ(pl.health->hitalpha, 0.f);
     EXPECT_EQ(eng::Log::count("is refused"), 3);
 
-    pl.root->sendMessage("Damage", 1);
+    pl.root->sendMessage(SelfDamage::Calls::Damage, 1);
     EXPECT_FLOAT_EQ(pl.bar->fillAmount(), 0.f) << "an int amount, kept in range by the bar";
 }
 

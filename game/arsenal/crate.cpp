@@ -1,0 +1,33 @@
+#include "game/arsenal/crate.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/arsenal/KitMessages.h"
+
+#include <vector>
+
+const eng::MethodTable& crate::methods() const {
+    static const eng::MethodTable t = [] {
+        eng::MethodTable m;
+        m.add(kit::kDamage, &crate::Damage);
+        return m;
+    }();
+    return t;
+}
+
+void crate::onFrame() {
+    if (broken_ || hitpoints > 0.f) return;
+    broken_ = true;
+    const eng::Vec3 at = transform().position();
+    if (!spawnobject.empty()) eng::Templates::spawn(spawnobject, at, transform().rotation());
+    std::vector<eng::Rigidbody*> bodies;
+    for (eng::Collider* c : eng::Physics::overlapSphere(at, radius))
+        if (eng::Rigidbody* b = c->attachedRigidbody(); b && b->object().getComponent<crate>() != this)
+            bodies.push_back(b);
+    for (eng::Rigidbody* b : bodies)
+        b->addExplosionForce(power, at, radius, kUpwards);
+    scene().destroy(object());
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+
+// The menu's graphics setting ("qualitylevel": "low", "mid" or "high") and what each level draws.
+namespace game::graphics {
+
+struct Level {
+    std::string_view name;
+    int msaaSamples;        // anti-aliasing of the 3D view
+    float drawDistance;     // metres the cameras see
+    float particleDensity;  // share of particles emitted
+    float grassShare;       // grass tufts placed, as a share of the standard number
+    float bushShare;        // share of the bushes placed
+    float fogStart, fogEnd; // metres; the fog closes before the draw distance cuts the view
+};
+
+// "mid" is the game's standard look (an empty store counts as "mid"); "low" trades view and dressing for
+// speed; "high" adds grass and clears the haze further out.
+inline constexpr Level kLow{"low", 0, 300.f, 0.4f, 0.25f, 0.5f, 50.f, 280.f};
+inline constexpr Level kMid{"mid", 4, 1000.f, 1.f, 1.f, 1.f, 90.f, 520.f};
+inline constexpr Level kHigh{"high", 4, 1000.f, 1.f, 1.6f, 1.f, 120.f, 700.f};
+
+/// The level a stored value names; any other value counts as "mid".
+const Level& fromStored(std::string_view stored);
+/// The level the store holds now.
+const Level& current();
+/// Hands the level's rendering share to the engine (anti-aliasing, draw distance, particles). Scene content
+/// reads the densities when it is built.
+void apply(const Level& level);
+
+} // namespace game::graphics
