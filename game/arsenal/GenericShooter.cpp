@@ -4,56 +4,21 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "game/arsenal/GunHandling.h"
-#include "game/arsenal/KitMessages.h"
 #include "game/arsenal/camerarotate.h"
 #include "game/arsenal/playercontroller.h"
 #include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
 
 namespace gh = gunhandling;
-using eng::Vec3;
-
-const eng::MethodTable& GenericShooter::methods() const {
-    static const eng::MethodTable t = [] {
-        eng::MethodTable m;
-        m.add(kit::kDoNormal, &GenericShooter::onstart);
-        m.add(kit::kDoRetract, &GenericShooter::doRetract);
-        m.add(kit::kPickAmmo, &GenericShooter::pickAmmo);
-        return m;
-    }();
-    return t;
-}
 
 void GenericShooter::onCreate() {
-    if (eng::Object* r = rayfirer.get()) weaponfirer = r->getComponent<raycastfire>();
-    if (eng::Object* p = player.get()) playercontrol = p->getComponent<playercontroller>();
-    myanimation = getComponent<eng::Animation>();
+    ShooterCore::onCreate();
     if (eng::Object* c = recoilCamera.get()) cameracontroller = c->getComponent<camerarotate>();
 }
 
-void GenericShooter::onStart() {
-    clipSize = currentammo;
-    nextField = normalFOV;
-    weaponnextfield = weaponnormalFOV;
-    if (eng::Animation* a = myanimation.get()) a->stop();
-    onstart();
-}
-
-// Put away mid-reload: the reload starts over at the next bring-out, and until then the player may climb.
-void GenericShooter::onDisable() {
-    if (!isreloading) return;
-    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
-}
-
-void GenericShooter::onstart() {
-    if (eng::AudioSource* s = myAudioSource.get()) s->stop();
-    if (eng::AudioSource* s = fireAudioSource.get()) s->stop();
-    if (!weaponfirer)
-        if (eng::Object* r = rayfirer.get()) weaponfirer = r->getComponent<raycastfire>();
+void GenericShooter::prepare() {
     if (raycastfire* f = weaponfirer.get()) {
         f->inaccuracy = inaccuracy;
         f->damage = damage;
@@ -61,102 +26,42 @@ void GenericShooter::onstart() {
         f->force = force;
         f->projectilecount = projectilecount;
     }
-    if (!inventory)
-        if (eng::Object* p = player.get()) {
-            inventory = p->getComponent<weaponselector>();
-            if (weaponselector* inv = inventory.get()) inv->InitCurrentWeaponAmmo(ammo);
-        }
-    if (weaponselector* inv = inventory.get()) inv->showAIM(false);
-    if (eng::Animation* a = myanimation.get()) a->stop();
-    if (isreloading) {
-        isreloading = false;
-        reload();
-        return;
-    }
+}
+
+void GenericShooter::ready() {
     if (eng::Object* c = clipShell.get()) c->setActive(true);
-    gh::playSound(myAudioSource.get(), readySound);
-    gh::play(myanimation.get(), readyAnim);
-    canaim = true;
-    canfire = true;
+    ShooterCore::ready();
     if (weaponselector* inv = inventory.get()) inv->showAIM(true);
 }
 
-void GenericShooter::doRetract() { gh::play(myanimation.get(), hideAnim); }
-
-void GenericShooter::pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
+bool GenericShooter::actionGate() const {
+    return gh::gateOpen(myanimation.get(), ambientAnim) && !isRoutineRunning(working_);
+}
 
 void GenericShooter::onFrame() {
     weaponselector* inv = inventory.get();
-    playercontroller* pc = playercontrol.get();
-    eng::Animation* anim = myanimation.get();
-    const float now = eng::Time::time();
-
-    // 1-2. Actions, only while no clip but the fidget plays.
-    if (gh::gateOpen(anim, ambientAnim)) {
+    // 1-2. Actions, only while the gate is open.
+    if (actionGate()) {
         if (isreloading || !canfire) {
             if (inv) inv->showAIM(false);
         } else {
-            if (inv) inv->showAIM(weaponnextfield != weaponaimFOV);
-            if (gh::held(gh::kFire1) && currentammo > 0) {
+            if (inv) inv->showAIM(crosshairShown());
+            if (gh::held(gh::kFire1) && currentammo > 0)
                 fire();
-            } else if (eng::Input::getButton(gh::kThrowGrenade) && inv && inv->grenade > 0) {
-                const float level = eng::Time::timeSinceLevelLoad();
-                if (level > inv->lastGrenade + 1.f) {
-                    inv->lastGrenade = level;
-                    ThrowGrenade();
-                }
-            } else if (eng::Input::getButton(gh::kMelee)) {
-                startRoutine(setMelee(0.25f), "setMelee");
-            } else if (!eng::Input::getButton(gh::kReload)) {
-                if (now > nextambient && !(anim && anim->isPlaying(ambientAnim)) && !isaiming) {
-                    nextambient = now + eng::Random::range(4.f, 12.f);
-                    gh::play(anim, ambientAnim);
-                } else if (currentammo <= 0) {
-                    if (ammo <= 0) {
-                        canfire = false;
-                        canreload = false;
-                        if (gh::held(gh::kFire1) && myAudioSource && !myAudioSource->isPlaying())
-                            gh::playSound(myAudioSource.get(), emptySound);
-                    } else {
-                        reload();
-                    }
-                }
-            } else if (currentammo != clipSize && ammo > 0) {
-                reload();
-            }
+            else
+                handActions();
         }
     }
-    // 3. Fields of view.
-    gh::easeFov(eng::Camera::main(), nextField);
-    gh::easeFov(weaponcamera.get(), weaponnextfield);
-    // 4.
+    // 3-4.
+    easeViews();
     if (inv) inv->currentammo = currentammo;
-    // 5. Pose.
-    const bool runningNow = pc && pc->running;
-    if (runningNow) {
-        canfire = false;
-        gh::movePose(object(), runposition);
-        wantedrotation = Vec3(runXrotation, runYrotation, 0);
-        nextField = normalFOV;
-        weaponnextfield = weaponnormalFOV;
-    } else {
-        canfire = true;
-        wantedrotation = Vec3(0);
-        if (gh::held(gh::kAim) && canaim) {
-            isaiming = true;
-            inaccuracy = spreadAim;
-            gh::movePose(object(), aimposition);
-            recoil = 0.5f;
-            nextField = aimFOV;
-            weaponnextfield = weaponaimFOV;
-        } else {
-            isaiming = false;
-            inaccuracy = spreadNormal;
-            gh::movePose(object(), normalposition);
-            nextField = normalFOV;
-            weaponnextfield = weaponnormalFOV;
-            recoil = 3.f;
-        }
+    // 5. Pose, spread and kick.
+    const playercontroller* pc = playercontrol.get();
+    const bool running = pc && pc->running;
+    holdPose(running);
+    if (!running) {
+        inaccuracy = isaiming ? spreadAim : spreadNormal;
+        recoil = viewKick(isaiming);
     }
     // 6-7.
     if (raycastfire* f = weaponfirer.get()) f->inaccuracy = inaccuracy;
@@ -165,49 +70,46 @@ void GenericShooter::onFrame() {
 
 void GenericShooter::fire() {
     gh::kick(object());
+    discharge(fireAnimSpeed);
+    ejectCase();
+}
+
+void GenericShooter::discharge(float clipSpeed) {
     if (camerarotate* c = cameracontroller.get()) c->dorecoil(recoil);
     startRoutine(gh::flashthemuzzle(muzzle, particlesmuzzle));
     if (raycastfire* f = weaponfirer.get()) f->fire();
     gh::playSound(fireAudioSource.get(), fireSound, gh::shotPitch());
-    gh::play(myanimation.get(), fireAnim, fireAnimSpeed);
+    gh::play(myanimation.get(), fireAnim, clipSpeed);
     --currentammo;
+}
+
+void GenericShooter::ejectCase() {
     startRoutine(gh::ejectshell(shellejectdelay, shell, shellPos, &object()));
 }
 
-void GenericShooter::reload() {
-    if (!canreload || isreloading) return;
-    const float L = gh::length(myanimation.get(), reloadAnim);
-    startRoutine(setreload(L), "setreload");
-    startRoutine(gh::deactivateShell(clipShell, 0.5f * L));
-    gh::playSound(myAudioSource.get(), reloadSound);
-    gh::play(myanimation.get(), reloadAnim);
+void GenericShooter::fireAndWork(const std::string& actionAnim,
+                                 const std::shared_ptr<eng::AudioClip>& actionSound) {
+    gh::kick(object());
+    working_ = startRoutine(setfire(actionAnim, actionSound), "setfire");
 }
 
-eng::Routine GenericShooter::setreload(float t) {
-    if (playercontroller* pc = playercontrol.get()) pc->canclimb = false;
-    isreloading = true;
+// The clip and sound are this gun's own fields, so they outlive the routine.
+eng::Routine GenericShooter::setfire(const std::string& actionAnim,
+                                     const std::shared_ptr<eng::AudioClip>& actionSound) {
+    const bool work = currentammo > 1; // the last round fires without working the action
+    discharge(1.f);                    // the shot clip plays at its own speed here
+    if (!work) co_return;
+    co_await eng::waitGameSeconds(gh::length(myanimation.get(), fireAnim));
+    gh::playSound(myAudioSource.get(), actionSound);
     canaim = false;
-    co_await eng::waitGameSeconds(0.5f * t);
-    gh::refill(currentammo, clipSize, ammo);
-    if (weaponselector* inv = inventory.get()) inv->UpdateCurrentWeaponAmmo(ammo);
-    co_await eng::waitGameSeconds(0.5f * t);
-    isreloading = false;
+    gh::play(myanimation.get(), actionAnim);
+    ejectCase();
+    co_await eng::waitGameSeconds(gh::length(myanimation.get(), actionAnim));
     canaim = true;
-    if (playercontroller* pc = playercontrol.get()) pc->canclimb = true;
 }
 
-eng::Routine GenericShooter::setMelee(float t) {
-    gh::playSound(myAudioSource.get(), meleeSound);
-    gh::play(myanimation.get(), meleeAnim);
-    co_await eng::waitGameSeconds(t);
-    if (raycastfire* f = weaponfirer.get()) f->fireMelee();
-}
-
-void GenericShooter::ThrowGrenade() {
-    weaponselector* inv = inventory.get();
-    if (!inv || inv->grenade <= 0) return;
-    gh::playSound(myAudioSource.get(), throwSound, gh::shotPitch());
-    gh::play(myanimation.get(), throwAnim);
-    --inv->grenade;
-    startRoutine(gh::throwprojectile(throwdelay, grenade, &object(), Vec3(-0.12f, 0.14f, 0.6f), throwforce));
+void GenericShooter::startReload() {
+    const float L = gh::length(myanimation.get(), reloadAnim);
+    ShooterCore::startReload();
+    startRoutine(gh::deactivateShell(clipShell, 0.5f * L));
 }

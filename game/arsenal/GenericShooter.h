@@ -1,43 +1,15 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/MathUtil.h"
+#include "game/arsenal/ShooterCore.h"
 
-#include <memory>
-#include <string>
-
-namespace eng {
-class Animation;
-class AudioSource;
-class Camera;
-class Object;
-struct AudioClip;
-} // namespace eng
 class camerarotate;
-class playercontroller;
-class raycastfire;
-class weaponselector;
 
 /// The general gun of the weapon kit: fire, aim, run, melee, grenade throw, reload and idle fidgets, the
-/// weapon's pose and the two fields of view, shots through its hit-scan component. The other guns repeat it
-/// and change a few steps.
-class GenericShooter : public eng::Behaviour {
+/// weapon's pose and the two fields of view, shots through its hit-scan component. The other guns derive from
+/// it and change a few steps; `getComponent<GenericShooter>()` therefore finds any of them.
+class GenericShooter : public ShooterCore<int> {
   public:
-    eng::Ref<eng::Object> player;
-    eng::Vec3 normalposition{0};
-    eng::Vec3 aimposition{0};
-    float aimFOV = 45.f;
-    float normalFOV = 65.f;
-    float weaponnormalFOV = 32.f;
-    float weaponaimFOV = 20.f;
     std::string fireAnim;
     float fireAnimSpeed = 1.1f;
-    std::shared_ptr<eng::AudioClip> fireSound;
-    eng::Ref<eng::AudioSource> fireAudioSource;
-    std::string reloadAnim, readyAnim, hideAnim, meleeAnim, throwAnim, ambientAnim;
-    float nextambient = 2.f;
-    eng::Ref<eng::AudioSource> myAudioSource;
-    std::shared_ptr<eng::AudioClip> emptySound, readySound, reloadSound, meleeSound, throwSound;
     int projectilecount = 1;
     float inaccuracy = 0.02f;
     float spreadNormal = 0.08f;
@@ -48,50 +20,40 @@ class GenericShooter : public eng::Behaviour {
     std::string shell;
     eng::Ref<eng::Object> shellPos;
     float shellejectdelay = 0.f;
-    eng::Ref<eng::Object> muzzle;
     eng::Ref<eng::Object> particlesmuzzle;
     eng::Ref<eng::Object> clipShell;
     float recoil = 0.f;
-    int ammo = 200;
-    int currentammo = 20;
-    int clipSize = 20;
-    eng::Ref<eng::Camera> weaponcamera;
     eng::Ref<eng::Object> recoilCamera;
-    float runXrotation = 20.f;
-    float runYrotation = 0.f;
-    eng::Vec3 runposition{0};
-    float nextField = 65.f;
-    float weaponnextfield = 32.f;
-    eng::Vec3 wantedrotation{0};
-    bool canaim = true;
-    bool canfire = true;
-    bool canreload = true;
-    bool isreloading = false;
-    bool isaiming = false;
-    eng::Ref<eng::Object> rayfirer;
-    std::string grenade;
-    float throwforce = 0.f;
-    float throwdelay = 0.f;
-    eng::Ref<raycastfire> weaponfirer;
-    eng::Ref<playercontroller> playercontrol;
-    eng::Ref<weaponselector> inventory;
     eng::Ref<camerarotate> cameracontroller;
-    eng::Ref<eng::Animation> myanimation;
 
-    void onstart();
-    void doRetract();
-    void pickAmmo(int inventoryAmmo);
-    void fire();
-    void reload();
-    void ThrowGrenade();
+    virtual void fire();
 
     void onCreate() override;
-    void onStart() override;
     void onFrame() override;
-    void onDisable() override;
-    const eng::MethodTable& methods() const override;
+
+  protected:
+    /// Actions may start: no clip but the fidget plays, and no hand-worked action is under way.
+    virtual bool actionGate() const;
+    /// Whether the crosshair shows while actions are allowed.
+    virtual bool crosshairShown() const { return weaponnextfield != weaponaimFOV; }
+    /// The camera kick per shot, aiming or from the hip.
+    virtual float viewKick(bool aiming) const { return aiming ? 0.5f : 3.f; }
+
+    void prepare() override;
+    void ready() override;
+    void startReload() override;
+
+    /// The shot itself: recoil, muzzle flash, rays, sound, the fire clip at `clipSpeed`, one round less.
+    void discharge(float clipSpeed);
+    /// A spent case from `shellPos` after `shellejectdelay`.
+    void ejectCase();
+    /// A shot whose action is worked by hand afterwards (a bolt, a pump): its clip and sound follow the shot
+    /// with a case, except after the last round. The gate stays shut until the action is done.
+    void fireAndWork(const std::string& actionAnim, const std::shared_ptr<eng::AudioClip>& actionSound);
 
   private:
-    eng::Routine setreload(float waitTime);
-    eng::Routine setMelee(float waittime);
+    // The shot clip ends a frame before the routine that follows it with the action wakes: the running
+    // routine keeps the gate shut across that frame, so the action always comes between two shots.
+    eng::RoutineId working_ = 0;
+    eng::Routine setfire(const std::string& actionAnim, const std::shared_ptr<eng::AudioClip>& actionSound);
 };

@@ -1,102 +1,26 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/MathUtil.h"
-
-#include <memory>
-#include <string>
-
-namespace eng {
-class Animation;
-class AudioSource;
-class Camera;
-class Object;
-struct AudioClip;
-} // namespace eng
-class camerarotate;
-class playercontroller;
-class raycastfire;
-class weaponselector;
+#include "game/arsenal/GenericShooter.h"
 
 /// The belt-fed machine gun: the general gun, except for the harder kick (2 aiming, 4 otherwise), the belt of
 /// seven cartridges that empties with the last rounds, the belt's rattle while running, and a reload whose
 /// clip depends on the count. No magazine model and no magazine hide.
-class LMGshooter : public eng::Behaviour {
+class LMGshooter : public GenericShooter {
   public:
-    eng::Ref<eng::Object> player;
-    eng::Vec3 normalposition{0};
-    eng::Vec3 aimposition{0};
-    float aimFOV = 45.f;
-    float normalFOV = 65.f;
-    float weaponnormalFOV = 32.f;
-    float weaponaimFOV = 20.f;
-    std::string fireAnim;
-    float fireAnimSpeed = 1.1f;
-    std::shared_ptr<eng::AudioClip> fireSound;
-    eng::Ref<eng::AudioSource> fireAudioSource;
-    std::string reloadAnim, readyAnim, hideAnim, meleeAnim, throwAnim, ambientAnim;
-    float nextambient = 2.f;
-    std::string reloadBAnim, chainAnim; // differs: the short reload and the belt's rattle
+    std::string reloadBAnim, chainAnim; // the short reload and the belt's rattle
     std::shared_ptr<eng::AudioClip> chainSound;
-    eng::Ref<eng::AudioSource> myAudioSource;
-    std::shared_ptr<eng::AudioClip> emptySound, readySound, reloadSound, meleeSound, throwSound;
-    int projectilecount = 1;
-    float inaccuracy = 0.02f;
-    float spreadNormal = 0.08f;
-    float spreadAim = 0.02f;
-    float force = 500.f;
-    float damage = 50.f;
-    float range = 100.f;
-    std::string shell;
-    eng::Ref<eng::Object> shellPos;
-    float shellejectdelay = 0.f;
-    eng::Ref<eng::Object> muzzle;
-    eng::Ref<eng::Object> particlesmuzzle;
-    // Differs: the belt in place of the magazine model.
+    // The belt in place of the magazine model.
     eng::Ref<eng::Object> bullet1, bullet2, bullet3, bullet4, bullet5, bullet6, bullet7;
     eng::Ref<eng::Object> nextbullet; // the cartridge that the next shot removes
-    float recoil = 0.f;
-    int ammo = 200;
-    int currentammo = 20;
-    int clipSize = 20;
-    eng::Ref<eng::Camera> weaponcamera;
-    eng::Ref<eng::Object> recoilCamera;
-    float runXrotation = 20.f;
-    float runYrotation = 0.f;
-    eng::Vec3 runposition{0};
-    float nextField = 65.f;
-    float weaponnextfield = 32.f;
-    eng::Vec3 wantedrotation{0};
-    bool canaim = true;
-    bool canfire = true;
-    bool canreload = true;
-    bool isreloading = false;
-    bool isaiming = false;
-    eng::Ref<eng::Object> rayfirer;
-    std::string grenade;
-    float throwforce = 0.f;
-    float throwdelay = 0.f;
-    eng::Ref<raycastfire> weaponfirer;
-    eng::Ref<playercontroller> playercontrol;
-    eng::Ref<weaponselector> inventory;
-    eng::Ref<camerarotate> cameracontroller;
-    eng::Ref<eng::Animation> myanimation;
 
-    void onstart();
-    void doRetract();
-    void pickAmmo(int inventoryAmmo);
-    void fire();
-    void reload();
-    void ThrowGrenade();
-
-    void onCreate() override;
-    void onStart() override;
+    void fire() override;
     void onFrame() override;
-    void onDisable() override;
-    const eng::MethodTable& methods() const override;
+
+  protected:
+    bool actionGate() const override;
+    float viewKick(bool aiming) const override { return aiming ? 2.f : 4.f; }
+    void startReload() override;
 
   private:
+    void rattle(bool running);
     void showBelt();
-    eng::Routine setreload(float waitTime);
-    eng::Routine setMelee(float waittime);
 };

@@ -1,96 +1,23 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/MathUtil.h"
-
-#include <memory>
-#include <string>
-
-namespace eng {
-class Animation;
-class AudioSource;
-class Camera;
-class Object;
-struct AudioClip;
-} // namespace eng
-class camerarotate;
-class playercontroller;
-class raycastfire;
-class weaponselector;
+#include "game/arsenal/GenericShooter.h"
 
 /// The twin pistols: the general gun, except that shots alternate between the two pistols (each with its own
 /// clip, sound, flash and case port) on one magazine count, each pistol's rays are cast one by one, the
-/// crosshair stays up while aiming, and putting them away resets the fields of view. No magazine model.
-class akimboShooter : public eng::Behaviour {
+/// crosshair stays up while aiming, and putting them away resets the fields of view. No magazine model; the
+/// general gun's single-pistol fields (fireAnim, fireAudioSource, shellPos, muzzle, particlesmuzzle,
+/// clipShell) go unused.
+class akimboShooter : public GenericShooter {
   public:
-    eng::Ref<eng::Object> player;
-    eng::Vec3 normalposition{0};
-    eng::Vec3 aimposition{0};
-    float aimFOV = 45.f;
-    float normalFOV = 65.f;
-    float weaponnormalFOV = 32.f;
-    float weaponaimFOV = 20.f;
-    std::string fireAnim1, fireAnim2; // differs: one clip, source, port and flash per pistol
-    float fireAnimSpeed = 1.1f;
-    std::shared_ptr<eng::AudioClip> fireSound;
+    std::string fireAnim1, fireAnim2; // one clip, source, port and flash per pistol
     eng::Ref<eng::AudioSource> fireAudioSource1, fireAudioSource2;
-    std::string reloadAnim, readyAnim, hideAnim, meleeAnim, throwAnim, ambientAnim;
-    float nextambient = 2.f;
-    eng::Ref<eng::AudioSource> myAudioSource;
-    std::shared_ptr<eng::AudioClip> emptySound, readySound, reloadSound, meleeSound, throwSound;
-    int projectilecount = 1;
-    float inaccuracy = 0.02f;
-    float spreadNormal = 0.08f;
-    float spreadAim = 0.02f;
-    float force = 500.f;
-    float damage = 50.f;
-    float range = 100.f;
-    std::string shell;
     eng::Ref<eng::Object> shellPos1, shellPos2;
-    float shellejectdelay = 0.f;
     eng::Ref<eng::Object> muzzle1, particlesmuzzle1, muzzle2, particlesmuzzle2;
-    float recoil = 0.f;
-    int ammo = 200;
-    int currentammo = 20;
-    int clipSize = 20;
-    eng::Ref<eng::Camera> weaponcamera;
-    eng::Ref<eng::Object> recoilCamera;
-    float runXrotation = 20.f;
-    float runYrotation = 0.f;
-    eng::Vec3 runposition{0};
-    float nextField = 65.f;
-    float weaponnextfield = 32.f;
-    eng::Vec3 wantedrotation{0};
-    bool canaim = true;
-    bool canfire = true;
-    bool canreload = true;
-    bool isreloading = false;
-    bool isaiming = false;
     bool fireleft = false; // the next shot is pistol 2
-    eng::Ref<eng::Object> rayfirer;
-    std::string grenade;
-    float throwforce = 0.f;
-    float throwdelay = 0.f;
-    eng::Ref<raycastfire> weaponfirer;
-    eng::Ref<playercontroller> playercontrol;
-    eng::Ref<weaponselector> inventory;
-    eng::Ref<camerarotate> cameracontroller;
-    eng::Ref<eng::Animation> myanimation;
 
-    void onstart();
-    void doRetract();
-    void pickAmmo(int inventoryAmmo);
-    void fire();
-    void reload();
-    void ThrowGrenade();
+    void doRetract() override;
+    void fire() override;
 
-    void onCreate() override;
-    void onStart() override;
-    void onFrame() override;
-    void onDisable() override;
-    const eng::MethodTable& methods() const override;
-
-  private:
-    eng::Routine setreload(float waitTime);
-    eng::Routine setMelee(float waittime);
+  protected:
+    bool crosshairShown() const override { return true; } // aiming keeps the crosshair
+    void prepare() override;
 };

@@ -314,4 +314,23 @@ TEST_F(ShooterTest, AimingNarrowsBothViewsTightensTheSpreadAndHidesTheCrosshair)
     EXPECT_TRUE(cross.activeSelf());
 }
 
+TEST_F(ShooterTest, TheInventorysMessagesReachEachGunsOwnSteps) {
+    // The family answers through one shared table: a gun's own put-away and its own count type must still be
+    // what the messages reach.
+    akimboShooter& pistols = gun<akimboShooter>();
+    ScriptedInput::holdButton("Aim");
+    seconds(0.2f);
+    ASSERT_FLOAT_EQ(pistols.nextField, pistols.aimFOV);
+    pistols.object().sendMessage(kit::kDoRetract);
+    EXPECT_FLOAT_EQ(pistols.nextField, pistols.normalFOV) << "the pistols' put-away resets the views";
+    EXPECT_FLOAT_EQ(pistols.weaponnextfield, pistols.weaponnormalFOV);
+    EXPECT_TRUE(pistols.getComponent<eng::Animation>()->isPlaying("hide"));
+    ScriptedInput::releaseButton("Aim");
+
+    scene.destroyAll();
+    CoilgunShooter& coil = gun<CoilgunShooter>();
+    coil.object().sendMessage(kit::kPickAmmo, 7);
+    EXPECT_FLOAT_EQ(coil.ammo, 7.f);
+}
+
 } // namespace
