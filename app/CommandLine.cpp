@@ -74,6 +74,13 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         ->check(CLI::IsMember({"none", "demo"}));
     cli.add_option("--until", out.until, "With --autoplay through the menu: play on up to this level (1-12)")
         ->check(CLI::Range(1, 12));
+    // Frame figures: the statistics line at exit, a fixed headless frame length, the graphics setting.
+    cli.add_flag("--stats", opt.stats, "Print frame times, draw counts and peak memory in one line at exit");
+    double frameMs = 0;
+    auto* frameMsOpt = cli.add_option("--frame-ms", frameMs, "Headless: advance this many milliseconds a frame")
+                           ->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--graphics", out.graphics, "Graphics setting for this run (kept, like the menu's choice)")
+        ->check(CLI::IsMember({"low", "mid", "high"}));
 
     if (!valuesPresent(cli, argc, argv)) return {false, 2};
     try {
@@ -86,6 +93,7 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         return {false, 2};
     }
     out.autoplay = autoplayOpt->count() > 0;
+    if (frameMsOpt->count() > 0) opt.headlessFrameSeconds = float(frameMs / 1000.0);
     if (seedOpt->count() > 0) {
         if (!parseSeed(seedText, opt.seed))
             return {false, refuse(("--seed must be a whole number from 0 to 18446744073709551615, not '" + seedText +

@@ -18,6 +18,7 @@ struct RunOptions {
     // bot plays through the menu (0: the first level it finishes).
     std::string ads;
     int until = 0;
+    std::string graphics; // "", "low", "mid" or "high": the graphics setting for this run and after
 };
 
 /// The outcome of parsing: run, or leave with this exit code (help printed: 0, a bad flag: 2).

@@ -102,11 +102,15 @@ int main(int argc, char** argv) {
     if (!storePath.empty() && storePath != ":memory:")
         eng::AnalyticsService::install(std::make_unique<eng::LocalAnalytics>(
             (std::filesystem::path(storePath).parent_path() / "analytics").string()));
+    if (!run.graphics.empty()) eng::PreferenceStore::setString(game::keys::QualityLevel, run.graphics);
     int firstScene = 0;
     if (level > 0 || rifle > 0) {
         // The menu hands its choice to the gameplay scene through the store; do the same here.
         if (level > 0) eng::PreferenceStore::setInt(game::keys::StartDeerlevel, level);
         if (rifle > 0) eng::PreferenceStore::setInt(game::keys::Sniper, rifle);
+        // A level alone plays the stored rifle, or the first one when none was ever chosen.
+        if (rifle <= 0 && !eng::PreferenceStore::hasKey(game::keys::Sniper))
+            eng::PreferenceStore::setInt(game::keys::Sniper, 1);
         firstScene = game::kGameplaySceneIndex;
     }
     if (!sceneName.empty()) {

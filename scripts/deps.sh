@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libbullet-dev libopenal-dev libsqlite3-dev
   libglm-dev libstb-dev libfmt-dev libcli11-dev googletest libbenchmark-dev
-  fonts-dejavu-core clang-format
+  fonts-dejavu-core clang-format xvfb
 )
 
 # Extra tools for one job, asked for by name: --fuzz (libFuzzer with clang), --soak (GNU time).

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <random>
@@ -106,6 +107,7 @@ int App::run() {
     else
         runWindowed();
     PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
+    if (options_.stats) std::printf("%s\n", frameStats_.line(FrameStats::peakRssMb()).c_str());
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }
@@ -136,7 +138,9 @@ void App::runHeadless() {
     while (!engine_->quitRequested() && moreFrames()) {
         // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
         if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
+        const Uint64 start = SDL_GetPerformanceCounter();
         engine_->frame(frameSeconds(options_.headlessFrameSeconds));
+        recordFrame(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
         ++framesRun_;
     }
     // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
@@ -168,6 +172,12 @@ void App::pumpEvents() {
     if (window_ && window_->closeRequested()) engine_->requestQuit();
 }
 
+void App::recordFrame(double frameMs) {
+    Renderer::Stats none;
+    const Renderer::Stats& s = renderer_ ? renderer_->stats() : none;
+    frameStats_.addFrame(frameMs, s.drawCalls, s.triangles, s.cameras);
+}
+
 void App::runWindowed() {
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -176,8 +186,10 @@ void App::runWindowed() {
         pumpEvents();
         if (engine_->quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = frameSeconds(float(double(now - last) / freq));
+        const double wall = double(now - last) / freq; // what the player waited, a replay's recorded length or not
+        const float dt = frameSeconds(float(wall));
         last = now;
+        if (framesRun_ > 0) recordFrame(wall * 1000.0); // the time since the last frame began
         engine_->frame(dt); // the renderer shows the frame at its end
         ++framesRun_;
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/app/AppOptions.h"
+#include "engine/render/FrameStats.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     /// The renderer added in init, or null before.
     Renderer* renderer() const { return renderer_; }
     Window* window() const { return window_.get(); }
+    /// Every frame's time and draw counts so far (kept always; printed with --stats).
+    const FrameStats& frameStats() const { return frameStats_; }
 
     /// True when a display is there to open a window on (or SDL is told which video driver to use).
     static bool displayAvailable();
@@ -55,12 +58,14 @@ private:
     void pumpEvents();
     void handleEvent(const SDL_Event& e);
     bool writeScreenshot();
+    void recordFrame(double frameMs);
 
     AppOptions options_;
     std::unique_ptr<Window> window_; // declared before the engine so it outlives the renderer
     std::unique_ptr<Engine> engine_;
     Renderer* renderer_ = nullptr;
     long framesRun_ = 0;
+    FrameStats frameStats_;
     InputRecorder* recorder_ = nullptr;
     InputReplay* replay_ = nullptr;
     bool sdlStarted_ = false;

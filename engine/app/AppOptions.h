@@ -15,6 +15,7 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     float headlessFrameSeconds = 1.f / 60.f; // headless runs advance real time by this each frame
+    bool stats = false;         // print the frame statistics line at exit
     int maxFps = 144;           // frame-rate cap of windowed runs when vsync is off; 0 leaves it uncapped
     std::string title = "Longshot";
 };

@@ -30,6 +30,8 @@ bool Input::backKeyDown() {
 
 Vec2 Input::mousePosition() { return state().mousePosition(); }
 Vec2 Input::mouseDelta() { return state().mouseDelta(); }
+bool Input::touchSeen() { return state().touchPresent(); }
+bool Input::hasFocus() { return state().focused(); }
 Vec2 Input::mouseScrollDelta() { return Vec2(0, state().wheel()); }
 
 int Input::touchCount() { return int(state().touches().size()); }
@@ -58,6 +60,14 @@ void Input::setMouseSensitivity(float s) {
     state().mouseSensitivity = std::clamp(s, 0.01f, 100.f);
 }
 float Input::mouseSensitivity() { return state().mouseSensitivity; }
+void Input::setStickDeadZone(float zone) {
+    if (!std::isfinite(zone)) {
+        Log::errorf("Stick dead zone {} refused; it stays {}", zone, state().stickDeadZone);
+        return;
+    }
+    state().stickDeadZone = std::clamp(zone, 0.f, 0.9f);
+}
+float Input::stickDeadZone() { return state().stickDeadZone; }
 void Input::setInvertY(bool on) { state().invertY = on; }
 bool Input::invertY() { return state().invertY; }
 

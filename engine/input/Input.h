@@ -37,6 +37,11 @@ class Input {
     /// The i-th touch of this frame; a default touch (and a log line) when out of range.
     static Touch getTouch(int i);
 
+    /// A finger has touched the screen since the start (on a phone, from the first touch on).
+    static bool touchSeen();
+    /// The window has the keyboard focus.
+    static bool hasFocus();
+
     static bool gamepadConnected();
     static bool getGamepadButton(GamepadButton b);
     static bool getGamepadButtonDown(GamepadButton b);
@@ -46,6 +51,9 @@ class Input {
     /// Multiplies the look axes ("Mouse X", "Mouse Y"). Clamped to 0.01..100; non-finite values are refused.
     static void setMouseSensitivity(float s);
     static float mouseSensitivity();
+    /// The sticks' radial dead zone, 0..0.9 of full travel (default 0.2); non-finite values are refused.
+    static void setStickDeadZone(float zone);
+    static float stickDeadZone();
     /// Flips "Mouse Y".
     static void setInvertY(bool on);
     static bool invertY();

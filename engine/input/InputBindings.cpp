@@ -1,5 +1,7 @@
 #include "engine/input/InputBindings.h"
 
+#include <algorithm>
+
 namespace eng {
 
 namespace {
@@ -118,6 +120,63 @@ void InputBindings::setButton(ButtonBinding binding) {
             return;
         }
     t.buttons.push_back(std::move(binding));
+}
+
+namespace {
+ButtonBinding* findButton(Name name) {
+    for (auto& b : table().buttons)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+bool holds(const ButtonBinding& b, Key k) { return std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end(); }
+} // namespace
+
+std::vector<Name> InputBindings::bindKey(Name button, Key key) {
+    ButtonBinding* b = findButton(button);
+    if (!b || key == Key::None) return {};
+    b->keys = {key};
+    ++table().revision;
+    return conflicts(button);
+}
+
+std::vector<Name> InputBindings::conflicts(Name button) {
+    std::vector<Name> out;
+    const ButtonBinding* b = findButton(button);
+    if (!b) return out;
+    for (const auto& other : table().buttons) {
+        if (other.name == button) continue;
+        if (std::any_of(b->keys.begin(), b->keys.end(), [&](Key k) { return holds(other, k); }))
+            out.push_back(other.name);
+    }
+    return out;
+}
+
+std::string InputBindings::keysText(Name button) {
+    std::string out;
+    if (const ButtonBinding* b = findButton(button))
+        for (Key k : b->keys) {
+            if (!out.empty()) out += ',';
+            out += keyName(k);
+        }
+    return out;
+}
+
+bool InputBindings::setKeysFromText(Name button, std::string_view text) {
+    ButtonBinding* b = findButton(button);
+    if (!b) return false;
+    std::vector<Key> keys;
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        std::string_view word = text.substr(0, comma);
+        Key k = keyFromName(word);
+        if (k == Key::None) return false;
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    if (keys.empty()) return false;
+    b->keys = std::move(keys);
+    ++table().revision;
+    return true;
 }
 
 void InputBindings::restoreDefaults() {

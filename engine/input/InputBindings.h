@@ -3,6 +3,8 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -47,6 +49,16 @@ class InputBindings {
     /// Adds or replaces the binding of the same name.
     static void setAxis(AxisBinding binding);
     static void setButton(ButtonBinding binding);
+    /// Binds a button to that one key (its gamepad buttons stay). Returns the other buttons that hold the
+    /// same key, which now answer to it too; nothing changes for an unknown button or Key::None.
+    static std::vector<Name> bindKey(Name button, Key key);
+    /// The other buttons sharing any key with this one.
+    static std::vector<Name> conflicts(Name button);
+    /// A button's keys as text for storing ("MouseRight,MouseMiddle"); empty for an unknown button.
+    static std::string keysText(Name button);
+    /// Sets a button's keys from keysText's form. False, and nothing changed, for an unknown button, an
+    /// unknown key name or no key at all.
+    static bool setKeysFromText(Name button, std::string_view text);
     /// Puts back the game's default table.
     static void restoreDefaults();
     /// Bumped on every change, so readers can rebuild caches.

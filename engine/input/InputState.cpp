@@ -168,6 +168,7 @@ void InputState::padAxisEvent(int id, int sdlAxis, float value) {
 }
 
 void InputState::fingerDown(int id, const Vec2& position) {
+    touchPresent_ = true;
     if (recorder_) {
         InputEvent e = event(InputEvent::Type::FingerDown, id);
         e.a = position;
@@ -224,6 +225,11 @@ void InputState::releaseAll() {
         p.buttons.fill(false);
     for (auto& f : fingers_)
         if (!f.lifted) f.lifted = f.canceled = true;
+}
+
+void InputState::focusChanged(bool focused) {
+    focused_ = focused;
+    if (!focused) releaseAll();
 }
 
 // ---- scripted and on-screen sources ----

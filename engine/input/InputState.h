@@ -41,6 +41,8 @@ class InputState {
     void fingerUp(int fingerId, bool canceled = false);
     /// Releases every key and button and cancels touches, e.g. when the window loses focus.
     void releaseAll();
+    /// The window gained or lost the keyboard focus; losing it releases everything held.
+    void focusChanged(bool focused);
 
     // Scripted sources, between frames.
     void scriptedButton(Name name, bool down);
@@ -89,6 +91,10 @@ class InputState {
     int padCount() const { return int(pads_.size()); }
     /// A mouse has moved or clicked since the start; touch-only devices never show one.
     bool mousePresent() const { return mousePresent_; }
+    /// A finger has touched the screen since the start; desktops without a touch screen never show one.
+    bool touchPresent() const { return touchPresent_; }
+    /// The window has the keyboard focus (true until told otherwise).
+    bool focused() const { return focused_; }
     bool anyKey() const;
     bool anyKeyDown() const;
     /// Last known position of a live finger (also between frames); false when it isn't down.
@@ -148,6 +154,8 @@ class InputState {
     Vec2 mouseLive_{0}, mouseAccum_{0}, mousePos_{0}, mouseDelta_{0};
     float wheelAccum_ = 0, wheel_ = 0;
     bool mousePresent_ = false;
+    bool touchPresent_ = false;
+    bool focused_ = true;
     std::vector<Pad> pads_;
     std::array<KeyState, kGamepadButtonCount> padButtons_{};
     std::array<float, kGamepadAxisCount> padAxes_{};

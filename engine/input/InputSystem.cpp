@@ -128,6 +128,13 @@ InputSystem::~InputSystem() {
 
 InputSystem* InputSystem::instance() { return g_instance; }
 
+void InputSystem::focusChanged(bool focused) {
+    // No keys stuck down on return, and a pointer held by a window in the background is given back.
+    InputState::get().focusChanged(focused);
+    if (!focused) Cursor::setLocked(false);
+    Cursor::apply();
+}
+
 InputSystem& InputSystem::install(Engine& engine) {
     if (g_instance) return *g_instance;
     return engine.addSystem(std::make_unique<InputSystem>(engine));
@@ -135,9 +142,12 @@ InputSystem& InputSystem::install(Engine& engine) {
 
 InputSystem& InputSystem::install() { return install(Engine::get()); }
 
-int InputSystem::addInputReadyHook(std::function<void()> hook) {
+int InputSystem::addInputReadyHook(std::function<void()> hook, bool early) {
     int id = g_nextHook++;
-    hooks().push_back({id, std::move(hook)});
+    if (early)
+        hooks().insert(hooks().begin(), Hook{id, std::move(hook)});
+    else
+        hooks().push_back({id, std::move(hook)});
     return id;
 }
 
@@ -173,13 +183,21 @@ void InputSystem::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID) break; // fingers come through their own events
+        {
+            // A click lands where its own event says, even when no motion came before it.
+            Vec2 k = windowScale(e.button.windowID);
+            s.mouseMoved(Vec2(float(e.button.x) * k.x, float(Screen::height()) - float(e.button.y) * k.y), Vec2(0));
+        }
         s.keyEvent(keyFromSdlMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Vec2 k = windowScale(e.motion.windowID);
         Vec2 pos(float(e.motion.x) * k.x, float(Screen::height()) - float(e.motion.y) * k.y);
-        s.mouseMoved(pos, Vec2(float(e.motion.xrel) * k.x, -float(e.motion.yrel) * k.y));
+        // A captured pointer reports mouse counts; they are not window pixels, so no density scale.
+        Vec2 rel = Cursor::locked() ? Vec2(float(e.motion.xrel), -float(e.motion.yrel))
+                                    : Vec2(float(e.motion.xrel) * k.x, -float(e.motion.yrel) * k.y);
+        s.mouseMoved(pos, rel);
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -223,9 +241,9 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         s.padAxisEvent(int(e.caxis.which), int(e.caxis.axis), axisValue(e.caxis.value));
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.releaseAll(); // no keys stuck down on return
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-            Cursor::apply();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanged(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true);
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) Cursor::apply();
         break;
     default:
         break;

@@ -21,6 +21,8 @@ class InputSystem : public System {
 
     /// Feeds one SDL event (keys, mouse, fingers, game controllers, window focus). Needs no instance.
     static void handleEvent(const SDL_Event& e);
+    /// The window gained or lost the focus: on a loss everything held is released and the pointer freed.
+    static void focusChanged(bool focused);
 
     /// Rolls this frame's input, then runs the input-ready hooks (the UI's event system).
     void beginFrame() override;
@@ -33,7 +35,8 @@ class InputSystem : public System {
     static InputSystem& install();
 
     /// Called after each frame's input is read, before any behaviour runs. Returns an id for removal.
-    static int addInputReadyHook(std::function<void()> hook);
+    /// `early` hooks run before the others (e.g. before the UI's events).
+    static int addInputReadyHook(std::function<void()> hook, bool early = false);
     static void removeInputReadyHook(int id);
 
   private:

@@ -31,6 +31,12 @@ const char* keyName(Key k) {
     return i >= 0 && i < kKeyCount ? kNames[i] : "?";
 }
 
+Key keyFromName(std::string_view name) {
+    for (int i = 1; i < kKeyCount; ++i)
+        if (name == kNames[i]) return Key(i);
+    return Key::None;
+}
+
 Key digitKey(int digit) {
     if (digit < 0 || digit > 9) return Key::None;
     return Key(int(Key::Num0) + digit);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace eng {
 
@@ -27,6 +28,8 @@ constexpr int kKeyCount = int(Key::Count);
 
 /// A readable name for logs and binding tables ("Space", "MouseLeft").
 const char* keyName(Key k);
+/// The key of that name (as keyName gives it); Key::None for an unknown name.
+Key keyFromName(std::string_view name);
 /// The key for a number row digit 0..9; Key::None outside that range.
 Key digitKey(int digit);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/input/InputSystem.h"
 
 #include <cmath>
 
@@ -107,6 +108,10 @@ void ScriptedInput::touchLift(int id, long frame) {
 
 void ScriptedInput::touchCancel(int id, long frame) {
     at(frame, [id](InputState& s) { s.fingerUp(id, true); });
+}
+
+void ScriptedInput::setFocus(bool focused, long frame) {
+    at(frame, [focused](InputState&) { InputSystem::focusChanged(focused); });
 }
 
 size_t ScriptedInput::pending() { return state().queued(); }

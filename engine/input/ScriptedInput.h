@@ -40,6 +40,9 @@ class ScriptedInput {
     static void touchLift(int fingerId, long frame = kNow);
     static void touchCancel(int fingerId, long frame = kNow);
 
+    /// The window losing or regaining the focus, as the window system reports it.
+    static void setFocus(bool focused, long frame = kNow);
+
     /// Changes still waiting for their frame.
     static size_t pending();
     /// Drops what is waiting and lets go of everything scripts hold.

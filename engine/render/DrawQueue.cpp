@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 
 #include <algorithm>
@@ -75,6 +76,15 @@ const Material& DrawQueue::lineMaterial() {
         return l;
     }();
     return m;
+}
+
+const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale) {
+    // Distances are set for a 60 degree view: the same thing fills as much of a narrower view farther out.
+    const float zoom = std::tan(30.f * math::kDeg2Rad) / std::tan(std::clamp(fovDegrees, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
+    const float seen = distance / (zoom * std::max(detailScale, 0.01f));
+    if (r.drawDistance > 0.f && seen > r.drawDistance) return nullptr;
+    if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && !r.lodMesh->indices.empty()) return r.lodMesh.get();
+    return r.mesh.get();
 }
 
 void DrawQueue::clear() {
@@ -152,6 +162,7 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
     const Frustum frustum(camera.viewProjectionMatrix());
     const Vec3 eye = camera.transform().position();
 
+    const float detail = RenderSettings::quality().detailScale, fov = camera.fieldOfView();
     for (const MeshRenderer* r : world.meshRenderers()) {
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty() || !camera.drawsLayer(r->object().layer())) continue;
@@ -161,6 +172,13 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
         if (!frustum.sphereVisible(centre, glm::length(b.extents()) * maxScale(m))) {
             ++culledRenderers;
             continue;
+        }
+        if (r->drawDistance > 0.f || r->lodMesh) {
+            mesh = meshAt(*r, glm::length(centre - eye), fov, detail);
+            if (!mesh) {
+                ++culledRenderers;
+                continue;
+            }
         }
         ++visibleRenderers;
         const uint32_t matrix = uint32_t(matrices_.size());

@@ -12,6 +12,7 @@ class Material;
 class RenderWorld;
 class ParticleSystem;
 class LineRenderer;
+class MeshRenderer;
 
 /// What one camera draws this frame, worked out on the CPU: visible renderers grouped into instanced
 /// batches of equal mesh, sub-mesh and material, particles and lines built as quads facing the camera,
@@ -45,6 +46,10 @@ public:
 
     /// Culls against the camera's frustum and layer mask, then batches and builds the quads.
     void build(const Camera& camera, const RenderWorld& world);
+    /// The mesh a renderer draws with at `distance` metres from a camera of `fovDegrees` under the
+    /// graphics setting's detail scale: its mesh, its lower-detail one farther out, or null beyond its
+    /// draw distance.
+    static const Mesh* meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale);
     void clear();
 
     std::vector<Instance> instances; // batch by batch

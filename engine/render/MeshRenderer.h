@@ -21,6 +21,13 @@ public:
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
 
+    /// Drawn only this near the camera, in metres at a 60 degree view (a narrower view sees farther);
+    /// scaled by the graphics setting's detail. 0: as far as the camera sees.
+    float drawDistance = 0.f;
+    /// A cheaper mesh of the same materials drawn beyond `lodDistance` (metres, scaled like drawDistance).
+    std::shared_ptr<Mesh> lodMesh;
+    float lodDistance = 0.f;
+
     /// The first material, or null.
     const std::shared_ptr<Material>& material() const;
     /// Replaces the first material (adds one when there is none).

@@ -19,6 +19,8 @@ void OverlayQueue::build(const std::vector<Draw2D::Quad>& quads) {
     clear();
     vertices.reserve(quads.size() * 6);
     for (const Draw2D::Quad& q : quads) {
+        // A see-through or empty quad changes no pixel; blending it would still cost its whole area.
+        if (q.color.w <= 0.f || q.rect.w == 0.f || q.rect.h == 0.f) continue;
         const Vec2 c(q.rect.x + q.rect.w * 0.5f, q.rect.y + q.rect.h * 0.5f);
         const float a = q.rotationDegrees * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
         auto corner = [&](float dx, float dy, float u, float v) {

@@ -42,12 +42,13 @@ public:
     static const RenderSettings& defaults();
 
     /// How much the renderer draws, process-wide: the player's graphics setting. Cameras see no farther than
-    /// `drawDistance`, particle systems emit `particleDensity` of their particles, and the 3D view is
-    /// multisampled `msaaSamples` times.
+    /// `drawDistance`, particle systems emit `particleDensity` of their particles, the 3D view is
+    /// multisampled `msaaSamples` times, and renderers' draw and detail distances are `detailScale` of theirs.
     struct Quality {
         int msaaSamples = 4;
         float drawDistance = 1000.f; // metres
         float particleDensity = 1.f; // 0..1
+        float detailScale = 1.f;     // scales the renderers' own draw and detail distances
     };
     static const Quality& quality();
     /// Takes effect at once (the running renderer's anti-aliasing included).

@@ -178,7 +178,7 @@ struct Renderer::Gl {
 
 bool Renderer::Gl::build() {
     using namespace shaders;
-    bool ok = mesh.build("mesh", kMeshVertex, kMeshFragment) && sky.build("sky", kFullscreenVertex, kSkyFragment) &&
+    bool ok = mesh.build("mesh", kMeshVertex, kMeshFragment) && sky.build("sky", kSkyVertex, kSkyFragment) &&
               lens.build("lens distortion", kFullscreenVertex, kLensFragment) &&
               color.build("colour correction", kFullscreenVertex, kColorFragment) &&
               overlay.build("material overlay", kFullscreenVertex, kOverlayFragment) &&
@@ -485,6 +485,14 @@ struct Renderer::View {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
+namespace {
+bool coversScreen(const Camera& c) {
+    const Rect& r = c.viewport();
+    const bool opaque = c.clearFlags == CameraClear::Sky || c.clearFlags == CameraClear::SolidColor;
+    return opaque && r.x <= 0.f && r.y <= 0.f && r.x + r.w >= 1.f && r.y + r.h >= 1.f;
+}
+} // namespace
+
 void Renderer::render() {
     render(Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr);
 }
@@ -497,7 +505,13 @@ void Renderer::render(const RenderWorld* world) {
     if (!beginFrame3D()) return;
     if (world) {
         const RenderSettings& env = world->activeSettings();
-        for (const Camera* cam : world->camerasByDepth()) renderCamera(*cam, *world, env);
+        const std::vector<Camera*> cams = world->camerasByDepth();
+        // A camera that fills the whole screen with sky or colour hides every camera drawn before it.
+        size_t first = 0;
+        for (size_t i = 0; i < cams.size(); ++i)
+            if (coversScreen(*cams[i])) first = i;
+        stats_.hiddenCameras = int(first);
+        for (size_t i = first; i < cams.size(); ++i) renderCamera(*cams[i], *world, env);
     }
     frameDrawn_ = true;
     stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -533,36 +547,15 @@ void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const R
     glDepthMask(GL_TRUE);
     clearPass(view);
     opaquePass(view);
+    skyPass(view);
     transparentPass(view);
     effectsPass(view);
     glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::clearPass(const View& v) {
-    Gl& g = *gl_;
-    const RenderSettings& env = v.env;
     switch (v.camera.clearFlags) {
-    case CameraClear::Sky: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        g.sky.use();
-        g.sky.set("uInvViewProj", glm::inverse(v.viewProj));
-        g.sky.set("uCameraPos", v.eye);
-        g.sky.set("uZenith", env.skyZenith);
-        g.sky.set("uHorizon", env.skyHorizon);
-        g.sky.set("uGround", env.skyGround);
-        g.sky.set("uSunDir", v.sunDir);
-        g.sky.set("uSunColor", env.sunColor);
-        g.sky.set("uSunCos", std::cos(std::clamp(env.sunSize, 0.f, 30.f) * 0.5f * math::kDeg2Rad));
-        g.sky.set("uFog", v.fogMode != 0 ? 1 : 0);
-        g.sky.set("uFogColor", env.fogColor);
-        glBindVertexArray(g.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        break;
-    }
+    case CameraClear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break; // skyPass fills what stays uncovered
     case CameraClear::SolidColor: {
         const Vec4& c = v.camera.backgroundColor;
         glClearColor(c.x, c.y, c.z, 1.f);
@@ -572,6 +565,35 @@ void Renderer::clearPass(const View& v) {
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
     }
+}
+
+// The sky on the far plane behind the opaque things, shaded only where they left the view open.
+void Renderer::skyPass(const View& v) {
+    if (v.camera.clearFlags != CameraClear::Sky) return;
+    Gl& g = *gl_;
+    const RenderSettings& env = v.env;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    g.sky.use();
+    g.sky.set("uInvViewProj", glm::inverse(v.viewProj));
+    g.sky.set("uCameraPos", v.eye);
+    g.sky.set("uZenith", env.skyZenith);
+    g.sky.set("uHorizon", env.skyHorizon);
+    g.sky.set("uGround", env.skyGround);
+    g.sky.set("uSunDir", v.sunDir);
+    g.sky.set("uSunColor", env.sunColor);
+    g.sky.set("uSunCos", std::cos(std::clamp(env.sunSize, 0.f, 30.f) * 0.5f * math::kDeg2Rad));
+    g.sky.set("uFog", v.fogMode != 0 ? 1 : 0);
+    g.sky.set("uFogColor", env.fogColor);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    g.mesh.use(); // the transparent pass goes on with the mesh program and binds its materials afresh
+    g.bound = nullptr;
 }
 
 void Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {

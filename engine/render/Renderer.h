@@ -26,6 +26,7 @@ public:
         int batches = 0;   // instanced mesh draws
         int instances = 0; // meshes drawn through batches
         int culled = 0;
+        int hiddenCameras = 0; // live cameras not drawn: a full-screen camera above hides them
         long triangles = 0;
         double submitMs = 0; // CPU time of the last render()
     };
@@ -86,6 +87,7 @@ private:
     void renderCamera(const Camera& camera, const RenderWorld& world, const RenderSettings& env);
     void clearPass(const View& view); // sky, solid colour or depth only
     void opaquePass(const View& view);
+    void skyPass(const View& view); // after the opaque pass, behind it
     void transparentPass(const View& view);
     void effectsPass(const View& view);
     void overlayPass(); // the frame's Draw2D quads over the 3D view

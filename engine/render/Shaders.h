@@ -125,6 +125,17 @@ void main() {
 }
 )";
 
+// The sky's full-screen triangle, on the far plane: drawn after the opaque things, it shades only the
+// pixels they left uncovered.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;

@@ -10,6 +10,8 @@ namespace eng {
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
     // EGL gives the same ES context path on X11, Wayland and Android.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // A phone holds the game sideways only, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::errorf("No window: SDL video failed to start ({})", SDL_GetError());
         return nullptr;

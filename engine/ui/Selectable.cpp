@@ -22,7 +22,7 @@ bool Selectable::isInteractable() const {
 Selectable::State Selectable::stateWith(bool groupsAllow) const {
     if (!interactable || !groupsAllow) return State::Disabled;
     if (isPressed()) return State::Pressed;
-    if (isHovered()) return State::Highlighted;
+    if (isHovered() || padFocused) return State::Highlighted;
     return State::Normal;
 }
 

@@ -16,6 +16,8 @@ class Selectable : public Behaviour, public PointerHandler {
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
     bool interactable = true;
+    /// The gamepad's focus is on it: drawn highlighted, as under the pointer.
+    bool padFocused = false;
     /// The graphic tinted by state; null tints the first graphic on this object.
     Ref<Graphic> targetGraphic;
     ColorBlock colors;

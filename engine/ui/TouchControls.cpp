@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchButton.h"
 #include "engine/ui/TouchLookPad.h"
+#include "engine/ui/TouchOnly.h"
 #include "engine/ui/TouchStick.h"
 #include "engine/ui/UIImage.h"
 
@@ -73,6 +74,8 @@ Object& buildTouchControls(Scene& scene, Object* parent) {
 
     Object& panel = child(scene, root, "Panel");
     panel.getComponent<RectTransform>()->stretch();
+    panel.addComponent<CanvasGroup>();
+    panel.addComponent<TouchOnly>();
     Object& controls = child(scene, panel, "Controls");
     controls.getComponent<RectTransform>()->stretch();
     controls.addComponent<CanvasGroup>();
@@ -125,6 +128,19 @@ Object& buildTouchControls(Scene& scene, Object* parent) {
 
     if (!outer) scene.endBuild(&root);
     return root;
+}
+
+void mirrorTouchControls(Object& root) {
+    for (RectTransform* r : root.getComponentsInChildren<RectTransform>(true)) {
+        Object& o = r->object();
+        if (&o == &root || o.name() == "Panel" || o.name() == "Controls" || o.name() == "Label" || o.name() == "Knob")
+            continue;
+        const Vec2 min = r->anchorMin, max = r->anchorMax;
+        r->anchorMin.x = 1.f - max.x;
+        r->anchorMax.x = 1.f - min.x;
+        Vec2 p = r->anchoredPosition();
+        r->setAnchoredPosition(Vec2(-p.x, p.y));
+    }
 }
 
 } // namespace eng

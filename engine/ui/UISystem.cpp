@@ -44,6 +44,7 @@ void UISystem::runEvents() {
     if (eventsRun_) return;
     eventsRun_ = true;
     events_.process();
+    pad_.process();
 }
 
 void UISystem::endFrame() { eventsRun_ = false; }

@@ -3,6 +3,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/System.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PadNavigation.h"
 #include "engine/ui/RectTransform.h"
 
 #include <vector>
@@ -36,6 +37,7 @@ class UISystem : public System {
     std::vector<Canvas*> drawOrder() const;
 
     EventSystem& events() { return events_; }
+    PadNavigation& padNavigation() { return pad_; }
     /// The topmost raycast target under a screen point (pixels, y up), or null.
     Graphic* raycast(const Vec2& screenPoint) const;
     /// Whether pointers can still reach this component: active, under enabled canvases, a raycaster
@@ -59,6 +61,7 @@ class UISystem : public System {
     Scene* scene_;
     std::vector<Ref<Canvas>> canvases_;
     EventSystem events_{*this};
+    PadNavigation pad_{*this};
     int hook_ = 0;
     bool eventsRun_ = false; // this frame's pointer events are done
 };

@@ -19,6 +19,7 @@ void GenericShooter::onCreate() {
 }
 
 void GenericShooter::prepare() {
+    if (!castsRays()) return;
     if (raycastfire* f = weaponfirer.get()) {
         f->inaccuracy = inaccuracy;
         f->damage = damage;
@@ -64,7 +65,7 @@ void GenericShooter::onFrame() {
         recoil = viewKick(isaiming);
     }
     // 6-7.
-    if (raycastfire* f = weaponfirer.get()) f->inaccuracy = inaccuracy;
+    if (raycastfire* f = weaponfirer.get(); f && castsRays()) f->inaccuracy = inaccuracy;
     gh::turnPose(object(), wantedrotation);
 }
 
@@ -77,10 +78,14 @@ void GenericShooter::fire() {
 void GenericShooter::discharge(float clipSpeed) {
     if (camerarotate* c = cameracontroller.get()) c->dorecoil(recoil);
     startRoutine(gh::flashthemuzzle(muzzle, particlesmuzzle));
-    if (raycastfire* f = weaponfirer.get()) f->fire();
+    release();
     gh::playSound(fireAudioSource.get(), fireSound, gh::shotPitch());
     gh::play(myanimation.get(), fireAnim, clipSpeed);
     --currentammo;
+}
+
+void GenericShooter::release() {
+    if (raycastfire* f = weaponfirer.get()) f->fire();
 }
 
 void GenericShooter::ejectCase() {

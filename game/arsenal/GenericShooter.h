@@ -38,6 +38,11 @@ class GenericShooter : public ShooterCore<int> {
     virtual bool crosshairShown() const { return weaponnextfield != weaponaimFOV; }
     /// The camera kick per shot, aiming or from the hip.
     virtual float viewKick(bool aiming) const { return aiming ? 0.5f : 3.f; }
+    /// Whether shots are rays: otherwise the hit-scan component serves only the melee strike and keeps its
+    /// own settings (no damage, range or spread handed on).
+    virtual bool castsRays() const { return true; }
+    /// What leaves the muzzle: the hit-scan component's rays.
+    virtual void release();
 
     void prepare() override;
     void ready() override;

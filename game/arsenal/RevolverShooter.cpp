@@ -58,10 +58,11 @@ eng::Routine RevolverShooter::setreload() {
     gh::playSound(myAudioSource.get(), toreloadSound);
     gh::play(anim, toreloadAnim);
     const float T = gh::length(anim, toreloadAnim);
-    co_await eng::waitGameSeconds(0.55f * T);
+    const Opening split = opening();
+    co_await eng::waitGameSeconds(split.drop * T);
     startRoutine(ejectshell(shellejectdelay, clipSize - currentammo));
     bulletactivator = currentammo;
-    co_await eng::waitGameSeconds(0.45f * T);
+    co_await eng::waitGameSeconds(split.rest * T);
     // A cylinder holds six: past the sixth round there is no chamber clip, so loading stops there.
     while (currentammo != clipSize && ammo > 0 && bulletactivator < kChambers) {
         const std::string& clip = chamberClip();

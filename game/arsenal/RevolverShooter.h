@@ -19,6 +19,12 @@ class RevolverShooter : public GenericShooter {
     void onFrame() override;
 
   protected:
+    /// The opening clip's shares: the cases drop after the first, loading starts after the second.
+    struct Opening {
+        float drop, rest;
+    };
+    virtual Opening opening() const { return {0.55f, 0.45f}; }
+
     void startReload() override;
     float meleeWait() const override { return kMeleeWait; }
 

@@ -100,9 +100,9 @@ template <class Count> void ShooterCore<Count>::handActions() {
     } else if (!eng::Input::getButton(gh::kReload)) {
         if (now > nextambient && !(anim && anim->isPlaying(ambientAnim)) && !isaiming) {
             nextambient = now + eng::Random::range(4.f, 12.f);
-            gh::play(anim, ambientAnim);
+            fidget();
         } else if (currentammo <= 0) {
-            if (ammo <= 0) {
+            if (outOfStock()) {
                 canfire = false;
                 canreload = false;
                 if (gh::held(gh::kFire1) && myAudioSource && !myAudioSource->isPlaying())
@@ -111,10 +111,12 @@ template <class Count> void ShooterCore<Count>::handActions() {
                 reload();
             }
         }
-    } else if (currentammo != clipSize && ammo > 0) {
+    } else if (currentammo != clipSize && !outOfStock()) {
         reload();
     }
 }
+
+template <class Count> void ShooterCore<Count>::fidget() { gh::play(myanimation.get(), ambientAnim); }
 
 template <class Count> void ShooterCore<Count>::easeViews() {
     gh::easeFov(eng::Camera::main(), nextField);
@@ -154,14 +156,15 @@ template <class Count> void ShooterCore<Count>::lockForReload(bool locked) {
     if (playercontroller* pc = playercontrol.get()) pc->canclimb = !locked;
 }
 
-template <class Count> eng::Routine ShooterCore<Count>::setreload(float t) {
+template <class Count> eng::Routine ShooterCore<Count>::setreload(float t, float before, float after) {
     lockForReload(true);
     isreloading = true;
     canaim = false;
-    co_await eng::waitGameSeconds(0.5f * t);
+    co_await eng::waitGameSeconds(before * t);
     gh::refill(currentammo, clipSize, ammo);
+    refilled();
     if (weaponselector* inv = inventory.get()) inv->UpdateCurrentWeaponAmmo(wholeRounds(ammo));
-    co_await eng::waitGameSeconds(0.5f * t);
+    co_await eng::waitGameSeconds(after * t);
     isreloading = false;
     canaim = true;
     lockForReload(false);

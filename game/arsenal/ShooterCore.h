@@ -83,6 +83,12 @@ template <class Count> class ShooterCore : public eng::Behaviour {
     virtual void lockForReload(bool locked);
     /// Seconds from the melee clip's start to the strike.
     virtual float meleeWait() const { return 0.25f; }
+    /// The idle fidget starts: from the start of its clip.
+    virtual void fidget();
+    /// No spare rounds left to reload from.
+    virtual bool outOfStock() const { return ammo <= 0; }
+    /// The refill has just happened, before the inventory hears the new stock.
+    virtual void refilled() {}
 
     /// The gate's actions besides the trigger: throw, melee, fidget, dry click and reload.
     void handActions();
@@ -90,8 +96,8 @@ template <class Count> class ShooterCore : public eng::Behaviour {
     void easeViews();
     /// Running lowers the gun and bars actions; otherwise it goes to the aim or the hip pose.
     void holdPose(bool running);
-    /// Half the reload, the refill (what was left is dropped), the other half.
-    eng::Routine setreload(float waitTime);
+    /// A share of the reload (half unless told), the refill (what was left is dropped), the rest.
+    eng::Routine setreload(float waitTime, float before = 0.5f, float after = 0.5f);
 
   private:
     eng::Routine setMelee(float waittime);

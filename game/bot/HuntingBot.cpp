@@ -229,9 +229,9 @@ void HuntingBot::releaseControls() {
 }
 
 void HuntingBot::toggleZoom() {
-    if (eng::Time::frameCount() - zoomPressedFrame_ < 15) return;
+    if (eng::Time::time() - zoomPressedAt_ < kZoomPause) return;
     ScriptedInput::pressButton("Fire2");
-    zoomPressedFrame_ = eng::Time::frameCount();
+    zoomPressedAt_ = eng::Time::time();
 }
 
 void HuntingBot::stopWalking() {

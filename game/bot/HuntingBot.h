@@ -53,7 +53,9 @@ private:
     bool axesSet_ = false;
     float nextShot_ = 0.f;
     int outcomeFrames_ = 0;
-    long zoomPressedFrame_ = -100; // the scope takes a frame to answer: don't toggle it twice
+    // The scope takes a moment to answer: don't toggle it twice (game seconds).
+    static constexpr float kZoomPause = 0.25f;
+    float zoomPressedAt_ = -100.f;
     bool tutorialLift_ = false;
     bool sliderMoved_ = false;
     long tutorialReadUntil_ = 0; // frames: a new player reads each hint for a moment

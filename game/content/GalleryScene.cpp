@@ -5,6 +5,9 @@
 #include "engine/render/Camera.h"
 #include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/PredatorKinds.h"
+#include "game/content/PredatorModel.h"
+#include "game/content/WorldLabel.h"
 #include "game/content/World.h"
 
 namespace game {
@@ -16,20 +19,37 @@ void buildGallery(eng::Scene& s) {
     world::buildTerrain(s);
     float x = -24.f;
     int i = 0;
-    for (const auto& sp : species::kAll) {
-        eng::Object& a = s.createObject(std::string(sp.templateName));
+    // Each with its name over it; the game animals first, then the predators.
+    auto place = [&](eng::Object& a, std::string_view label, float length) {
         a.transform().setPosition(world::onGround(x, 30.f + float(i % 2) * 5.f));
         a.transform().setRotation(eng::math::euler(0, 90.f + 25.f, 0));
+        eng::Object& tag = s.createObject("Name", &a);
+        tag.transform().setLocalPosition({0, 2.2f + float(i % 3) * 1.2f, 0}); // staggered, so neighbours read
+        auto& name = tag.addComponent<WorldLabel>();
+        name.text = std::string(label);
+        name.pixelSize = 22.f;
+        x += std::max(2.5f, length + 1.8f);
+        ++i;
+    };
+    for (const auto& sp : species::kAll) {
+        eng::Object& a = s.createObject(std::string(sp.templateName));
         eng::Object& model = animals::buildModel(s, a, sp, false);
         model.getComponent<eng::Animation>()->play(i % 3 == 0 ? "aimPose" : i % 3 == 1 ? "Idle" : "Run");
-        x += std::max(2.5f, sp.bodyLength + 1.8f);
-        ++i;
+        place(a, sp.label, sp.bodyLength);
+    }
+    for (const auto& sp : predators::kAll) {
+        eng::Object& a = s.createObject(std::string(sp.templateName));
+        eng::Object& model = predators::buildModel(s, a, sp, false);
+        model.getComponent<eng::Animation>()->play(i % 2 == 0 ? "Idle" : "aimPose");
+        place(a, sp.label, sp.bodyLength);
     }
     eng::Object& cam = s.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.addComponent<eng::Camera>().setFieldOfView(62.f);
-    cam.transform().setPosition(world::onGround(-1.5f, 8.f, 4.f));
-    cam.transform().lookAt(world::onGround(-1.5f, 32.f, 0.8f));
+    // Far enough back for the whole row.
+    const float mid = (-24.f + x) * 0.5f, span = x + 24.f;
+    cam.transform().setPosition(world::onGround(mid, 32.f - span * 0.55f, 5.f));
+    cam.transform().lookAt(world::onGround(mid, 32.f, 0.8f));
 }
 
 } // namespace

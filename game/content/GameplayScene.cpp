@@ -37,7 +37,12 @@
 #include "game/content/World.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frontend/ControlsSettingsPanel.h"
+#include "game/level/BriefingSkip.h"
 #include "game/level/GUIManager.h"
+#include "game/level/PointerCapture.h"
+#include "game/rifle/ControlSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
 #include "game/level/PointsManager.h"
@@ -152,10 +157,11 @@ void buildGameplay(Scene& s) {
     dressing::dressHud(s, h, panels);
     // The radar shows with the rest of the in-play overlay.
     // Top left under the counters: the touch controls' buttons take the right-hand side.
-    auto& radar = h.dimg->addComponent<RadarMap>();
-    radar.leftSide = true;
-    radar.margin = 130.f;
+    eng::Object& radarSpot = s.createObject("Radar", h.dimg.get());
+    radarSpot.addComponent<eng::RectTransform>().place(Vec2(0.f, 1.f), Vec2(100, -215), Vec2(170, 170));
+    radarSpot.addComponent<RadarMap>();
     Object& touch = eng::buildTouchControls(s);
+    if (ControlSettings::load().leftHanded) eng::mirrorTouchControls(touch);
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
 
     std::array<Object*, rifles::kCount> sniperRigs{};
@@ -184,6 +190,7 @@ void buildGameplay(Scene& s) {
     typer.timer = h.countdown;
     typer.button = h.briefingButton;
     typer.TargetGraphicRaycaster = h.briefingRaycaster;
+    managerObj.addComponent<BriefingSkip>().typer = &typer;
     auto& gm = managerObj.addComponent<GameManager>();
     typer.managerScript = &gm;
     gm.level = levelRefs;
@@ -214,6 +221,7 @@ void buildGameplay(Scene& s) {
     gui.InstructionsPanel = panels.instructions;
     gui.PauseMenuPanel = panels.pause;
     gui.gameOverPanel = panels.gameOver;
+    gui.gameOverReason = panels.gameOverReason;
     gui.levelCompletePanel = panels.levelComplete;
     gui.rewardText = panels.completeReward;
     gui.hitsText = panels.completeHits;
@@ -225,6 +233,17 @@ void buildGameplay(Scene& s) {
     gui.sNewWeaponUnlocked = panels.notice;
     gui.sSceneFadeInOut = h.fade->getComponent<SceneFadeInOut>();
     panels.notice->object().setActive(false);
+    auto& capture = s.createObject("PointerCapture").addComponent<PointerCapture>();
+    capture.panels = {panels.pause, panels.gameOver, panels.levelComplete, panels.instructions,
+                      eng::Ref<Object>(&panels.notice->object()), eng::Ref<Object>(&panels.controls->object())};
+    // The tutorial's hints with a NEXT button want the pointer too.
+    if (auto* tut = managerObj.getComponent<TutorialHandler>())
+        for (const eng::Ref<Object>& hint : {tut->one, tut->two, tut->three, tut->four}) capture.panels.push_back(hint);
+    eng::Ref<ControlsSettingsPanel> controlsPanel = panels.controls;
+    if (auto* b = panels.pauseControls.get())
+        b->onClick.add([controlsPanel] {
+            if (auto* p = controlsPanel.get()) p->Open();
+        });
 
     eng::Ref<GUIManager> guiRef(&gui);
     auto on = [](eng::Ref<eng::Button> b, std::function<void(GUIManager&)> f, eng::Ref<GUIManager> g) {
@@ -264,7 +283,9 @@ void buildGameplay(Scene& s) {
         if (auto* m = managerRef.get()) m->sendMessage(TutorialHandler::Calls::PanelShow);
     });
     eng::Ref<GameManager> gmRef(&gm);
-    h.infraredButton->onClick.add([gmRef] {
+    h.infraredButton->onClick.add([gmRef, guiRef] {
+        // Not while the game stands still behind the pause panel.
+        if (auto* g = guiRef.get(); g && g->pause) return;
         if (auto* g = gmRef.get()) g->InfraredFunc();
     });
 }

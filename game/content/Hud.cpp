@@ -18,7 +18,12 @@
 #include "engine/ui/UIImage.h"
 #include "game/content/GroupAlphaFollower.h"
 #include "game/level/SceneFadeInOut.h"
+#include "game/level/HudUntilPlay.h"
+#include "game/level/Subtitles.h"
 #include "game/level/Timer.h"
+#include "game/level/ZoomSliderFollower.h"
+
+#include <algorithm>
 
 namespace game::hud {
 
@@ -28,6 +33,28 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
 using namespace kit;
+
+namespace {
+// White lines with a dark rim `rim` pixels wide, so the mark reads on pale sky and on grass alike.
+eng::Image outlined(const eng::Image& lines, int rim) {
+    eng::Image out(lines.width, lines.height, 0x00000000u);
+    for (int y = 0; y < lines.height; ++y)
+        for (int x = 0; x < lines.width; ++x) {
+            int near = 0;
+            for (int dy = -rim; dy <= rim; ++dy)
+                for (int dx = -rim; dx <= rim; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < lines.width && ny < lines.height)
+                        near = std::max(near, int(lines.at(nx, ny)[3]));
+                }
+            const int own = lines.at(x, y)[3];
+            // Lines over the rim: white where the line is, dark elsewhere within reach of it.
+            const uint8_t grey = uint8_t(20 + (235 * own) / 255);
+            out.set(x, y, grey, grey, grey, uint8_t(std::max(own, near * 3 / 4)));
+        }
+    return out;
+}
+} // namespace
 
 Hud build(Scene& s) {
     Hud h;
@@ -62,6 +89,7 @@ Hud build(Scene& s) {
     Object& play = canvas(s, "GamePlay", 110);
     h.gameplayCanvas = &play;
     h.gameplayGroup = &play.addComponent<eng::CanvasGroup>();
+    play.addComponent<HudUntilPlay>(); // nothing of it behind the briefing
     Object& dimg = element(s, play, "Dimg", Vec2(0.5f), Vec2(0), Vec2(1280, 720));
     dimg.getComponent<eng::RectTransform>()->stretch();
     auto& vignette = image(dimg, Vec4(1));
@@ -109,16 +137,28 @@ Hud build(Scene& s) {
     sl.fillRect = fill.getComponent<eng::RectTransform>();
     sl.setWholeNumbers(true);
     h.zoomSlider = &sl;
+    // Named above, its step beside its foot; it follows the zoom however the zoom changes.
+    Object& zoomLabel = element(s, slider, "Label", Vec2(0.5f, 1.f), Vec2(0, 22), Vec2(90, 30));
+    text(zoomLabel, "ZOOM", 20, eng::TextAlign::MiddleCenter);
+    Object& zoomStep = element(s, slider, "Step", Vec2(0.f, 0.f), Vec2(-32, 15), Vec2(50, 30));
+    auto& follower = slider.addComponent<ZoomSliderFollower>();
+    follower.stepText = &text(zoomStep, "", 20, eng::TextAlign::MiddleCenter, kAccent);
 
     Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-240, -40), Vec2(64, 56), "II", kPanel);
     h.pauseButton = &pause;
     Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-320, -40), Vec2(80, 56), "IR", kPanel);
     h.infraredButton = ir.getComponent<eng::Button>();
 
+    // The subtitle line for the cues a player must hear, low in the middle, clear of the pop-ups.
+    Object& subtitle = element(s, play, "Subtitle", Vec2(0.5f, 0.f), Vec2(0, 290), Vec2(900, 40));
+    text(subtitle, "", 26, eng::TextAlign::MiddleCenter);
+    subtitle.addComponent<Subtitles>();
+
     Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));
-    auto& crossImg = image(cross, Vec4(1, 1, 1, 0.85f));
+    auto& crossImg = image(cross, Vec4(1, 1, 1, 0.95f));
     crossImg.setSprite(eng::ProceduralTextures::texture(
-        eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), "crosshair"));
+        outlined(eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), 2),
+        "crosshair"));
     h.crosshair = &crossImg;
 
     // The fade covers everything and starts black; it never takes pointers.
@@ -139,7 +179,9 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
     c.getComponent<eng::GraphicRaycaster>()->setEnabled(false);
     c.addComponent<eng::CanvasGroup>();
     c.addComponent<GroupAlphaFollower>().source = playCanvas.getComponent<eng::CanvasGroup>();
-    // A round view in the middle, black beyond it: a square ring texture plus bars to the screen edges.
+    // Scaled with the screen's height, so the lens is the full height and round at every aspect.
+    c.getComponent<eng::Canvas>()->matchWidthOrHeight = 1.f;
+    // A round view in the middle, black beyond it: a square ring texture plus bars from its sides outwards.
     Object& lens = element(s, c, "Lens", Vec2(0.5f), Vec2(0), Vec2(720, 720));
     auto& ring = image(lens, Vec4(1));
     eng::Image ringImg(256, 256, 0x000000FFu);
@@ -152,10 +194,16 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
             ringImg.set(x, y, 0, 0, 0, uint8_t(a * 255.f));
         }
     ring.setSprite(eng::ProceduralTextures::texture(std::move(ringImg), "scope_ring"));
+    // Children of the lens, from its edges out far past any screen edge, so no aspect shows the world
+    // beside the lens and none cuts into it.
+    constexpr float kFar = 8000.f;
     for (float side : {-1.f, 1.f}) {
-        // From the lens rim out past the screen edge, so wider screens stay dark too.
-        Object& bar = element(s, c, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * 220.f, 0), Vec2(1000, 2000));
+        Object& bar = element(s, lens, "Bar", Vec2(side < 0 ? 0.f : 1.f, 0.5f), Vec2(side * kFar * 0.5f, 0),
+                              Vec2(kFar, 3.f * kFar));
         image(bar, Vec4(0, 0, 0, 1));
+        Object& cap = element(s, lens, "Bar", Vec2(0.5f, side < 0 ? 0.f : 1.f), Vec2(0, side * kFar * 0.5f),
+                              Vec2(720, kFar));
+        image(cap, Vec4(0, 0, 0, 1));
     }
     Object& ret = element(s, lens, "Reticle", Vec2(0.5f), Vec2(0), Vec2(700, 700));
     auto& reticle = image(ret, Vec4(1));

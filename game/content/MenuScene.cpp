@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/bot/MenuBot.h"
 #include "game/content/HudKit.h"
 #include "game/content/LevelThumbnails.h"
@@ -17,6 +18,7 @@
 #include "game/content/World.h"
 #include "game/content/KillCamPicker.h"
 #include "game/content/SceneDressing.h"
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/frontend/MenuManager.h"
 #include "game/level/LevelIconController.h"
 
@@ -128,6 +130,15 @@ void build(Scene& s) {
     buildLevelPanel(s, canvas, m);
     buildSettingsPanel(s, canvas, m);
     buildKillCamPicker(s, *m.settingsPanel, eng::Vec2(0.5f), eng::Vec2(0, -132));
+    // The controls settings open over the settings panel from a button of their own in its corner.
+    ControlsSettingsPanel& controls = ControlsSettingsPanel::build(s, canvas);
+    eng::Ref<ControlsSettingsPanel> controlsRef(&controls);
+    hud::kit::button(s, *m.settingsPanel, "ControlsButton", eng::Vec2(1.f, 1.f), eng::Vec2(-115, -45),
+                     eng::Vec2(190, 52), "CONTROLS", eng::Vec4(0.2f, 0.22f, 0.2f, 1))
+        .getComponent<eng::Button>()
+        ->onClick.add([controlsRef] {
+            if (auto* c = controlsRef.get()) c->Open();
+        });
     buildBonusPanel(s, canvas, m);
     buildMorePanel(s, canvas, m);
     buildLoadingPanel(s, canvas, m);

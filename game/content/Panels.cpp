@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/HudKit.h"
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/level/NewWeaponUnlocked.h"
 
 namespace game::hud {
@@ -55,10 +56,17 @@ Panels buildPanels(Scene& s) {
     // The outcome screen flags the panel's state on its animator; the panel shows while time stands still,
     // so it doesn't slide: a clip on game time would never move.
     pause.addComponent<eng::Animator>().addBool("PauseMenuOff", true);
+    // The controls settings open from their own corner of the pause panel and sit over it.
+    Object& pauseExtras = element(s, pause, "PauseControls", Vec2(0.5f), Vec2(0, -45), Vec2(240, 52));
+    out.pauseControls =
+        button(s, pauseExtras, "Controls", Vec2(0.5f), Vec2(0), Vec2(240, 52), "CONTROLS", dark).getComponent<eng::Button>();
+    out.controls = &ControlsSettingsPanel::build(s, c);
 
     Object& over = panel(s, c, "GameOverPanel", "GAME OVER", Vec4(0.95f, 0.35f, 0.3f, 1));
     out.gameOver = &over;
     out.gameOverText = &line(s, over, "Info");
+    Object& reason = element(s, over, "Reason", Vec2(0.5f), Vec2(0, -15), Vec2(580, 40));
+    out.gameOverReason = &text(reason, "", 28, eng::TextAlign::MiddleCenter, Vec4(0.95f, 0.35f, 0.3f, 1));
     out.overReplay = &buttonAt(s, over, "Replay", -100, "REPLAY", kAccent);
     out.overHome = &buttonAt(s, over, "Home", 100, "HOME", dark);
 

@@ -8,6 +8,7 @@ class Scene;
 class Text;
 }
 class NewWeaponUnlocked;
+class ControlsSettingsPanel;
 
 namespace game::hud {
 
@@ -17,6 +18,7 @@ struct Panels {
     eng::Ref<eng::Object> canvas;
     eng::Ref<eng::Object> pause, gameOver, levelComplete, instructions;
     eng::Ref<eng::Text> pauseText, gameOverText, completeText;
+    eng::Ref<eng::Text> gameOverReason; // "Time is up" / "You were killed"
     eng::Ref<eng::Text> completeReward, completeHits; // coins paid and zone hits on the level-complete panel
     eng::Ref<eng::Button> resume, pauseReplay, pauseHome;
     eng::Ref<eng::Button> overReplay, overHome;
@@ -24,6 +26,8 @@ struct Panels {
     eng::Ref<eng::Button> instructionsClose;
     eng::Ref<NewWeaponUnlocked> notice;
     eng::Ref<eng::Button> noticeOk;
+    eng::Ref<eng::Button> pauseControls; // opens the controls settings over the pause panel
+    eng::Ref<ControlsSettingsPanel> controls;
 };
 
 Panels buildPanels(eng::Scene& s);

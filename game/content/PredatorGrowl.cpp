@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/level/Subtitles.h"
 #include "game/wildlife/Enemy.h"
 #include "game/wildlife/EnemyOrg.h"
 
@@ -26,4 +27,5 @@ void PredatorGrowl::onFrame() {
     if (eng::Time::time() < next_) return;
     next_ = eng::Time::time() + eng::Random::range(minGap, maxGap);
     say(growl);
+    if (growl && !species.empty()) Subtitles::growl(species, transform().position());
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 
 #include <memory>
+#include <string>
 
 namespace eng {
 struct AudioClip;
@@ -13,6 +14,7 @@ class PredatorGrowl : public eng::Behaviour {
   public:
     std::shared_ptr<eng::AudioClip> growl, snarl;
     float minGap = 5.f, maxGap = 12.f; // game seconds between growls
+    std::string species;               // named in the subtitle line
 
     void onStart() override;
     void onFrame() override;

@@ -136,6 +136,7 @@ void registerSpecies(const Species& sp) {
         auto& growl = root.addComponent<PredatorGrowl>();
         growl.growl = bank.get("growl1");
         growl.snarl = bank.get("growl2");
+        growl.species = std::string(s.label);
 
         if (s.kind == Kind::Chaser) {
             auto& e = root.addComponent<EnemyOrg>();

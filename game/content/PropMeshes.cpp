@@ -32,44 +32,48 @@ const Vec4 kStone{0.52f, 0.51f, 0.49f, 1};
 const Vec4 kWood{0.55f, 0.40f, 0.25f, 1};
 const Vec4 kRoof{0.45f, 0.20f, 0.15f, 1};
 
-Mesh lumpySphere(Dice& d, float radius, float jitter) {
-    Mesh m = Mesh::sphere(radius, 7, 5);
-    // Displace shared positions identically so the faceted surface stays closed.
+Mesh lumpySphere(Dice& d, float radius, float jitter, bool coarse = false) {
+    const size_t fineVertices = Mesh::sphere(radius, 7, 5).vertices.size();
+    Mesh m = coarse ? Mesh::sphere(radius, 5, 3) : Mesh::sphere(radius, 7, 5);
+    // Displace shared positions identically so the faceted surface stays closed. The coarse sphere draws
+    // from a copy and the stream moves on as for the fine one, so both trees share everything else.
+    Dice jitterDice = d;
     for (auto& v : m.vertices) {
         Vec3 p = v.position;
-        float k = 1.f + jitter * (math::perlin(p.x * 3.1f + d.g() % 7, p.z * 2.7f + p.y * 1.3f) - 0.5f) * 2.f;
+        float k = 1.f + jitter * (math::perlin(p.x * 3.1f + jitterDice.g() % 7, p.z * 2.7f + p.y * 1.3f) - 0.5f) * 2.f;
         v.position = p * k;
     }
+    d.g.discard(fineVertices);
     m.recalculateNormals();
     return m;
 }
 
 } // namespace
 
-std::shared_ptr<Mesh> pineTree(int variant) {
+std::shared_ptr<Mesh> pineTree(int variant, bool coarse) {
     Dice d(101 + unsigned(variant));
     float h = d(7.f, 11.f);
     MeshBuilder b;
-    b.add(Mesh::cylinder(0.18f, h * 0.35f, 6), Vec3(0, h * 0.175f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
+    b.add(Mesh::cylinder(0.18f, h * 0.35f, coarse ? 4 : 6), Vec3(0, h * 0.175f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
     int tiers = 4;
     for (int i = 0; i < tiers; ++i) {
         float t = float(i) / tiers;
         float r = (1.f - t * 0.75f) * h * 0.22f;
         float y = h * (0.22f + t * 0.6f);
-        b.add(Mesh::cone(r, h * 0.35f, 7), Vec3(0, y, 0), math::euler(0, d(0, 60), 0), Vec3(1),
+        b.add(Mesh::cone(r, h * 0.35f, coarse ? 5 : 7), Vec3(0, y, 0), math::euler(0, d(0, 60), 0), Vec3(1),
               shade(kPine, 0.85f + 0.1f * float(i)));
     }
     return b.buildShared(true);
 }
 
-std::shared_ptr<Mesh> broadleafTree(int variant) {
+std::shared_ptr<Mesh> broadleafTree(int variant, bool coarse) {
     Dice d(211 + unsigned(variant));
     float h = d(5.5f, 8.f);
     MeshBuilder b;
-    b.add(Mesh::cylinder(0.22f, h * 0.6f, 6), Vec3(0, h * 0.3f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
+    b.add(Mesh::cylinder(0.22f, h * 0.6f, coarse ? 4 : 6), Vec3(0, h * 0.3f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
     for (int i = 0; i < 4; ++i) {
         Vec3 p(d(-1.2f, 1.2f), h * d(0.62f, 0.85f), d(-1.2f, 1.2f));
-        b.add(lumpySphere(d, d(1.3f, 1.9f), 0.25f), p, Quat(1, 0, 0, 0), Vec3(1), shade(kLeaf, d(0.8f, 1.1f)));
+        b.add(lumpySphere(d, d(1.3f, 1.9f), 0.25f, coarse), p, Quat(1, 0, 0, 0), Vec3(1), shade(kLeaf, d(0.8f, 1.1f)));
     }
     return b.buildShared(true);
 }

@@ -6,8 +6,9 @@
 // Low-poly models of the hunting grounds, built from primitives with vertex colours.
 namespace game::props {
 
-std::shared_ptr<eng::Mesh> pineTree(int variant);      // about 7..11 m tall, base at the origin
-std::shared_ptr<eng::Mesh> broadleafTree(int variant); // about 6..8 m tall
+// Trees come in two details: `coarse` gives the same tree in fewer faces, for seeing from far off.
+std::shared_ptr<eng::Mesh> pineTree(int variant, bool coarse = false); // about 7..11 m tall, base at the origin
+std::shared_ptr<eng::Mesh> broadleafTree(int variant, bool coarse = false); // about 6..8 m tall
 std::shared_ptr<eng::Mesh> jungleTree(int variant);    // palm-like, about 9 m
 std::shared_ptr<eng::Mesh> bush(int variant);
 std::shared_ptr<eng::Mesh> rock(int variant);          // about 1.5 m across, resting on the ground

@@ -78,6 +78,17 @@ Object& prop(Scene& s, Object& parent, const char* name, std::shared_ptr<eng::Me
 
 void obstacleTag(Object& o) { o.setTag("Enivorment"); }
 
+// How far the ground's dressing shows (metres at the standard view, scaled by the graphics setting): small
+// things stop where they would be a few pixels; trees change to their coarse mesh farther out.
+constexpr float kGrassShows = 70.f, kBushShows = 170.f, kRockShows = 240.f, kTreeCoarseFrom = 110.f;
+
+void showsUpTo(Object& o, float metres, std::shared_ptr<eng::Mesh> coarse = {}, float coarseFrom = 0.f) {
+    auto* r = o.getComponent<eng::MeshRenderer>();
+    r->drawDistance = metres;
+    r->lodMesh = std::move(coarse);
+    r->lodDistance = coarseFrom;
+}
+
 // The woods' pieces in placing order, and the random stream as it stands after them (the grass goes on
 // from there), so the layout stays what it always was.
 struct WoodsLayout {
@@ -116,10 +127,12 @@ void scatterWoods(Scene& s, Object& parent) {
     std::mt19937 g = layout().rest;
     std::uniform_real_distribution<float> coord(-tuning::kTerrainSize * 0.47f, tuning::kTerrainSize * 0.47f);
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    std::vector<std::shared_ptr<eng::Mesh>> pines, leafy, rocks, bushes, grass;
+    std::vector<std::shared_ptr<eng::Mesh>> pines, leafy, rocks, bushes, grass, farPines, farLeafy;
     for (int v = 0; v < 3; ++v) {
         pines.push_back(props::pineTree(v));
         leafy.push_back(props::broadleafTree(v));
+        farPines.push_back(props::pineTree(v, true));
+        farLeafy.push_back(props::broadleafTree(v, true));
         rocks.push_back(props::rock(v));
         bushes.push_back(props::bush(v));
         grass.push_back(props::grassTuft(v));
@@ -132,6 +145,7 @@ void scatterWoods(Scene& s, Object& parent) {
         Vec3 at = onGround(w.at.x, w.at.y);
         if (w.kind == WoodsPiece::Kind::Pine) {
             Object& t = prop(s, parent, "Pine", pines[v], at, yaw, sc);
+            showsUpTo(t, 0.f, farPines[v], kTreeCoarseFrom);
             auto& c = t.addComponent<eng::CapsuleCollider>();
             c.setRadius(0.35f);
             c.setHeight(6.f);
@@ -139,6 +153,7 @@ void scatterWoods(Scene& s, Object& parent) {
             obstacleTag(t);
         } else if (w.kind == WoodsPiece::Kind::Tree) {
             Object& t = prop(s, parent, "Tree", leafy[v], at, yaw, sc);
+            showsUpTo(t, 0.f, farLeafy[v], kTreeCoarseFrom);
             auto& c = t.addComponent<eng::CapsuleCollider>();
             c.setRadius(0.4f);
             c.setHeight(5.f);
@@ -146,13 +161,14 @@ void scatterWoods(Scene& s, Object& parent) {
             obstacleTag(t);
         } else if (w.kind == WoodsPiece::Kind::Rock) {
             Object& r = prop(s, parent, "Rock", rocks[v], at - Vec3(0, 0.2f, 0), yaw, sc * 1.3f);
+            showsUpTo(r, kRockShows);
             auto& c = r.addComponent<eng::SphereCollider>();
             c.setRadius(0.9f);
             c.setCenter(Vec3(0, 0.3f, 0));
             obstacleTag(r);
         } else if (float((placed * 37) % 100) < gfx.bushShare * 100.f) {
             // Bushes only dress the ground: the graphics setting thins them without moving anything else.
-            prop(s, parent, "Bush", bushes[v], at, yaw, sc);
+            showsUpTo(prop(s, parent, "Bush", bushes[v], at, yaw, sc), kBushShows);
         }
         ++placed;
     }
@@ -160,7 +176,9 @@ void scatterWoods(Scene& s, Object& parent) {
     const int tufts = int(900.f * gfx.grassShare);
     for (int i = 0; i < tufts; ++i) {
         Vec2 p(coord(g), coord(g));
-        prop(s, parent, "Grass", grass[size_t(i % 3)], onGround(p.x, p.y), unit(g) * 360.f, 0.8f + unit(g) * 0.6f);
+        showsUpTo(prop(s, parent, "Grass", grass[size_t(i % 3)], onGround(p.x, p.y), unit(g) * 360.f,
+                       0.8f + unit(g) * 0.6f),
+                  kGrassShows);
     }
 }
 

@@ -19,6 +19,7 @@ void apply(const Level& level) {
     q.msaaSamples = level.msaaSamples;
     q.drawDistance = level.drawDistance;
     q.particleDensity = level.particleDensity;
+    q.detailScale = level.detailScale;
     eng::RenderSettings::setQuality(q);
 }
 

@@ -1,5 +1,6 @@
 #include "game/level/GUIManager.h"
 
+#include "game/frontend/ControlsSettingsPanel.h"
 #include "game/frontend/MenuManager.h"
 #include "game/wildlife/SelfDamage.h"
 
@@ -122,7 +123,8 @@ void GUIManager::onStart() {
 void GUIManager::onFrame() {
     if (!sSceneFadeInOut) sSceneFadeInOut = scene().findObjectOfType<SceneFadeInOut>();
 
-    if (eng::Input::backKeyDown()) PauseMenu();
+    // Not over the briefing, and not while the controls settings take the key for themselves.
+    if (eng::Input::backKeyDown() && TextTyper::chkTrue && !ControlsSettingsPanel::anyOpen()) PauseMenu();
 
     if ((playerDead() || Timer::timeOver) && !once) {
         eng::Log::info("Here it is");
@@ -245,6 +247,7 @@ void GUIManager::GameOver() {
     setActive(actionCam, false);
     if (auto* gun = scene().findObjectOfType<Gun>()) gun->Zooming = false;
     eng::Time::setTimeScale(0.f);
+    if (auto* t = gameOverReason.get()) t->text = playerDead() ? "You were killed" : "Time is up";
     setActive(gameOverPanel, true);
 }
 

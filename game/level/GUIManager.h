@@ -49,6 +49,7 @@ class GUIManager : public eng::Behaviour {
     eng::Ref<eng::Object> InstructionsPanel;
     eng::Ref<eng::Object> PauseMenuPanel; // its animator has the bool "PauseMenuOff"
     eng::Ref<eng::Object> gameOverPanel;
+    eng::Ref<eng::Text> gameOverReason; // optional: says why the level was lost
     eng::Ref<eng::Object> levelCompletePanel;
     eng::Ref<eng::Object> pausebut;
     bool pause = false;

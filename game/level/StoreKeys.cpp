@@ -57,6 +57,22 @@ constexpr KeyEntry kCatalogue[] = {
     {Music, false},
     {QualityLevel, false},
     {KillCam, false},
+    {LookSensitivity, true, 1, 1000},
+    {LookSensitivityZoomed, true, 1, 300},
+    {InvertY, true, 0, 1},
+    {PadLookSpeed, true, 1, 720},
+    {PadDeadZone, true, 0, 90},
+    {TouchLeftHanded, true, 0, 1},
+    {SubtitlesOn, true, 0, 1},
+    {"BindFire1", false},
+    {"BindFire2", false},
+    {"BindAim", false},
+    {"BindJump", false},
+    {"BindCrouch", false},
+    {"BindReload", false},
+    {"BindMelee", false},
+    {"BindThrowGrenade", false},
+    {"BindInventory", false},
 };
 
 // The edits below run inside one store transaction on the stored values; they may run again on a retry, so

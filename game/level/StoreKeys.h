@@ -20,6 +20,17 @@ inline constexpr std::string_view Muzzle = "Muzzle";
 inline constexpr std::string_view BodyColor = "bodycolor";
 inline constexpr std::string_view BonusDate = "BonusDate"; // calendar day of the last daily bonus, yyyymmdd
 
+// Controls settings (integers)
+inline constexpr std::string_view LookSensitivity = "LookSensitivity";             // 1/1000 degree per mouse count
+inline constexpr std::string_view LookSensitivityZoomed = "LookSensitivityZoomed"; // percent of the unzoomed share
+inline constexpr std::string_view InvertY = "InvertY";                             // 0 / 1
+inline constexpr std::string_view PadLookSpeed = "PadLookSpeed";                   // degrees per second, full stick
+inline constexpr std::string_view PadDeadZone = "PadDeadZone";                     // percent of stick travel
+inline constexpr std::string_view TouchLeftHanded = "TouchLeftHanded";             // 0 / 1: look pad on the left
+inline constexpr std::string_view SubtitlesOn = "Subtitles";                       // 0 / 1; absent: on for level 1
+// Controls settings (text): "Bind" + an input name holds that button's keys ("BindFire1" = "MouseLeft").
+inline constexpr std::string_view BindPrefix = "Bind";
+
 // Text keys
 inline constexpr std::string_view Music = "Music";               // "On" / "Off"
 inline constexpr std::string_view QualityLevel = "qualitylevel"; // "low" / "mid" / "high"

@@ -60,6 +60,16 @@ eng::Routine TextTyper::TypeText() {
     }
 }
 
+void TextTyper::FinishTyping() {
+    stopRoutine("TypeText");
+    if (auto* t = textComp.get()) t->text = message;
+}
+
+bool TextTyper::typing() const {
+    const auto* t = textComp.get();
+    return once && t && !t->text.empty() && t->text != message;
+}
+
 eng::Object* TextTyper::firstGunObject() const {
     eng::Object* rig = SelectedGun.get();
     if (!rig) return nullptr;

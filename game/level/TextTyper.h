@@ -42,6 +42,10 @@ public:
     void InstructionPanelFull();
     void DeActive();
     void GameplayActivation();
+    /// Shows the whole objective at once (a tap or key while it types); the button follows as usual.
+    void FinishTyping();
+    /// The objective is being typed.
+    bool typing() const;
 
     void onStart() override;
     void onFrame() override;

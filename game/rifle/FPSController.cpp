@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/rifle/CharacterMotor.h"
+#include "game/utilities/FrameShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,16 +39,18 @@ void FPSController::onStart() {
 void FPSController::onFrame() {
     const float t = eng::Time::time();
     const float dt = eng::Time::deltaTime();
+    // Smoothing closes its share per 60th of a real second (the look and sway also slow with the time scale).
+    const float real = eng::Time::unscaledDeltaTime();
     const float s = eng::Time::timeScale();
 
     if (CharacterMotor* m = motor.get()) m->boostMults += (1.f - m->boostMults) * dt;
-    stunY += (0.f - stunY) / 20.f;
+    stunY += (0.f - stunY) * game::frameShare(1.f / 20.f, real);
 
     if (Noise) {
         int r = eng::Random::range(-10, 10);
-        noisedeltaX += s * ((noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) / 100.f);
+        noisedeltaX += (noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) * s * game::frameShare(1.f / 100.f, real);
         r = eng::Random::range(-10, 10);
-        noisedeltaY += s * ((noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) / 100.f);
+        noisedeltaY += (noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) * s * game::frameShare(1.f / 100.f, real);
     } else {
         noisedeltaX = 0.f;
         noisedeltaY = 0.f;
@@ -55,8 +58,10 @@ void FPSController::onFrame() {
 
     Vec2 look = mouseDirection;
     if (!std::isfinite(look.x) || !std::isfinite(look.y)) look = Vec2(0);
-    rotationXtemp += look.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal;
-    rotationYtemp += look.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal;
+    // The mouse gives this frame's motion; the sway is a drift per 60th of a second.
+    const float ticks = real * 60.f;
+    rotationXtemp += look.x * sensitivityX * sensitivityXMult + noisedeltaX * breathHolderVal * ticks;
+    rotationYtemp += look.y * sensitivityY * sensitivityYMult + noisedeltaY * breathHolderVal * ticks;
 
     float delay = delayMouse;
     if (!(delay > 0.f) || !std::isfinite(delay)) {
@@ -64,8 +69,9 @@ void FPSController::onFrame() {
         warnedDelay_ = true;
         delay = 1.f;
     }
-    rotationX += (rotationXtemp - rotationX) / delay * s;
-    rotationY += (rotationYtemp - rotationY) / delay * s;
+    const float follow = s * game::frameShare(1.f / delay, real);
+    rotationX += (rotationXtemp - rotationX) * follow;
+    rotationY += (rotationYtemp - rotationY) * follow;
 
     if (rotationX >= 360.f || rotationX <= -360.f) {
         rotationX = 0.f;
@@ -79,7 +85,7 @@ void FPSController::onFrame() {
     const Quat pitch = math::angleAxis(rotationY + stunY, -math::right()); // about the left axis: positive looks up
     turnedObject().transform().setLocalRotation(originalRotation * yaw * pitch);
 
-    breathHolderVal += (breathHolderValtarget - breathHolderVal) / 10.f;
+    breathHolderVal += (breathHolderValtarget - breathHolderVal) * game::frameShare(1.f / 10.f, real);
 }
 
 void FPSController::onPhysicsStep() {

@@ -4,7 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "game/rifle/ControlSettings.h"
 #include "game/rifle/FPSController.h"
+#include "game/rifle/Gun.h"
 #include "game/rifle/Footsteps.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/MouseLock.h"
@@ -33,6 +35,8 @@ void FPSInputController::onCreate() {
 void FPSInputController::onStart() {
     eng::Time::setTargetFrameRate(60);
     MouseLock::SetMouseLocked(false);
+    if (FPSController* look = FPSmotor.get())
+        ControlSettings::load().apply(*look, object().getComponentsInChildren<Gun>(true));
     footsteps_ = scene().findObjectOfType<Footsteps>();
 }
 

@@ -1,4 +1,5 @@
 #include "game/rifle/Gun.h"
+#include "game/utilities/FrameShare.h"
 
 #include "game/level/RunReport.h"
 
@@ -282,6 +283,9 @@ void Gun::HeatShotOff() { TutorialHandler::deerInfront = false; }
 
 // ---- Frame cycle ----
 
+// The scope eases a tenth of the way per 60th of a real second, at any frame rate and in slow motion.
+static float zoomEase() { return game::frameShare(0.1f, eng::Time::unscaledDeltaTime()); }
+
 void Gun::onFrame() {
     if (isSlowMoTrue && !EndSlowMobullet) {
         if (eng::Time::timeScale() > 1.f) {
@@ -314,12 +318,14 @@ void Gun::onFrame() {
         if (lens) lens->setEnabled(true);
         if (IndexZoom >= 0 && IndexZoom < int(ZoomFOVLists.size())) {
             const float step = ZoomFOVLists[size_t(IndexZoom)];
-            MouseSensitiveZoom = MouseSensitive * 0.16f / 10.f * step;
-            cam->setFieldOfView(cam->fieldOfView() + (step - cam->fieldOfView()) / 10.f);
+            // The look scales with the step's share of the unzoomed view.
+            const float wide = fovTemp > 1.f ? fovTemp : 60.f;
+            MouseSensitiveZoom = MouseSensitive * ZoomSensitive * step / wide;
+            cam->setFieldOfView(cam->fieldOfView() + (step - cam->fieldOfView()) * zoomEase());
         }
     } else {
         if (lens) lens->setEnabled(false);
-        cam->setFieldOfView(cam->fieldOfView() + (fovTemp - cam->fieldOfView()) / 10.f);
+        cam->setFieldOfView(cam->fieldOfView() + (fovTemp - cam->fieldOfView()) * zoomEase());
     }
 
     if (eng::AudioSource* src = audiosource.get()) src->setPitch(std::max(eng::Time::timeScale(), 0.5f));

@@ -62,6 +62,9 @@ public:
     bool HideGunWhileZooming = true;
     std::shared_ptr<eng::AudioClip> SoundGunFire, SoundBoltEnd, SoundBoltStart, SoundReloadStart, SoundReloadEnd;
     float MouseSensitive = 1.f;
+    // Scope look relative to the unzoomed look: at 1 a mouse count moves the aim the same fraction of the
+    // view at every zoom step as it does unzoomed.
+    float ZoomSensitive = 1.f;
     bool Zooming = false;
     bool SemiAuto = false;
     bool InfinityAmmo = true;

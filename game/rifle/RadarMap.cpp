@@ -5,7 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Gui.h"
+#include "engine/render/Draw2D.h"
 #include "game/level/GameManager.h"
 #include "game/wildlife/DeerMovement.h"
 
@@ -61,28 +61,41 @@ void RadarMap::onStart() {
 }
 
 void RadarMap::onGui() {
+    if (rectTransform()) return; // its canvas draws it
+    const float radius = size / 2.f;
+    const float x = leftSide ? margin + radius : float(eng::Screen::width()) - margin - radius;
+    drawAt(Vec2(x, float(eng::Screen::height()) - margin - radius), radius, blipSize, 1.f, eng::Rect{0, 0, -1, -1});
+}
+
+void RadarMap::draw(const eng::GraphicDraw& d) {
+    const float radius = std::min(d.rect.w, d.rect.h) / 2.f;
+    if (!(radius > 0.f)) return;
+    drawAt(Vec2(d.rect.x + d.rect.w / 2.f, d.rect.y + d.rect.h / 2.f), radius, blipSize * d.scale.y, d.alpha, d.clip);
+}
+
+void RadarMap::drawAt(const Vec2& mid, float radius, float blip, float alpha, const eng::Rect& clip) {
     eng::Object* centre = centreObject();
     if (!centre) return;
     if (eng::Time::unscaledTime() >= nextScan_) refresh();
-
-    const float radius = size / 2.f;
-    const float x = leftSide ? margin + radius : float(eng::Screen::width()) - margin - radius;
-    const Vec2 mid(x, float(eng::Screen::height()) - margin - radius);
-    eng::Gui::color = backgroundColor;
-    eng::Gui::drawTexture({mid.x - radius, mid.y - radius, size, size}, disc_);
+    auto quad = [&](const eng::Rect& r, const eng::Vec4& colour, bool round) {
+        eng::Draw2D::Quad q;
+        q.rect = r;
+        q.color = eng::Vec4(colour.x, colour.y, colour.z, colour.w * alpha);
+        if (round) q.texture = disc_;
+        q.clip = clip;
+        eng::Draw2D::add(q);
+    };
+    quad({mid.x - radius, mid.y - radius, radius * 2.f, radius * 2.f}, backgroundColor, true);
 
     const Vec3 c = centre->transform().position();
     const float yaw = eng::math::toEuler(centre->transform().rotation()).y;
-    eng::Gui::color = animalColor;
     for (const auto& ref : marked_) {
         eng::Object* animal = ref.get();
         if (!animal || !animal->activeInHierarchy()) continue;
         Vec2 p;
-        if (!blipOffset(c, yaw, animal->transform().position(), range, radius - blipSize / 2.f, p)) continue;
-        eng::Gui::drawTexture({mid.x + p.x - blipSize / 2.f, mid.y + p.y - blipSize / 2.f, blipSize, blipSize}, disc_);
+        if (!blipOffset(c, yaw, animal->transform().position(), range, radius - blip / 2.f, p)) continue;
+        quad({mid.x + p.x - blip / 2.f, mid.y + p.y - blip / 2.f, blip, blip}, animalColor, true);
     }
-    eng::Gui::color = playerColor;
-    const float me = blipSize * 1.25f;
-    eng::Gui::drawRect({mid.x - me / 2.f, mid.y - me / 2.f, me, me});
-    eng::Gui::color = eng::Vec4(1.f);
+    const float me = blip * 1.25f;
+    quad({mid.x - me / 2.f, mid.y - me / 2.f, me, me}, playerColor, false);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MathUtil.h"
+#include "engine/ui/Graphic.h"
 
 #include <memory>
 #include <vector>
@@ -11,13 +12,16 @@ class Object;
 class Texture;
 }
 
-/// The HUD minimap: a disc in the top-right corner with the rifle at its centre, facing up, and a dot for
-/// every animal within `range` metres.
-class RadarMap : public eng::Behaviour {
+/// The HUD minimap: a disc with the rifle at its centre, facing up, and a dot for every animal within
+/// `range` metres. On an element of a canvas it fills that element's rectangle (canvas units, drawn in the
+/// canvas's order, under what sorts above it); on a plain object it hangs in a screen corner.
+class RadarMap : public eng::Graphic {
 public:
+    RadarMap() { raycastTarget = false; }
+
     eng::Ref<eng::Object> target;    // the centre; without it GameManager::Instance's finalSniper
     float range = 120.f;             // metres shown from the centre to the rim
-    float size = 170.f;              // disc diameter in pixels
+    float size = 170.f;              // disc diameter in pixels (plain object)
     float margin = 16.f;             // pixels from the screen's top edge and its right (or left) edge
     bool leftSide = false;           // hang the disc in the top-left corner instead
     float blipSize = 8.f;
@@ -40,8 +44,12 @@ public:
 
     void onStart() override;
     void onGui() override;
+    void draw(const eng::GraphicDraw& d) override;
 
 private:
+    /// The disc, the blips and the rifle's mark around `mid`; sizes in pixels, colours times `alpha`.
+    void drawAt(const eng::Vec2& mid, float radius, float blip, float alpha, const eng::Rect& clip);
+
     std::vector<eng::Ref<eng::Object>> marked_;
     double nextScan_ = 0;
     std::shared_ptr<eng::Texture> disc_;

@@ -1,6 +1,7 @@
 // Real SDL events through InputSystem::handleEvent; no SDL subsystem needs to be running.
 #include "InputFixture.h"
 
+#include "engine/input/Cursor.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
@@ -134,6 +135,53 @@ TEST_F(SdlEventsTest, FocusLossLetsGoOfHeldKeys) {
     InputSystem::handleEvent(e);
     step();
     EXPECT_TRUE(Input::getKeyUp(Key::W));
+}
+
+TEST_F(SdlEventsTest, FocusLossFreesACapturedPointerAndReportsTheFocus) {
+    eng::Cursor::setVisible(false);
+    eng::Cursor::setLocked(true);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    InputSystem::handleEvent(e);
+    step();
+    EXPECT_FALSE(Input::hasFocus());
+    EXPECT_FALSE(eng::Cursor::locked());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    InputSystem::handleEvent(e);
+    step();
+    EXPECT_TRUE(Input::hasFocus());
+    EXPECT_FALSE(eng::Cursor::locked()) << "the game decides when to take it back";
+}
+
+TEST_F(SdlEventsTest, AClickLandsAtItsOwnPositionWithoutAMoveBeforeIt) {
+    eng::Screen::setSize(1280, 720);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 200;
+    InputSystem::handleEvent(e);
+    step();
+    EXPECT_TRUE(Input::getKeyDown(Key::MouseLeft));
+    EXPECT_EQ(Input::mousePosition(), eng::Vec2(300, 520));
+    EXPECT_EQ(Input::mouseDelta(), eng::Vec2(0, 0)) << "a click is no look input";
+}
+
+TEST_F(SdlEventsTest, ACapturedPointerReportsCountsAndNoTouchUntilAFinger) {
+    eng::Cursor::setLocked(true);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 7;
+    e.motion.yrel = -3;
+    InputSystem::handleEvent(e);
+    step();
+    EXPECT_EQ(Input::mouseDelta(), eng::Vec2(7, 3));
+    EXPECT_FALSE(Input::touchSeen());
+    InputSystem::handleEvent(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    step();
+    EXPECT_TRUE(Input::touchSeen());
+    eng::Cursor::setLocked(false);
 }
 
 } // namespace

@@ -278,3 +278,51 @@ TEST_F(DrawQueueTest, MeshesParticlesAndLinesSortTogetherAndOwnTheirIndexRanges)
         EXPECT_EQ(q.transparent[4].material, late.get());
     }
 }
+
+TEST_F(DrawQueueTest, RenderersBeyondTheirDrawDistanceAreLeftOutAndFarOnesTakeTheCoarseMesh) {
+    auto coarse = Mesh::share(Mesh::box(Vec3(0.5f)));
+    auto mat = Material::create();
+    MeshRenderer& nearOne = put(Vec3(0, 0, 20), box, mat);
+    MeshRenderer& farOne = put(Vec3(0, 0, 80), box, mat);
+    MeshRenderer& tree = put(Vec3(1, 0, 60), box, mat);
+    nearOne.drawDistance = farOne.drawDistance = 50.f;
+    tree.lodMesh = coarse;
+    tree.lodDistance = 40.f;
+    DrawQueue q = build();
+    EXPECT_EQ(q.visibleRenderers, 2); // the near one and the tree
+    EXPECT_EQ(q.culledRenderers, 1);
+    ASSERT_EQ(q.opaque.size(), 2u);
+    int coarseBatches = 0;
+    for (const DrawQueue::Batch& b : q.opaque) coarseBatches += b.mesh == coarse.get();
+    EXPECT_EQ(coarseBatches, 1);
+
+    // A narrower view sees the same things larger: the far one comes back, the tree keeps its detail.
+    cam->setFieldOfView(10.f);
+    q = build();
+    EXPECT_EQ(q.visibleRenderers, 3);
+    for (const DrawQueue::Batch& b : q.opaque) EXPECT_EQ(b.mesh, box.get());
+}
+
+TEST_F(DrawQueueTest, TheDetailChoiceFollowsDistanceViewAndGraphicsSetting) {
+    auto fine = Mesh::share(Mesh::box()), coarse = Mesh::share(Mesh::box(Vec3(0.5f)));
+    MeshRenderer r(fine, Material::create());
+    r.drawDistance = 100.f;
+    r.lodMesh = coarse;
+    r.lodDistance = 40.f;
+    struct Case {
+        float distance, fov, detail;
+        const Mesh* want;
+    };
+    const Case cases[] = {
+        {10.f, 60.f, 1.f, fine.get()},    {39.f, 60.f, 1.f, fine.get()},  {41.f, 60.f, 1.f, coarse.get()},
+        {99.f, 60.f, 1.f, coarse.get()},  {101.f, 60.f, 1.f, nullptr},    {30.f, 60.f, 0.5f, coarse.get()},
+        {60.f, 60.f, 0.5f, nullptr},      {150.f, 60.f, 1.6f, coarse.get()}, {60.f, 60.f, 1.6f, fine.get()},
+        {200.f, 10.f, 1.f, fine.get()},   {500.f, 10.f, 1.f, coarse.get()}, {1300.f, 10.f, 1.f, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawQueue::meshAt(r, c.distance, c.fov, c.detail), c.want)
+            << c.distance << " m, " << c.fov << " degrees, detail " << c.detail;
+    // Without a draw distance or a coarse mesh it is always the mesh itself.
+    MeshRenderer plain(fine, Material::create());
+    EXPECT_EQ(DrawQueue::meshAt(plain, 5000.f, 60.f, 0.5f), fine.get());
+}

@@ -84,3 +84,18 @@ TEST(OverlayQueueTest, QuadsSharingTextureAndClipDrawInOneRunInTheirOrder) {
     EXPECT_TRUE(o.vertices.empty());
     EXPECT_TRUE(o.runs.empty());
 }
+
+TEST(OverlayQueueTest, SeeThroughAndEmptyQuadsAreLeftOutAndTheRestKeepTheirOrder) {
+    Draw2D::Quad clear = quad({0, 0, 1280, 720});
+    clear.color.w = 0.f;
+    Draw2D::Quad faint = quad({10, 10, 20, 20});
+    faint.color.w = 0.01f;
+    const std::vector<Draw2D::Quad> quads{clear, quad({0, 0, 0, 50}), faint, quad({100, 100, 10, 10})};
+    OverlayQueue q;
+    q.build(quads);
+    ASSERT_EQ(q.vertices.size(), 12u); // the faint one and the last one
+    expectAt(q.vertices[0], {10, 10});
+    expectAt(q.vertices[6], {100, 100});
+    ASSERT_EQ(q.runs.size(), 1u);
+    EXPECT_EQ(q.runs[0].vertexCount, 12u);
+}

@@ -477,3 +477,44 @@ TEST_F(RenderFixture, DrawsTheRenderWorldItIsGiven) {
     }
     EXPECT_EQ(renderer->stats().cameras, 1);
 }
+
+TEST_F(RenderFixture, TheSkyFillsOnlyWhatTheOpaqueThingsLeaveOpen) {
+    Camera& cam = makeCamera();
+    cam.clearFlags = CameraClear::Sky;
+    makeCube(Vec3(0, 0, 3), Vec4(1, 0, 0, 1));
+    frame();
+    Image img = shot();
+    EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+    const Vec4 top = px(img, kW / 2, kH - 1);
+    EXPECT_GT(top.z, top.x); // sky above the cube
+    EXPECT_EQ(renderer->stats().drawCalls, 2); // the cube and the sky
+}
+
+TEST_F(RenderFixture, CamerasUnderAFullScreenOneAreNotDrawn) {
+    Camera& below = makeCamera("Below");
+    below.clearFlags = CameraClear::Sky;
+    makeCube(Vec3(0, 0, 3), Vec4(1, 0, 0, 1));
+    Camera& above = makeCamera("Above");
+    above.depth = 1;
+    above.backgroundColor = Vec4(0, 0, 1, 1);
+    above.cullingMask = 0; // draws nothing but its colour
+    frame();
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    EXPECT_EQ(renderer->stats().hiddenCameras, 1);
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 1, 1), 0.02f));
+
+    // Covering half the screen, the one above leaves the one below showing: both draw.
+    above.setViewport({0.5f, 0, 0.5f, 1});
+    frame();
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    EXPECT_EQ(renderer->stats().hiddenCameras, 0);
+    const Image half = shot();
+    EXPECT_GT(px(half, kW / 4, kH / 2).x, 0.3f); // the sky of the one below, neither black nor blue
+    EXPECT_THAT(px(half, kW * 3 / 4, kH / 2), ColorNear(Vec4(0, 0, 1, 1), 0.02f));
+    // Clearing depth only, it lays its things over the one below, which must draw.
+    above.setViewport({0, 0, 1, 1});
+    above.clearFlags = CameraClear::DepthOnly;
+    frame();
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}

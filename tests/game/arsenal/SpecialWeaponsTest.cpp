@@ -111,6 +111,32 @@ TEST_F(SpecialWeaponsTest, TheRocketLauncherLaunchesItsRocketAndShowsTheNextOneA
     EXPECT_EQ(p_.inv->WeaponsAmmo[0], 2) << "the inventory hears the new stock";
 }
 
+// The launchers' hit-scan component only strikes in melee: bring-out and aiming hand it no damage or spread.
+TEST_F(SpecialWeaponsTest, TheLaunchersLeaveTheirHitScanSettingsAlone) {
+    const auto check = [&]<class G>(const char* name) {
+        raycastfire* f = nullptr;
+        special<G>([&](G& g, eng::Object&, Player&) {
+            f = g.rayfirer->template getComponent<raycastfire>();
+            f->damage = 7.f;
+            f->range = 9.f;
+            f->inaccuracy = 0.3f;
+            f->projectilecount = 3;
+        });
+        ScriptedInput::holdButton("Aim");
+        seconds(0.3f);
+        ScriptedInput::releaseButton("Aim");
+        seconds(0.3f);
+        EXPECT_FLOAT_EQ(f->damage, 7.f) << name;
+        EXPECT_FLOAT_EQ(f->range, 9.f) << name;
+        EXPECT_FLOAT_EQ(f->inaccuracy, 0.3f) << name;
+        EXPECT_EQ(f->projectilecount, 3) << name;
+        scene.destroy(*p_.root);
+        step(2);
+    };
+    check.operator()<RocketLauncher>("rocket launcher");
+    check.operator()<GrenadierShooter>("grenade launcher");
+}
+
 TEST_F(SpecialWeaponsTest, TheGrenadeLauncherLobsSixSlugsStraightAheadThenReloadsChamberByChamber) {
     GrenadierShooter& g = special<GrenadierShooter>([](GrenadierShooter& g, eng::Object&, Player&) {
         g.projectile = "TestSlug";

@@ -117,11 +117,14 @@ TEST_F(GameplaySceneTest, BriefingTypesTheObjectiveThenHandsOverToPlay) {
     EXPECT_TRUE(typer->button->activeSelf());
     EXPECT_GT(panel->getComponent<eng::RectTransform>()->anchoredPosition().y, -1000.f);
 
+    eng::Canvas* hud = find("GamePlay")->getComponent<eng::Canvas>();
+    EXPECT_FALSE(hud->enabled()) << "no in-play HUD behind the briefing";
     typer->button->getComponent<eng::Button>()->click();
     EXPECT_TRUE(rig->activeInHierarchy());
     EXPECT_FALSE(TextTyper::chkTrue);
     engine.runFrames(int(0.55f / kFrame), kFrame);
     EXPECT_TRUE(TextTyper::chkTrue);
+    EXPECT_TRUE(hud->enabled());
     EXPECT_TRUE(typer->timer->activeSelf());
     EXPECT_TRUE(typer->TouchControls->getComponent<eng::Canvas>()->enabled());
     EXPECT_FALSE(typer->TargetGraphicRaycaster->enabled());

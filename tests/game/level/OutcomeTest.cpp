@@ -1,4 +1,7 @@
 #include "game/level/GUIManager.h"
+#include "game/level/ZoomSliderFollower.h"
+#include "engine/ui/Text.h"
+#include "game/wildlife/SelfDamage.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -223,6 +226,24 @@ TEST_F(OutcomeTest, ZoomSliderSpansTheRiflesSteps) {
         EXPECT_FLOAT_EQ(r.slider->maxValue(), c.max) << c.steps;
         EXPECT_EQ(r.slider->interactable, c.interactable) << c.steps;
     }
+}
+
+TEST_F(OutcomeTest, ZoomSliderFollowsAZoomChangedElsewhereWithoutCallingBack) {
+    Screen r = build({4});
+    auto& follower = r.slider->object().addComponent<ZoomSliderFollower>();
+    eng::Text& label = engine.scene().createObject("Step").addComponent<eng::Text>();
+    follower.stepText = &label;
+    int calls = 0;
+    r.slider->onValueChanged.add([&calls](float) { ++calls; });
+    for (int step : {2, 3, 0, 9}) {
+        SCOPED_TRACE(step);
+        r.rifle->IndexZoom = step; // the wheel or right click
+        engine.runFrames(1, 1.f / 60.f);
+        EXPECT_FLOAT_EQ(r.slider->value(), float(std::min(step, 3)));
+        EXPECT_EQ(r.rifle->IndexZoom, step);
+        EXPECT_EQ(label.text, std::to_string(std::min(step, 3) + 1) + "/4");
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(OutcomeTest, ZoomSliderSetsTheStepRoundingHalvesToEven) {
@@ -554,8 +575,37 @@ TEST_F(OutcomeTest, ThirdPauseOfARunAsksForTheBigAdvert) {
     }
 }
 
+class GameOverReasonTest : public OutcomeTest, public ::testing::WithParamInterface<std::tuple<bool, bool, const char*>> {};
+
+TEST_P(GameOverReasonTest, TheGameOverPanelSaysWhy) {
+    const auto [killed, timeOver, expected] = GetParam();
+    Screen r = build();
+    eng::Text& reason = engine.scene().createObject("Reason").addComponent<eng::Text>();
+    r.gui->gameOverReason = &reason;
+    SelfDamage::gameOver = killed;
+    Timer::timeOver = timeOver;
+    step();
+    ASSERT_TRUE(r.gameOver->activeSelf());
+    EXPECT_EQ(reason.text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, GameOverReasonTest,
+                         ::testing::Values(std::make_tuple(false, true, "Time is up"),
+                                           std::make_tuple(true, false, "You were killed"),
+                                           std::make_tuple(true, true, "You were killed")));
+
+TEST_F(OutcomeTest, BackKeyOverTheBriefingOpensNoPause) {
+    Screen r = build();
+    TextTyper::chkTrue = false;
+    eng::ScriptedInput::pressKey(eng::Key::Escape);
+    step();
+    EXPECT_FALSE(r.pausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+}
+
 TEST_F(OutcomeTest, BackKeyTogglesThePauseEvenOverEndPanels) {
     Screen r = build();
+    TextTyper::chkTrue = true; // the hunt has begun
     eng::ScriptedInput::pressKey(eng::Key::Escape);
     step();
     EXPECT_TRUE(r.pausePanel->activeSelf());

@@ -7,6 +7,8 @@
 #include "game/rifle/Crosshair.h"
 #include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/RadarMap.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "game/rifle/ShellDrop.h"
 
 using eng::Vec2;
@@ -177,6 +179,37 @@ TEST_F(CompanionsTest, TheRadarDrawsTheAnimalsInRangeAroundItsTarget) {
     const float centreX = disc.rect.x + disc.rect.w / 2.f;
     EXPECT_NEAR(blip.rect.x + blip.rect.w / 2.f, centreX, 1e-3f);
     EXPECT_GT(blip.rect.y, disc.rect.y + disc.rect.h / 2.f); // ahead: above the centre
+}
+
+TEST_F(CompanionsTest, OnACanvasTheRadarFillsItsElementInCanvasUnitsUnderHigherCanvases) {
+    for (const auto& shape : {eng::Vec2(1280, 720), eng::Vec2(1920, 1080), eng::Vec2(2400, 1080)}) {
+        SCOPED_TRACE(shape.x);
+        eng::Screen::setSize(int(shape.x), int(shape.y));
+        eng::Scene& sc = engine.resetScene();
+        eng::Object& rifle = sc.createObject("Rifle");
+        eng::Object& hud = sc.createObject("Hud");
+        hud.addComponent<eng::Canvas>().sortOrder = 5;
+        eng::Object& spot = sc.createObject("Radar", &hud);
+        auto& place = spot.addComponent<eng::RectTransform>();
+        place.place(Vec2(0.f, 1.f), Vec2(100, -215), Vec2(170, 170));
+        auto& radar = spot.addComponent<RadarMap>();
+        radar.target = &rifle;
+        eng::Object& top = sc.createObject("Panels");
+        top.addComponent<eng::Canvas>().sortOrder = 250;
+        eng::Object& cover = sc.createObject("Cover", &top);
+        cover.addComponent<eng::RectTransform>().stretch();
+        cover.addComponent<eng::UIImage>().color = eng::Vec4(0, 0, 0, 1);
+        eng::Draw2D::clear();
+        step();
+        const auto& quads = eng::Draw2D::quads();
+        ASSERT_GE(quads.size(), 3u);
+        const eng::Rect want = place.screenRect();
+        EXPECT_NEAR(quads[0].rect.x, want.x, 0.01f);
+        EXPECT_NEAR(quads[0].rect.w, want.w, 0.01f);
+        EXPECT_NEAR(quads[0].rect.w, 170.f * spot.getComponent<eng::RectTransform>()->parentPixelScale().x, 0.01f);
+        EXPECT_EQ(quads.back().color, eng::Vec4(0, 0, 0, 1)) << "the panels' canvas draws over the radar";
+    }
+    eng::Screen::setSize(1280, 720);
 }
 
 TEST_F(CompanionsTest, TheMotorWalksAtItsSpeedsTimesTheBoost) {

@@ -8,17 +8,25 @@ class GunZoomTest : public RifleFixture {};
 
 struct SensitivityCase {
     float mouseSensitive;
+    float zoomSensitive;
     float stepFov;
     float zoomSensitivity;
 };
 
-TEST_F(GunZoomTest, ZoomedSensitivityFollowsTheStepsFieldOfView) {
-    const SensitivityCase cases[] = {{1.f, 10.f, 0.16f}, {1.f, 5.f, 0.08f}, {2.f, 10.f, 0.32f}, {1.f, 20.f, 0.32f}};
+TEST_F(GunZoomTest, ZoomedSensitivityFollowsTheStepsShareOfTheUnzoomedView) {
+    // The unzoomed view is 60 degrees: a 10-degree step looks at a sixth of it.
+    const SensitivityCase cases[] = {{1.f, 1.f, 10.f, 1.f / 6.f},
+                                     {1.f, 1.f, 5.f, 1.f / 12.f},
+                                     {2.f, 1.f, 10.f, 1.f / 3.f},
+                                     {1.f, 0.5f, 20.f, 1.f / 6.f},
+                                     {1.f, 1.f, 60.f, 1.f}};
     Rig r = buildRig();
     step();
+    r.gun->fovTemp = 60.f;
     for (const SensitivityCase& c : cases) {
         SCOPED_TRACE(c.stepFov);
         r.gun->MouseSensitive = c.mouseSensitive;
+        r.gun->ZoomSensitive = c.zoomSensitive;
         r.gun->ZoomFOVLists = {c.stepFov};
         r.gun->IndexZoom = 0;
         r.gun->Zooming = true;
