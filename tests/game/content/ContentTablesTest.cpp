@@ -13,6 +13,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/PointsManager.h"
 #include "game/rifle/Gun.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -20,16 +21,12 @@
 
 namespace {
 
-class ContentTables : public ::testing::Test {
+class ContentTables : public HeadlessFixture {
   protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::PreferenceStore::open(":memory:");
+    ContentTables() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        useMemoryStore();
         game::registerContent();
     }
-    void TearDown() override { eng::PreferenceStore::close(); }
 
     void start(int rifle) {
         eng::PreferenceStore::setInt("StartDeerlevel", 1);
@@ -37,8 +34,6 @@ class ContentTables : public ::testing::Test {
         ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
         ASSERT_NE(GameManager::Instance, nullptr);
     }
-
-    eng::Engine engine;
 };
 
 TEST_F(ContentTables, EachRifleRowBuildsItsRigAndTheLevelSetupChoosesIt) {
