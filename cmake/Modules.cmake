@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
 # One static library per engine or game folder, built from every source in it. A folder with no
 # sources yet becomes an interface library so dependants still link.
 function(longshot_module target dir)
@@ -9,6 +11,7 @@ function(longshot_module target dir)
     target_link_libraries(${target} PUBLIC ${M_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
     target_compile_definitions(${target} PUBLIC LONGSHOT_ASSET_DIR="${LONGSHOT_ASSET_DIR}")
+    longshot_pch(${target} LIBRARY)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -26,6 +29,7 @@ function(longshot_test_suite target dir)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  longshot_pch(${target} TEST)
   # The headless environment (null sound device, GLES 3.0, offscreen video) comes from the test presets.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -57,9 +57,9 @@ Panels buildPanels(Scene& s) {
     // so it doesn't slide: a clip on game time would never move.
     pause.addComponent<eng::Animator>().addBool("PauseMenuOff", true);
     // The controls settings open from their own corner of the pause panel and sit over it.
-    Object& pauseExtras = element(s, pause, "PauseControls", Vec2(0.5f), Vec2(0, -45), Vec2(240, 52));
+    Object& pauseExtras = element(s, pause, "PauseControls", Vec2(1.f, 1.f), Vec2(-115, -45), Vec2(190, 52));
     out.pauseControls =
-        button(s, pauseExtras, "Controls", Vec2(0.5f), Vec2(0), Vec2(240, 52), "CONTROLS", dark).getComponent<eng::Button>();
+        button(s, pauseExtras, "Controls", Vec2(0.5f), Vec2(0), Vec2(190, 52), "CONTROLS", dark).getComponent<eng::Button>();
     out.controls = &ControlsSettingsPanel::build(s, c);
 
     Object& over = panel(s, c, "GameOverPanel", "GAME OVER", Vec4(0.95f, 0.35f, 0.3f, 1));

@@ -17,6 +17,7 @@
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunReport.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,15 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class Playthrough : public ::testing::Test {
+class Playthrough : public HeadlessFixture {
 protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::open(":memory:");
+    Playthrough() : HeadlessFixture(kFrame, StartScene::Engine) {
+        useMemoryStore();
         game::registerContent();
-        eng::InputSystem::install();
+        useInput();
         eng::Random::seed(1);
     }
-    void TearDown() override {
-        HuntingBot::mode = HuntingBot::Mode::Off;
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::close();
-    }
+    ~Playthrough() override { HuntingBot::mode = HuntingBot::Mode::Off; }
     // Runs until the bot asks to stop or the frame budget is spent; returns the frames run.
     int play(int maxFrames) {
         int n = 0;
@@ -64,7 +57,6 @@ protected:
             if (o->name() == name && o->activeInHierarchy()) return o.get();
         return nullptr;
     }
-    eng::Engine engine;
 };
 
 TEST_F(Playthrough, TheBotWinsLevelOneAndIsPaid) {

@@ -2,9 +2,8 @@
 // A running engine with an empty scene and a silent log, plus small clip builders.
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,14 +12,11 @@
 #include <string>
 #include <vector>
 
-class AnimFixture : public ::testing::Test {
+class AnimFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    AnimFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-    }
+    AnimFixture() : HeadlessFixture(kDt) {}
 
     /// A clip moving "" along x from 0 to `length` metres over `length` seconds: x reads the clip time.
     static std::shared_ptr<eng::AnimationClip> ramp(const std::string& name, float length,
@@ -47,8 +43,7 @@ class AnimFixture : public ::testing::Test {
     }
     float x(const eng::Animation& a) const { return a.object().transform().localPosition().x; }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };
 
 /// Records the animation events it receives, with their arguments.

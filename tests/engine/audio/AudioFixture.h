@@ -3,10 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Statics.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,16 +27,11 @@ inline std::string backendLabel(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Silent ? "Silent" : "Device";
 }
 
-class AudioFixture : public ::testing::Test {
+class AudioFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    AudioFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-    }
-    ~AudioFixture() override { eng::Statics::resetAll(); }
+    AudioFixture() : HeadlessFixture(kDt) {}
 
     /// Installs the engine's audio system on a backend (before any source wakes).
     eng::AudioSystem& useBackend(Backend b) {
@@ -64,6 +57,5 @@ class AudioFixture : public ::testing::Test {
         return s;
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };

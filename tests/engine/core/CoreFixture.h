@@ -3,23 +3,16 @@
 #include "FrameMarker.h"
 #include "Probe.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>
 
-class CoreFixture : public ::testing::Test {
+class CoreFixture : public HeadlessFixture {
   protected:
-    CoreFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        Probe::events().clear();
-        eng::Statics::resetAll();
-    }
+    CoreFixture() { Probe::events().clear(); }
     ~CoreFixture() override { Probe::events().clear(); }
 
     /// A new object named `label` carrying a probe of the same label.
@@ -41,6 +34,5 @@ class CoreFixture : public ::testing::Test {
         return -1;
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };

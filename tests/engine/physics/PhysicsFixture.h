@@ -1,30 +1,22 @@
 #pragma once
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 // A headless engine with an empty scene, stepping one physics step per frame.
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public HeadlessFixture {
 protected:
-    PhysicsTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Physics::resetSettings();
-        scene = &engine.resetScene();
-    }
-    ~PhysicsTest() override { eng::Physics::resetSettings(); }
-
     static constexpr float kStep = 0.02f;
-    void step(int frames = 1) { engine.runFrames(frames, kStep); }
+
+    PhysicsTest() : HeadlessFixture(kStep) { usePhysicsDefaults(); }
 
     eng::Object& box(const std::string& name, const eng::Vec3& pos, const eng::Vec3& size = eng::Vec3(1),
                      bool dynamic = false) {
@@ -37,6 +29,5 @@ protected:
     eng::Object& ground(float top = 0.f) { return box("Ground", eng::Vec3(0, top - 0.5f, 0), eng::Vec3(40, 1, 40)); }
     eng::PhysicsWorld& world() { return scene->system<eng::PhysicsWorld>(); }
 
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
 };

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,13 @@ using namespace eng;
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public HeadlessFixture {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        Screen::setSize(800, 600);
-        scene = &engine.resetScene();
+        useScreen(800, 600);
         cam = &scene->createObject("Camera").addComponent<Camera>();
     }
-    void TearDown() override { Screen::setSize(1280, 720); }
-    Engine engine;
-    Scene* scene = nullptr;
+    Scene* scene = &engine.scene();
     Camera* cam = nullptr;
 };
 

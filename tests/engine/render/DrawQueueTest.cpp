@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,12 @@ using namespace eng;
 
 namespace {
 
-class DrawQueueTest : public ::testing::Test {
+class DrawQueueTest : public HeadlessFixture {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Screen::setSize(800, 600);
-        scene = &engine.resetScene();
+        useScreen(800, 600);
         cam = &scene->createObject("Camera").addComponent<Camera>();
     }
-    void TearDown() override { Screen::setSize(1280, 720); }
     MeshRenderer& put(const Vec3& p, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
         Object& o = scene->createObject("Thing");
         o.transform().setPosition(p);
@@ -60,8 +58,7 @@ protected:
         q.build(*cam, scene->system<RenderWorld>());
         return q;
     }
-    Engine engine;
-    Scene* scene = nullptr;
+    Scene* scene = &engine.scene();
     Camera* cam = nullptr;
     std::shared_ptr<Mesh> box = Mesh::share(Mesh::box());
 };

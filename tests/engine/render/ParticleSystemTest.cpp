@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <string>
 #include <vector>
@@ -14,13 +15,9 @@ using namespace eng;
 
 namespace {
 
-class ParticleSystemTest : public ::testing::Test {
+class ParticleSystemTest : public HeadlessFixture {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        scene = &engine.resetScene();
-    }
+    ParticleSystemTest() : HeadlessFixture(0.1f) {}
     // A system that emits `rate` particles a second for a long time, straight along +Z.
     ParticleSystem& make(float rate, const char* name = "Emitter", Object* parent = nullptr) {
         Object& o = scene->createObject(name, parent);
@@ -33,9 +30,8 @@ protected:
         ps.randomSeed = 11;
         return ps;
     }
-    void frames(int n) { engine.runFrames(n, 0.1f); }
-    Engine engine;
-    Scene* scene = nullptr;
+    void frames(int n) { step(n); }
+    Scene* scene = &engine.scene();
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,22 +14,14 @@
 #include <memory>
 
 // An engine with an offscreen renderer and a small screen, plus helpers to place things and read pixels.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public HeadlessFixture {
 protected:
     static constexpr int kW = 64, kH = 48;
 
     void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Screen::setSize(kW, kH);
-        engine = std::make_unique<eng::Engine>();
-        scene = &engine->resetScene();
-        renderer = &engine->addSystem(eng::Renderer::offscreen());
+        useScreen(kW, kH);
+        renderer = &engine.addSystem(eng::Renderer::offscreen());
         ASSERT_TRUE(renderer->hasContext()) << "no offscreen GL context on this machine";
-    }
-    void TearDown() override {
-        engine.reset();
-        eng::Screen::setSize(1280, 720);
     }
 
     /// A camera at the origin looking along +Z, clearing to black.
@@ -51,7 +42,7 @@ protected:
         if (!cube_) cube_ = eng::Mesh::share(eng::Mesh::box());
         return cube_;
     }
-    void frame(int n = 1) { engine->runFrames(n, 1.f / 60.f); }
+    void frame(int n = 1) { step(n); }
     eng::Image shot() { return renderer->readPixels(); }
     static eng::Vec4 px(const eng::Image& img, int x, int y) {
         const uint8_t* p = img.at(x, y);
@@ -62,8 +53,7 @@ protected:
         return img.empty() ? eng::Vec4(-1) : px(img, kW / 2, kH / 2);
     }
 
-    std::unique_ptr<eng::Engine> engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
     eng::Renderer* renderer = nullptr;
 
 private:

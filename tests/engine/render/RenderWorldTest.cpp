@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@ using namespace eng;
 
 namespace {
 
-class RenderWorldTest : public ::testing::Test {
+class RenderWorldTest : public HeadlessFixture {
   protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        scene = &engine.resetScene();
-    }
-    Engine engine;
-    Scene* scene = nullptr;
+    Scene* scene = &engine.scene();
 };
 
 } // namespace

@@ -1,7 +1,5 @@
 #pragma once
 // A running engine with input, a 1280 x 720 screen, a silent log and helpers to point at UI elements.
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -13,28 +11,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
-class UIFixture : public ::testing::Test {
+class UIFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    UIFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Screen::setSize(1280, 720);
+    UIFixture() : HeadlessFixture(kDt) {
+        useScreen(1280, 720);
         eng::Screen::setDpi(96.f);
-        eng::InputBindings::restoreDefaults();
-        eng::InputSystem::install();
+        useInput();
         eng::Draw2D::clear();
     }
-    ~UIFixture() override {
-        eng::Screen::setSize(1280, 720);
-        eng::Draw2D::clear();
-    }
-
-    void step(int n = 1) { engine.runFrames(n, kDt); }
+    ~UIFixture() override { eng::Draw2D::clear(); }
     eng::UISystem& ui() { return scene.system<eng::UISystem>(); }
 
     static eng::Vec2 centre(const eng::Component& c) {
@@ -49,6 +40,5 @@ class UIFixture : public ::testing::Test {
         step();
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };

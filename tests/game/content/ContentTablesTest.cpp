@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/UIImage.h"
 #include "game/rifle/Gun.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -23,16 +24,12 @@
 
 namespace {
 
-class ContentTables : public ::testing::Test {
+class ContentTables : public HeadlessFixture {
   protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::PreferenceStore::open(":memory:");
+    ContentTables() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        useMemoryStore();
         game::registerContent();
     }
-    void TearDown() override { eng::PreferenceStore::close(); }
 
     void start(int rifle) {
         eng::PreferenceStore::setInt("StartDeerlevel", 1);
@@ -40,8 +37,6 @@ class ContentTables : public ::testing::Test {
         ASSERT_TRUE(engine.loadSceneNow(game::kGameplaySceneIndex));
         ASSERT_NE(GameManager::Instance, nullptr);
     }
-
-    eng::Engine engine;
 };
 
 TEST_F(ContentTables, EachRifleRowBuildsItsRigAndTheLevelSetupChoosesIt) {

@@ -20,6 +20,7 @@
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
 #include "game/rifle/Gun.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,12 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class GameplaySceneTest : public ::testing::Test {
+class GameplaySceneTest : public HeadlessFixture {
 protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::PreferenceStore::open(":memory:");
+    GameplaySceneTest() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        useMemoryStore();
         game::registerContent();
     }
-    void TearDown() override { eng::PreferenceStore::close(); }
 
     void start(int level, int rifle) {
         if (level) eng::PreferenceStore::setInt("StartDeerlevel", level);
@@ -51,8 +48,6 @@ protected:
                 if (auto* c = o->transform().child(i)) return &c->object();
         return nullptr;
     }
-
-    eng::Engine engine;
 };
 
 TEST_F(GameplaySceneTest, LevelSixSetsUpItsGroundRifleAndCountdown) {

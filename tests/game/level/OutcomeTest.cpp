@@ -24,6 +24,7 @@
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
 #include "game/rifle/Gun.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -66,30 +67,21 @@ struct BuildOptions {
     bool actionCam = true;
 };
 
-class OutcomeTest : public ::testing::Test {
+class OutcomeTest : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    OutcomeTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::InputSystem::install();
-        PreferenceStore::open(":memory:");
+    OutcomeTest() : HeadlessFixture(kDt, StartScene::Engine) {
+        useInput();
+        useMemoryStore();
         auto rec = std::make_unique<eng::RecordingAdService>();
         ads = rec.get();
         eng::AdService::install(std::move(rec));
         eng::SceneRegistry::add(kMenuIndex, "OutcomeTestMenu", [](eng::Scene&) {});
         eng::SceneRegistry::add(kGameplayIndex, "_Gameplay", [](eng::Scene&) {});
     }
-    ~OutcomeTest() override {
-        eng::ScriptedInput::clear();
-        eng::AdService::install(nullptr);
-        eng::Statics::resetAll();
-        PreferenceStore::close();
-    }
+    ~OutcomeTest() override { eng::AdService::install(nullptr); }
 
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     void seconds(float t) { step(int(t / kDt + 0.5f)); }
     /// Steps until `done` holds or `limit` seconds pass; returns the seconds taken.
     template <class F> float until(F done, float limit = 10.f) {
@@ -194,7 +186,6 @@ class OutcomeTest : public ::testing::Test {
 
     std::vector<std::string> adCalls() const { return ads->calls; }
 
-    eng::Engine engine;
     eng::RecordingAdService* ads = nullptr;
 };
 

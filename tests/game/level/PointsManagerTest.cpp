@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/level/StoreKeys.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,15 +47,12 @@ const AnimalRow kRows[] = {
     {"Wolf(Clone)", &PM::WolfHead, &PM::WolfBody, &PM::WolfLeg},
 };
 
-class PointsManagerTest : public ::testing::Test {
+class PointsManagerTest : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    PointsManagerTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::PreferenceStore::open(":memory:");
+    PointsManagerTest() : HeadlessFixture(kDt) {
+        useMemoryStore();
         s->beginBuild();
         eng::Object& o = s->createObject("Scoring");
         pm = &o.addComponent<PointsManager>();
@@ -72,11 +70,7 @@ class PointsManagerTest : public ::testing::Test {
         s->endBuild();
         step();
     }
-    ~PointsManagerTest() override {
-        eng::Statics::resetAll();
-        eng::Time::setTimeScale(1.f);
-        eng::PreferenceStore::close();
-    }
+    ~PointsManagerTest() override { eng::Time::setTimeScale(1.f); }
 
     static std::shared_ptr<eng::Texture> picture(const std::string& name) {
         eng::Image img;
@@ -115,11 +109,9 @@ class PointsManagerTest : public ::testing::Test {
         return t ? t->name() : std::string("none");
     }
     int score() const { return eng::PreferenceStore::getInt(game::keys::TotalScore, 0); }
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     void seconds(float t) { step(int(t / kDt + 0.5f)); }
 
-    eng::Engine engine;
-    eng::Scene* s = &engine.resetScene();
+    eng::Scene* s = &engine.scene();
     PointsManager* pm = nullptr;
 };
 

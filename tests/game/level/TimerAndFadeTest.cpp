@@ -8,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class LevelClockTest : public ::testing::Test {
+class LevelClockTest : public HeadlessFixture {
 protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Statics::resetAll();
-        scene = &engine.resetScene();
-    }
     // A fade image starting clear, as after the scene's fade-in.
     SceneFadeInOut& makeFade() {
         eng::Object& o = scene->createObject("Fade");
@@ -29,8 +25,7 @@ protected:
         img.color = eng::Vec4(0, 0, 0, 0);
         return o.addComponent<SceneFadeInOut>();
     }
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
 };
 
 TEST(TimerFormat, RoundsEachPartHalfAwayFromZero) {

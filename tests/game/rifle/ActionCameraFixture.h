@@ -11,22 +11,15 @@
 #include "engine/render/Light.h"
 #include "game/rifle/Ovik_ActionCamera.h"
 #include "game/rifle/Ovik_ActionPreset.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
-class ActionCameraFixture : public ::testing::Test {
+class ActionCameraFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 50.f;
 
-    ActionCameraFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Random::seed(7);
-    }
-    ~ActionCameraFixture() override { eng::Statics::resetAll(); }
-
-    void step(int n = 1) { engine.runFrames(n, kDt); }
+    ActionCameraFixture() : HeadlessFixture(kDt, StartScene::Engine) { eng::Random::seed(7); }
 
     /// The action camera with `presets` base presets (unless P is given), and the player's camera with its
     /// listener, both woken.
@@ -52,7 +45,6 @@ class ActionCameraFixture : public ::testing::Test {
         step();
     }
 
-    eng::Engine engine;
     Ovik_ActionCamera* cam = nullptr;
     eng::Camera* own = nullptr;
     eng::Camera* playerCam = nullptr;

@@ -23,6 +23,7 @@
 #include "game/rifle/SmoothFollow.h"
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,27 +49,18 @@ size_t lineIndex(const std::string& text) {
     return lines.size();
 }
 
-class BulletCameraSceneTest : public ::testing::Test {
+class BulletCameraSceneTest : public HeadlessFixture {
   protected:
-    BulletCameraSceneTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::open(":memory:");
-        eng::Screen::setSize(1280, 720);
+    BulletCameraSceneTest() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        usePhysicsDefaults();
+        useMemoryStore();
+        useScreen(1280, 720);
         eng::Random::seed(1);
         game::registerContent();
         HuntingBot::mode = HuntingBot::Mode::Hunt;
-        eng::InputSystem::install();
+        useInput();
     }
-    ~BulletCameraSceneTest() override {
-        HuntingBot::mode = HuntingBot::Mode::Off;
-        eng::ScriptedInput::clear();
-        eng::Statics::resetAll();
-        eng::PreferenceStore::close();
-    }
-    eng::Engine engine;
+    ~BulletCameraSceneTest() override { HuntingBot::mode = HuntingBot::Mode::Off; }
 };
 
 TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {

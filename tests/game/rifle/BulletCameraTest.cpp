@@ -24,6 +24,7 @@
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
 #include "game/wildlife/DamageManager.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,33 +71,22 @@ std::vector<float> notedScales() {
     return out;
 }
 
-class BulletCameraTest : public ::testing::Test {
+class BulletCameraTest : public HeadlessFixture {
   protected:
     static constexpr int kHead = 100, kBody = 10, kLeg = 1;
     static constexpr float kFrame = 1.f / 60.f;
 
-    BulletCameraTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::open(":memory:");
-        eng::Screen::setSize(1280, 720);
+    BulletCameraTest() : HeadlessFixture(kFrame) {
+        usePhysicsDefaults();
+        useMemoryStore();
+        useScreen(1280, 720);
         game::slowbullet::registerTemplates();
-        scene = &engine.resetScene();
         auto& pm = scene->createObject("Points").addComponent<PointsManager>();
         pm.HeadShootPoint = kHead;
         pm.BodyShootPoint = kBody;
         pm.LegShootPoint = kLeg;
         engine.runFrames(1, kFrame);
     }
-    ~BulletCameraTest() override {
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::close();
-    }
-
-    void step(int frames = 1) { engine.runFrames(frames, kFrame); }
     double now() { return engine.time().time; }
     int score() const { return eng::PreferenceStore::getInt(game::keys::TotalScore, 0); }
 
@@ -158,8 +148,7 @@ class BulletCameraTest : public ::testing::Test {
 
     static Object* cameraOf(bulletRotation& b) { return b.MycameraPos.get(); }
 
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
     Gun* gun = nullptr;
 };
 

@@ -34,6 +34,7 @@
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/MouseLock.h"
 #include "game/wildlife/DeerMovement.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,33 +79,23 @@ struct RigOptions {
     bool footsteps = false;
 };
 
-class RifleFixture : public ::testing::Test {
+class RifleFixture : public HeadlessFixture {
 protected:
     static constexpr float kDt = 1.f / 60.f;
     static constexpr float kBoltSeconds = 1.f;
     static constexpr float kReloadSeconds = 2.f;
 
-    RifleFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::InputBindings::restoreDefaults();
-        eng::InputSystem::install();
-        eng::Screen::setSize(1280, 720);
+    RifleFixture() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        useInput();
+        useScreen(1280, 720);
         eng::Random::seed(20240611);
         Spawned::clear();
         eng::Draw2D::clear(); // the 2D list is process-wide; earlier tests may have left quads
         registerTemplates();
     }
-    ~RifleFixture() override {
-        eng::ScriptedInput::clear();
-        eng::InputBindings::restoreDefaults();
-        eng::Statics::resetAll();
-        Spawned::clear();
-    }
+    ~RifleFixture() override { Spawned::clear(); }
 
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     /// Runs past the first FireRate of the scene (the last shot counts as fired at time 0).
     void settle() { step(int(0.3f / kDt)); }
     long frame() const { return const_cast<eng::Engine&>(engine).time().frameCount; }
@@ -233,6 +224,5 @@ protected:
         r.camera->transform().setLocalRotation(eng::math::euler(0, yawDegrees, 0));
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };

@@ -21,6 +21,7 @@
 #include "game/utilities/justthisbut.h"
 #include "game/utilities/offsetmove.h"
 #include "game/utilities/zzzTest.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +33,15 @@ namespace {
 using eng::Vec2;
 using eng::Vec3;
 
-class SceneUtilitiesTest : public ::testing::Test {
+class SceneUtilitiesTest : public HeadlessFixture {
   protected:
     static constexpr float kDt = 0.01f;
-    SceneUtilitiesTest() {
-        eng::Log::setEcho(false);
-        eng::Statics::resetAll();
-        eng::Random::seed(3);
-    }
-    void step(int n = 1) { engine.runFrames(n, kDt); }
+    SceneUtilitiesTest() : HeadlessFixture(kDt, StartScene::Engine) { eng::Random::seed(3); }
     eng::Object& make(const char* name) { return engine.scene().createObject(name); }
     eng::MeshRenderer& renderer(eng::Object& o) {
         return o.addComponent<eng::MeshRenderer>(eng::Mesh::share(eng::Mesh::box()),
                                                  eng::Material::create(eng::ShaderKind::Unlit));
     }
-    eng::Engine engine;
 };
 
 TEST_F(SceneUtilitiesTest, BloodScrollerTakesFourSpacedStepsAndGoesOnTheFourth) {

@@ -17,6 +17,7 @@
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/Ovik_Bullet.h"
 #include "game/wildlife/Ovik_BulletHiter.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,28 +91,20 @@ public:
 // A headless engine with one physics step per frame, a scoring component on an in-memory store, and builders for
 // bullets and animals laid out like the scene's: zone colliders under a root with a controller on layer 11, a hit
 // handler, and a startle zone on layer 26.
-class BulletTest : public ::testing::Test {
+class BulletTest : public HeadlessFixture {
 protected:
     static constexpr int kHeadPoints = 100, kBodyPoints = 10, kLegPoints = 1;
+    static constexpr float kDt = 0.02f;
 
-    BulletTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::open(":memory:");
+    BulletTest() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        useMemoryStore();
         registerTemplates();
-        scene = &engine.resetScene();
         eng::Object& pm = scene->createObject("Points");
         points = &pm.addComponent<PointsManager>();
         points->HeadShootPoint = kHeadPoints;
         points->BodyShootPoint = kBodyPoints;
         points->LegShootPoint = kLegPoints;
-    }
-    ~BulletTest() override {
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::close();
     }
 
     static void registerTemplates() {
@@ -128,9 +121,6 @@ protected:
         }();
         (void)once;
     }
-
-    static constexpr float kDt = 0.02f;
-    void step(int frames = 1) { engine.runFrames(frames, kDt); }
 
     int score() const { return eng::PreferenceStore::getInt(game::keys::TotalScore, 0); }
 
@@ -186,7 +176,6 @@ protected:
         return {&root, &handler, &receiver, &dm};
     }
 
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
     PointsManager* points = nullptr;
 };

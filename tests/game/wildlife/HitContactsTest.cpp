@@ -21,6 +21,7 @@
 #include "game/wildlife/Ovik_Bullet.h"
 #include "game/wildlife/RagdollForce.h"
 #include "game/wildlife/onhit.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -28,16 +29,13 @@
 
 namespace {
 
-class HitContactsTest : public ::testing::Test {
+class HitContactsTest : public HeadlessFixture {
   protected:
     static constexpr float kDt = 0.02f;
 
-    HitContactsTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::open(":memory:");
+    HitContactsTest() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        useMemoryStore();
         eng::Templates::add("ContactsTestCarcass", [](eng::Object& o) {
             o.setTag("DeerRagdoll");
             bodies.emplace_back(&o);
@@ -51,14 +49,10 @@ class HitContactsTest : public ::testing::Test {
         labels.clear();
     }
     ~HitContactsTest() override {
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::close();
         bodies.clear();
         labels.clear();
     }
 
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     void seconds(float t) { step(int(t / kDt + 0.5f)); }
 
     eng::Object& box(const std::string& name, const eng::Vec3& centre, const eng::Vec3& size,
@@ -81,8 +75,7 @@ class HitContactsTest : public ::testing::Test {
     }
 
     static inline std::vector<eng::Ref<eng::Object>> bodies, labels;
-    eng::Engine engine;
-    eng::Scene* s = &engine.resetScene();
+    eng::Scene* s = &engine.scene();
 };
 
 TEST_F(HitContactsTest, ProjectileKillsWhatIsNamedEnemy) {

@@ -18,6 +18,7 @@
 #include "game/wildlife/Hit_Normal.h"
 #include "game/wildlife/Hit_Wound.h"
 #include "game/wildlife/Ovik_Bullet.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -48,17 +49,14 @@ struct TestAnimal {
     }
 };
 
-class HitFixture : public ::testing::Test {
+class HitFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
     static inline const std::vector<std::string> kBodies = {"TestCarcass0", "TestCarcass1", "TestCarcass2"};
 
-    HitFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::PreferenceStore::open(":memory:");
+    HitFixture() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        useMemoryStore();
         eng::Random::seed(7);
         HitSpawns::clear();
         for (const auto& name : kBodies)
@@ -71,13 +69,10 @@ class HitFixture : public ::testing::Test {
         eng::Templates::add("TestDecay", [](eng::Object& o) { HitSpawns::decays.emplace_back(&o); });
     }
     ~HitFixture() override {
-        eng::Statics::resetAll();
         eng::Time::setTimeScale(1.f);
         HitSpawns::clear();
-        eng::PreferenceStore::close();
     }
 
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     void seconds(float s) { step(int(s / kDt + 0.5f)); }
 
     /// A level manager that exists in the scene but never runs (its object is inactive).
@@ -147,8 +142,7 @@ class HitFixture : public ::testing::Test {
     /// A new empty scene; statics and the store stay as they are.
     void fresh() { s = &engine.resetScene(); }
 
-    eng::Engine engine;
-    eng::Scene* s = &engine.resetScene();
+    eng::Scene* s = &engine.scene();
 };
 
 // --- Damage and death ---

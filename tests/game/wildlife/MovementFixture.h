@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/wildlife/DeerMovement.h"
 #include "game/wildlife/WaypointGroup.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,14 @@
 
 // A headless engine with a flat ground, one physics step per frame, and helpers that build animals the way the
 // gameplay scene does: a controller on the root (layer 11), the locomotion, and a clip player.
-class MovementTest : public ::testing::Test {
+class MovementTest : public HeadlessFixture {
 protected:
-    MovementTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::Random::seed(7);
-        scene = &engine.resetScene();
-    }
-    ~MovementTest() override {
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-    }
-
     static constexpr float kDt = 0.02f;
-    void step(int frames = 1) { engine.runFrames(frames, kDt); }
+
+    MovementTest() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        eng::Random::seed(7);
+    }
 
     eng::Object& box(const std::string& name, const eng::Vec3& centre, const eng::Vec3& size) {
         eng::Object& o = scene->createObject(name);
@@ -105,6 +97,5 @@ protected:
         return st && st->enabled() ? st->weight() : 0.f;
     }
 
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
 };

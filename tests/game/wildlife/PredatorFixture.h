@@ -19,6 +19,7 @@
 #include "game/wildlife/Enemy.h"
 #include "game/wildlife/EnemyOrg.h"
 #include "game/wildlife/SelfDamage.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +29,14 @@
 // A headless engine with flat ground, one physics step per frame, a player built like the rifle rig (root
 // tagged "Player" with a capsule, first child to face, the aiming controller, a sound source and SelfDamage
 // on a health bar), and predators built like the templates.
-class PredatorTest : public ::testing::Test {
+class PredatorTest : public HeadlessFixture {
   protected:
-    PredatorTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::Random::seed(11);
-        scene = &engine.resetScene();
-    }
-    ~PredatorTest() override {
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-    }
-
     static constexpr float kDt = 0.02f;
-    void step(int frames = 1) { engine.runFrames(frames, kDt); }
+
+    PredatorTest() : HeadlessFixture(kDt) {
+        usePhysicsDefaults();
+        eng::Random::seed(11);
+    }
 
     eng::Object& box(const std::string& name, const eng::Vec3& centre, const eng::Vec3& size) {
         eng::Object& o = scene->createObject(name);
@@ -182,6 +174,5 @@ class PredatorTest : public ::testing::Test {
         return anim && anim->isPlaying(clip);
     }
 
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
 };
