@@ -26,6 +26,7 @@
 #include "game/content/RangeScene.h"
 #include "game/content/RangeTemplates.h"
 #include "game/wildlife/BloodScreen.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -35,23 +36,15 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class RangeRun : public ::testing::Test {
+class RangeRun : public HeadlessFixture {
   protected:
+    RangeRun() : HeadlessFixture(kFrame, StartScene::Engine) {}
     void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::open(":memory:");
+        useMemoryStore();
         game::registerContent();
-        eng::InputSystem::install();
+        useInput();
         eng::Random::seed(1);
-    }
-    void TearDown() override {
-        RangeBot::enabled = false;
-        eng::InputBindings::restoreDefaults();
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::close();
+        atEnd([] { RangeBot::enabled = false; });
     }
     int play(int maxFrames) {
         int n = 0;
@@ -70,7 +63,6 @@ class RangeRun : public ::testing::Test {
         eng::ScriptedInput::touchLift(3);
         engine.frame(kFrame);
     }
-    eng::Engine engine;
 };
 
 TEST_F(RangeRun, TheSceneIsRegisteredByNameWithEverythingTheRangeNeeds) {

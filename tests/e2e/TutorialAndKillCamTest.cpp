@@ -18,6 +18,7 @@
 #include "game/rifle/CinematicSkip.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/camerSlowMo.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,16 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kBudget = 60 * 60 * 4;
 
-class TutorialAndKillCam : public ::testing::Test {
+class TutorialAndKillCam : public HeadlessFixture {
   protected:
+    TutorialAndKillCam() : HeadlessFixture(kFrame, StartScene::Engine) {}
     void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::open(":memory:");
+        useMemoryStore();
         game::registerContent();
-        eng::InputSystem::install();
+        useInput();
         eng::Random::seed(1);
         eng::PreferenceStore::setInt("Sniper", 1);
-    }
-    void TearDown() override {
-        HuntingBot::mode = HuntingBot::Mode::Off;
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::close();
+        atEnd([] { HuntingBot::mode = HuntingBot::Mode::Off; });
     }
     void start(int level) {
         eng::PreferenceStore::setInt("StartDeerlevel", level);
@@ -73,7 +67,6 @@ class TutorialAndKillCam : public ::testing::Test {
             if (lines[i].text.find(text) != std::string::npos) return i;
         return std::string::npos;
     }
-    eng::Engine engine;
 };
 
 TEST_F(TutorialAndKillCam, AFreshStoresFirstHuntWalksTheHintsThenLaterHuntsShowEveryControl) {

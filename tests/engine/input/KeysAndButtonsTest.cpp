@@ -172,11 +172,10 @@ TEST_F(KeysTest, CursorFlagsHoldWithoutAWindow) {
 
 // An input system added to an engine that has already run frames takes up its frame count: a scripted
 // press lands on the next frame and its release on the one after, never both in one frame.
-TEST(InputJoiningAnEngine, AScriptedPressLandsOnTheNextFrame) {
-    eng::Log::setEcho(false);
-    eng::Engine engine;
-    engine.resetScene();
-    engine.runFrames(5, 1.f / 60.f);
+class InputJoiningAnEngine : public HeadlessFixture {};
+
+TEST_F(InputJoiningAnEngine, AScriptedPressLandsOnTheNextFrame) {
+    step(5);
     eng::InputBindings::restoreDefaults();
     eng::InputSystem::install(engine);
     ScriptedInput::pressKey(Key::Space);

@@ -27,6 +27,7 @@
 #include "game/arsenal/playerrotate.h"
 #include "game/arsenal/raycastfire.h"
 #include "game/arsenal/weaponselector.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -66,19 +67,16 @@ struct Spawned {
     }
 };
 
-class ArsenalFixture : public ::testing::Test {
+class ArsenalFixture : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 50.f; // one physics step per frame
     static constexpr float kLayerPlayer = 29;
 
-    ArsenalFixture() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Physics::resetSettings();
-        eng::InputBindings::restoreDefaults();
-        eng::InputSystem::install();
-        eng::Screen::setSize(1280, 720);
+    ArsenalFixture() : HeadlessFixture(kDt) {
+        atEnd([] { Spawned::all.clear(); });
+        usePhysicsDefaults();
+        useInput();
+        useScreen(1280, 720);
         eng::Random::seed(18);
         Spawned::all.clear();
         for (const char* n : {"Impact", "Melee", "Blood", "Case", "Grenade", "Broken", "Explosion", "Corpse"})
@@ -86,14 +84,6 @@ class ArsenalFixture : public ::testing::Test {
                 Spawned::all.push_back({std::string("Test") + n, &o});
             });
     }
-    ~ArsenalFixture() override {
-        eng::ScriptedInput::clear();
-        eng::InputBindings::restoreDefaults();
-        eng::Statics::resetAll();
-        Spawned::all.clear();
-    }
-
-    void step(int n = 1) { engine.runFrames(n, kDt); }
     void seconds(float s) { step(int(s / kDt + 0.5f)); }
     float now() const { return float(const_cast<eng::Engine&>(engine).time().time); }
 
@@ -196,6 +186,5 @@ class ArsenalFixture : public ::testing::Test {
         return p;
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
 };

@@ -8,6 +8,7 @@
 #include "game/content/GalleryScene.h"
 #include "game/content/PredatorKinds.h"
 #include "game/content/WorldLabel.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,11 +16,15 @@
 
 namespace {
 
-TEST(GalleryTest, EverySpeciesAndPredatorStandsThereWithItsName) {
-    eng::Log::setEcho(false);
-    eng::PreferenceStore::open(":memory:");
-    game::registerContent();
-    eng::Engine engine;
+class GalleryTest : public HeadlessFixture {
+  protected:
+    GalleryTest() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        useMemoryStore();
+        game::registerContent();
+    }
+};
+
+TEST_F(GalleryTest, EverySpeciesAndPredatorStandsThereWithItsName) {
     ASSERT_TRUE(engine.loadSceneNow(game::kGallerySceneIndex));
     std::set<std::string> names;
     for (WorldLabel* l : engine.scene().findObjectsOfType<WorldLabel>())
@@ -29,7 +34,6 @@ TEST(GalleryTest, EverySpeciesAndPredatorStandsThereWithItsName) {
     for (const auto& sp : game::predators::kAll)
         EXPECT_TRUE(names.count(std::string(sp.label))) << sp.label;
     EXPECT_EQ(names.size(), game::species::kAll.size() + game::predators::kAll.size());
-    eng::PreferenceStore::close();
 }
 
 } // namespace

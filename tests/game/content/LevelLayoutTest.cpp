@@ -11,6 +11,7 @@
 #include "game/content/World.h"
 #include "game/level/GUIManager.h"
 #include "game/rifle/Gun.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,12 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr float kTargetHeight = 0.5f; // low enough for the smallest species' chest
 constexpr float kNearest = 40.f, kFarthest = 95.f;
 
-class LevelLayout : public ::testing::Test {
+class LevelLayout : public HeadlessFixture {
   protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Statics::resetAll();
-        eng::PreferenceStore::open(":memory:");
+    LevelLayout() : HeadlessFixture(kFrame, StartScene::Engine) {
+        useMemoryStore();
         game::registerContent();
     }
-    void TearDown() override { eng::PreferenceStore::close(); }
-
-    eng::Engine engine;
 };
 
 // Points over a level's herd area, a grid 4 m apart clipped to the area's circle, each at chest height.

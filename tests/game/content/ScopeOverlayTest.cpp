@@ -11,18 +11,20 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/Hud.h"
 #include "game/content/HudKit.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ScopeOverlayTest : public ::testing::Test {
+class ScopeOverlayTest : public HeadlessFixture {
   protected:
-    ScopeOverlayTest() { eng::Log::setEcho(false); }
-    ~ScopeOverlayTest() override {
-        eng::Screen::setSize(1280, 720);
-        eng::Draw2D::clear();
+    ScopeOverlayTest() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
+        atEnd([] {
+            eng::Screen::setSize(1280, 720);
+            eng::Draw2D::clear();
+        });
     }
 
     /// Opacity of the frame's quads at a pixel, composed in draw order.
@@ -43,8 +45,6 @@ class ScopeOverlayTest : public ::testing::Test {
         }
         return 1.f - clear;
     }
-
-    eng::Engine engine;
 };
 
 TEST_F(ScopeOverlayTest, DarkEverywhereOutsideARoundLensAtEveryShape) {

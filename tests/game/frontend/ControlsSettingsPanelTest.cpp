@@ -16,6 +16,7 @@
 #include "game/content/HudKit.h"
 #include "game/level/StoreKeys.h"
 #include "game/rifle/FPSController.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,14 @@ namespace keys = game::keys;
 
 namespace {
 
-class ControlsSettingsPanelTest : public ::testing::Test {
+class ControlsSettingsPanelTest : public HeadlessFixture {
   protected:
     ControlsSettingsPanelTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::Screen::setSize(1280, 720);
-        eng::InputBindings::restoreDefaults();
-        eng::InputSystem::install();
+        useScreen(1280, 720);
+        useInput();
         keys::declareKeys();
-        PreferenceStore::open(":memory:");
+        useMemoryStore();
+        atEnd([] { eng::Input::setInvertY(false); });
         scene.beginBuild();
         eng::Object& canvas = game::hud::kit::canvas(scene, "Panels", 250);
         panel = &ControlsSettingsPanel::build(scene, canvas);
@@ -44,14 +42,6 @@ class ControlsSettingsPanelTest : public ::testing::Test {
         panel->Open();
         step();
     }
-    ~ControlsSettingsPanelTest() override {
-        ScriptedInput::clear();
-        PreferenceStore::close();
-        eng::InputBindings::restoreDefaults();
-        eng::Input::setInvertY(false);
-        eng::Statics::resetAll();
-    }
-    void step(int n = 1) { engine.runFrames(n, 1.f / 60.f); }
     /// A tap on the named button of the panel.
     void press(const std::string& name) {
         eng::Transform* t = panel->object().transform().find(name);
@@ -67,8 +57,7 @@ class ControlsSettingsPanelTest : public ::testing::Test {
         return t ? t->object().getComponent<eng::Text>()->text : "?";
     }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
     ControlsSettingsPanel* panel = nullptr;
     FPSController* look = nullptr;
 };

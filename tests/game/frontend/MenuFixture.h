@@ -12,27 +12,21 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/Content.h"
 #include "game/frontend/MenuManager.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public HeadlessFixture {
   protected:
     static constexpr float kFrame = 1.f / 60.f;
 
+    MenuFixture() : HeadlessFixture(kFrame, StartScene::Engine) {}
     void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::open(":memory:");
+        useMemoryStore();
         game::registerContent();
-        eng::InputSystem::install();
-    }
-    void TearDown() override {
-        eng::AdService::install(nullptr);
-        eng::ScriptedInput::clear();
-        eng::PreferenceStore::close();
+        useInput();
+        atEnd([] { eng::AdService::install(nullptr); });
     }
     MenuManager& openMenu() {
         EXPECT_TRUE(engine.loadSceneNow(game::kMenuSceneIndex));
@@ -63,6 +57,4 @@ class MenuFixture : public ::testing::Test {
             n += b && b->interactable ? 1 : 0;
         return n;
     }
-
-    eng::Engine engine;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIFactory.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,12 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class Carousel : public ::testing::Test {
+class Carousel : public HeadlessFixture {
   protected:
+    Carousel() : HeadlessFixture(kFrame) {}
     void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::InputSystem::install();
-        eng::Scene& s = engine.resetScene();
+        useInput();
+        eng::Scene& s = engine.scene();
         eng::Object& canvas = eng::UIFactory::canvas(s, "Canvas");
         view = &eng::UIFactory::scrollView(canvas, "Strip", eng::Vec2(0.5f), eng::Vec2(0),
                                            eng::Vec2(660, 200), 100);
@@ -47,7 +46,6 @@ class Carousel : public ::testing::Test {
         engine.frame(kFrame);
     }
     float scaleOf(int i) const { return slider->LevelThumbnails[size_t(i)]->transform().localScale().x; }
-    eng::Engine engine;
     eng::ScrollRect* view = nullptr;
     eng::Scrollbar* bar = nullptr;
     SliderMenu* slider = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Text.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,12 +22,10 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 const std::string kObjective = "Hunt Down Deer within Time to Complete The Level.";
 
-class BriefingSkipTest : public ::testing::Test {
+class BriefingSkipTest : public HeadlessFixture {
   protected:
-    BriefingSkipTest() {
-        eng::Log::setEcho(false);
-        eng::Statics::resetAll();
-        eng::InputSystem::install();
+    BriefingSkipTest() : HeadlessFixture(kFrame) {
+        useInput();
         scene.beginBuild();
         eng::Object& o = scene.createObject("GameManager");
         typer = &o.addComponent<TextTyper>();
@@ -40,12 +39,9 @@ class BriefingSkipTest : public ::testing::Test {
         typer->Messenger(kObjective);
         step(int(1.2f / kFrame)); // the panel is down and a few letters are out
     }
-    ~BriefingSkipTest() override { ScriptedInput::clear(); }
-    void step(int n = 1) { engine.runFrames(n, kFrame); }
     const std::string& shown() const { return typer->textComp->text; }
 
-    eng::Engine engine;
-    eng::Scene& scene = engine.resetScene();
+    eng::Scene& scene = engine.scene();
     TextTyper* typer = nullptr;
     eng::Object* start = nullptr;
 };

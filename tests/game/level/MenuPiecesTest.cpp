@@ -12,6 +12,7 @@
 #include "game/content/Content.h"
 #include "game/level/LevelIconController.h"
 #include "game/level/UnlockWeapons.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,13 @@ namespace {
 using eng::PreferenceStore;
 constexpr float kFrame = 1.f / 60.f;
 
-class MenuPieces : public ::testing::Test {
+class MenuPieces : public HeadlessFixture {
   protected:
-    void SetUp() override {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        eng::ScriptedInput::clear();
-        eng::InputSystem::install();
-        PreferenceStore::open(":memory:");
-        scene = &engine.resetScene();
+    MenuPieces() : HeadlessFixture(kFrame) {
+        useMemoryStore();
+        useInput();
     }
-    void TearDown() override {
-        eng::ScriptedInput::clear();
-        PreferenceStore::close();
-    }
-    eng::Engine engine;
-    eng::Scene* scene = nullptr;
+    eng::Scene* scene = &engine.scene();
 };
 
 TEST_F(MenuPieces, LevelOneIsUnlockedOnTheFirstRunOnly) {

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/level/StoreKeys.h"
+#include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,10 @@ namespace {
 using eng::PreferenceStore;
 namespace keys = game::keys;
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public HeadlessFixture {
   protected:
     static constexpr float kDt = 1.f / 60.f;
-    TutorialTest() {
-        eng::Log::setEcho(false);
-        eng::Log::clear();
-        eng::Statics::resetAll();
-        PreferenceStore::open(":memory:");
-    }
-    ~TutorialTest() override {
-        eng::Statics::resetAll();
-        PreferenceStore::close();
-    }
-    void step(int n = 1) { engine.runFrames(n, kDt); }
+    TutorialTest() : HeadlessFixture(kDt, StartScene::Engine) { useMemoryStore(); }
 
     eng::Object& obj(const char* name, bool active) {
         eng::Object& o = engine.scene().createObject(name);
@@ -61,8 +52,6 @@ class TutorialTest : public ::testing::Test {
         return t;
     }
     static bool on(const eng::Ref<eng::Object>& o) { return o->activeSelf(); }
-
-    eng::Engine engine;
 };
 
 TEST_F(TutorialTest, LevelOneWithAnEmptyStoreShowsHintOneAndKeepsFireAndAimHidden) {
