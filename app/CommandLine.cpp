@@ -22,7 +22,8 @@ bool valuesPresent(const CLI::App& cli, int argc, char** argv) {
                                  ? eq + 1 == arg.size()
                                  : i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--";
         if (missing) {
-            std::fprintf(stderr, "longshot: %s needs a value\nRun 'longshot --help' for the flags.\n", name.c_str());
+            std::fprintf(stderr, "longshot: %s needs a value\nRun 'longshot --help' for the flags.\n",
+                         name.c_str());
             return false;
         }
         if (eq == std::string_view::npos) ++i;
@@ -51,7 +52,8 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_flag("--headless", opt.headless, "Run the game loop with no window, GPU or sound device");
     cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::Range(0, 100000000));
     std::string seedText;
-    auto* seedOpt = cli.add_option("--seed", seedText, "Seed the random source (0 to 2^64-1) so a run repeats exactly");
+    auto* seedOpt =
+        cli.add_option("--seed", seedText, "Seed the random source (0 to 2^64-1) so a run repeats exactly");
     cli.add_option("--store", opt.storePath, "Progress store file, or :memory: to keep nothing");
     cli.add_option("--screenshot", opt.screenshotPath, "Write a PNG of the last frame (with --frames)");
     cli.add_option("--width", opt.width, "Window width in pixels")->check(CLI::Range(320, 7680));
@@ -60,12 +62,14 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         ->check(CLI::Range(1, 12));
     cli.add_option("--rifle", out.rifle, "Use this rifle (1-4); with --level")->check(CLI::Range(1, 4));
     auto* autoplayOpt = cli.add_option("--autoplay", out.autoplayMode,
-                                       "Let the hunting bot play (without --level it goes through the menu; \"idle\": it only closes the briefing)")
+                                       "Let the hunting bot play (without --level it goes through the menu; "
+                                       "\"idle\": it only closes the briefing)")
                             ->expected(0, 1)
                             ->check(CLI::IsMember({"", "hunt", "idle"}));
     auto* sceneOpt =
         cli.add_option("--scene", out.sceneName, "Start in the scene of this name (for looking at content)");
-    cli.add_option("--record", out.recordPath, "Write the run's seed, settings and every input event to this file");
+    cli.add_option("--record", out.recordPath,
+                   "Write the run's seed, settings and every input event to this file");
     auto* replayOpt = cli.add_option("--replay", out.replayPath,
                                      "Play a recorded run again, headless or windowed, to the same outcome");
     cli.add_flag("--demo", out.demo, "A short headless demo run that prints what happened");
@@ -77,8 +81,9 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     // Frame figures: the statistics line at exit, a fixed headless frame length, the graphics setting.
     cli.add_flag("--stats", opt.stats, "Print frame times, draw counts and peak memory in one line at exit");
     double frameMs = 0;
-    auto* frameMsOpt = cli.add_option("--frame-ms", frameMs, "Headless: advance this many milliseconds a frame")
-                           ->check(CLI::Range(1.0, 1000.0));
+    auto* frameMsOpt =
+        cli.add_option("--frame-ms", frameMs, "Headless: advance this many milliseconds a frame")
+            ->check(CLI::Range(1.0, 1000.0));
     cli.add_option("--graphics", out.graphics, "Graphics setting for this run (kept, like the menu's choice)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
 
@@ -96,19 +101,21 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (frameMsOpt->count() > 0) opt.headlessFrameSeconds = float(frameMs / 1000.0);
     if (seedOpt->count() > 0) {
         if (!parseSeed(seedText, opt.seed))
-            return {false, refuse(("--seed must be a whole number from 0 to 18446744073709551615, not '" + seedText +
-                                   "'").c_str())};
+            return {false, refuse(("--seed must be a whole number from 0 to 18446744073709551615, not '" +
+                                   seedText + "'")
+                                      .c_str())};
         opt.seedGiven = true;
     }
     if (sceneOpt->count() > 0 && out.sceneName.empty()) return {false, refuse("--scene needs a scene name")};
     if (replayOpt->count() > 0) {
         if (out.replayPath.empty()) return {false, refuse("--replay needs a file")};
         // The replay brings its own seed, level, rifle, bot, scene and store values.
-        for (const char* f :
-             {"--seed", "--level", "--rifle", "--autoplay", "--scene", "--store", "--demo", "--ads", "--until"})
+        for (const char* f : {"--seed", "--level", "--rifle", "--autoplay", "--scene", "--store", "--demo",
+                              "--ads", "--until"})
             if (cli.get_option(f)->count() > 0)
                 return {false, refuse(("--replay plays the recorded run as it was; " + std::string(f) +
-                                       " can't be used with it").c_str())};
+                                       " can't be used with it")
+                                          .c_str())};
     }
     if (cli.get_option("--record")->count() > 0 && out.recordPath.empty())
         return {false, refuse("--record needs a file")};

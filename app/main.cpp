@@ -10,18 +10,18 @@
 #include "engine/input/ReplayReader.h"
 #include "engine/input/ReplayWriter.h"
 #include "engine/render/Screen.h"
-#include "engine/store/PreferenceStore.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DemoAdService.h"
 #include "engine/services/LinkOpener.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/bot/HuntingBot.h"
 #include "game/bot/MenuBot.h"
 #include "game/bot/RangeBot.h"
 #include "game/bot/RangeReport.h"
 #include "game/content/Content.h"
-#include "game/frontend/StoredSettings.h"
 #include "game/content/RangeScene.h"
+#include "game/frontend/StoredSettings.h"
 #include "game/level/RunReport.h"
 #include "game/level/StateHash.h"
 #include "game/level/StoreKeys.h"
@@ -35,8 +35,12 @@
 namespace {
 
 // How the bot is named in a replay's settings.
-int64_t botSetting(HuntingBot::Mode m) { return m == HuntingBot::Mode::Hunt ? 1 : m == HuntingBot::Mode::Idle ? 2 : 0; }
-HuntingBot::Mode botMode(int64_t v) { return v == 1 ? HuntingBot::Mode::Hunt : v == 2 ? HuntingBot::Mode::Idle : HuntingBot::Mode::Off; }
+int64_t botSetting(HuntingBot::Mode m) {
+    return m == HuntingBot::Mode::Hunt ? 1 : m == HuntingBot::Mode::Idle ? 2 : 0;
+}
+HuntingBot::Mode botMode(int64_t v) {
+    return v == 1 ? HuntingBot::Mode::Hunt : v == 2 ? HuntingBot::Mode::Idle : HuntingBot::Mode::Off;
+}
 
 } // namespace
 
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
         // Say so now, not after a long session whose recording would then be lost.
         std::string why;
         if (!eng::ReplayWriter::canWrite(run.recordPath, why)) {
-            std::fprintf(stderr, "longshot: --record can't write '%s': %s\n", run.recordPath.c_str(), why.c_str());
+            std::fprintf(stderr, "longshot: --record can't write '%s': %s\n", run.recordPath.c_str(),
+                         why.c_str());
             return 2;
         }
     }
@@ -61,7 +66,8 @@ int main(int argc, char** argv) {
         std::string why;
         recorded = eng::ReplayReader::readFile(run.replayPath, LONGSHOT_VERSION, why);
         if (!recorded) {
-            std::fprintf(stderr, "longshot: the replay '%s' is refused: %s\n", run.replayPath.c_str(), why.c_str());
+            std::fprintf(stderr, "longshot: the replay '%s' is refused: %s\n", run.replayPath.c_str(),
+                         why.c_str());
             return 2;
         }
         // The recorded run as it started: its seed, scene, screen and bot; its store values are played in
@@ -117,8 +123,10 @@ int main(int argc, char** argv) {
         firstScene = eng::SceneRegistry::indexOf(sceneName);
         if (firstScene < 0) {
             if (recorded)
-                std::fprintf(stderr, "longshot: the replay '%s' is refused: it starts in scene '%s', which this build lacks\n",
-                             run.replayPath.c_str(), sceneName.c_str());
+                std::fprintf(
+                    stderr,
+                    "longshot: the replay '%s' is refused: it starts in scene '%s', which this build lacks\n",
+                    run.replayPath.c_str(), sceneName.c_str());
             else
                 std::fprintf(stderr, "longshot: no scene named '%s'\n", sceneName.c_str());
             return 2;
@@ -132,7 +140,8 @@ int main(int argc, char** argv) {
         player->attach();
         app.replay(&*player);
         const eng::Replay& r = player->replay();
-        std::printf("replay: level %" PRId64 ", rifle %" PRId64 ", seed %" PRIu64 ", %ld frames, %zu input events\n",
+        std::printf("replay: level %" PRId64 ", rifle %" PRId64 ", seed %" PRIu64
+                    ", %ld frames, %zu input events\n",
                     r.setting("level"), r.setting("rifle"), r.seed, r.frames, r.events.size());
     }
     eng::InputRecorder recorder;
@@ -154,7 +163,8 @@ int main(int argc, char** argv) {
                       {"ads", run.ads == "demo" ? 1 : 0}};
     }
 
-    // The menu applies the stored sound and graphics choices itself; a run straight into a level needs them too.
+    // The menu applies the stored sound and graphics choices itself; a run straight into a level needs them
+    // too.
     game::applyStoredSettings();
     if (!app.engine().loadSceneNow(firstScene)) return 1;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -164,8 +174,9 @@ int main(int argc, char** argv) {
     if (RunReport::started) std::printf("%s\n", RunReport::summary(wall).c_str());
     if (rangeBot) std::printf("%s\n", RangeReport::summary().c_str());
     if (demo)
-        std::printf("demo: the hunting bot played %ld frames (%.1f s of game time) and finished in scene '%s'\n",
-                    app.framesRun(), eng::Time::time(), app.engine().scene().name().c_str());
+        std::printf(
+            "demo: the hunting bot played %ld frames (%.1f s of game time) and finished in scene '%s'\n",
+            app.framesRun(), eng::Time::time(), app.engine().scene().name().c_str());
 
     const uint64_t endHash = StateHash::compute();
     if (!run.recordPath.empty()) {
@@ -178,8 +189,8 @@ int main(int argc, char** argv) {
             std::printf("record: %ld frames and %zu input events written to %s\n", r.frames, r.events.size(),
                         run.recordPath.c_str());
         } else {
-            std::fprintf(stderr, "longshot: the replay couldn't be written to '%s': %s\n", run.recordPath.c_str(),
-                         why.c_str());
+            std::fprintf(stderr, "longshot: the replay couldn't be written to '%s': %s\n",
+                         run.recordPath.c_str(), why.c_str());
             if (code == 0) code = 1;
         }
     }
@@ -191,7 +202,9 @@ int main(int argc, char** argv) {
         } else if (want == endHash) {
             std::printf("replay: the run ended where the recording did (state %016" PRIx64 ")\n", endHash);
         } else {
-            std::fprintf(stderr, "longshot: the replay ended in state %016" PRIx64 ", the recording in %016" PRIx64 "\n",
+            std::fprintf(stderr,
+                         "longshot: the replay ended in state %016" PRIx64 ", the recording in %016" PRIx64
+                         "\n",
                          endHash, want);
             if (code == 0) code = 1;
         }

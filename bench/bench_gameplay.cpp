@@ -65,9 +65,11 @@ void keepBulletsFlying(eng::Engine& engine, int count) {
 static void BM_LevelFrameNoAnimals(benchmark::State& state) {
     eng::Engine engine;
     startLevel(engine, 1);
-    for (DeerMovement* m : engine.scene().findObjectsOfType<DeerMovement>()) engine.scene().destroy(m->object());
+    for (DeerMovement* m : engine.scene().findObjectsOfType<DeerMovement>())
+        engine.scene().destroy(m->object());
     engine.runFrames(2, kFrame);
-    for (auto _ : state) engine.frame(kFrame);
+    for (auto _ : state)
+        engine.frame(kFrame);
 }
 BENCHMARK(BM_LevelFrameNoAnimals)->Unit(benchmark::kMicrosecond);
 
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
     {
         eng::Engine engine;
         startLevel(engine, 1);
-        for (DeerMovement* m : engine.scene().findObjectsOfType<DeerMovement>()) engine.scene().destroy(m->object());
+        for (DeerMovement* m : engine.scene().findObjectsOfType<DeerMovement>())
+            engine.scene().destroy(m->object());
         engine.runFrames(2, kFrame);
         noAnimals = medianFrameMs(engine, 600, [] {});
     }

@@ -30,13 +30,13 @@ using namespace eng;
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kSize = 512.f;  // metres a side
-constexpr int kSamples = 257;   // 2 m cells
+constexpr float kSize = 512.f; // metres a side
+constexpr int kSamples = 257;  // 2 m cells
 constexpr int kRays = 10000;
 
 // Walks a circle at walking pace, falling when off the ground.
 class CircleWalker : public Behaviour {
-public:
+  public:
     float heading = 0, turnRate = 0.5f, fall = 0;
     void onPhysicsStep() override {
         auto* cc = getComponent<CharacterController>();
@@ -49,7 +49,7 @@ public:
 
 // Keeps the bodies awake so the step is measured busy, not asleep.
 class Jostler : public Behaviour {
-public:
+  public:
     void onPhysicsStep() override { getComponent<Rigidbody>()->wakeUp(); }
 };
 
@@ -69,7 +69,8 @@ void buildLevel(Scene& s) {
     h.reserve(size_t(kSamples) * kSamples);
     const float cell = kSize / float(kSamples - 1);
     for (int z = 0; z < kSamples; ++z)
-        for (int x = 0; x < kSamples; ++x) h.push_back(terrainHeight(x * cell - kSize / 2, z * cell - kSize / 2));
+        for (int x = 0; x < kSamples; ++x)
+            h.push_back(terrainHeight(x * cell - kSize / 2, z * cell - kSize / 2));
     t.addComponent<TerrainCollider>().setHeights(kSamples, kSamples, std::move(h), kSize, kSize);
 
     // Props are scattered over the middle of the map, where the walkers and bodies are.
@@ -81,7 +82,8 @@ void buildLevel(Scene& s) {
         case 0: {
             p.transform().setPosition(Vec3(x, y + 0.5f, z));
             p.transform().setEulerAngles(Vec3(0, Random::range(0.f, 360.f), 0));
-            p.addComponent<BoxCollider>().setSize(Vec3(Random::range(0.5f, 2.f), 1.f, Random::range(0.5f, 2.f)));
+            p.addComponent<BoxCollider>().setSize(
+                Vec3(Random::range(0.5f, 2.f), 1.f, Random::range(0.5f, 2.f)));
             break;
         }
         case 1: {
@@ -143,7 +145,8 @@ int g_sink = 0;
 int oursOnce() {
     int hits = 0;
     RaycastHit hit;
-    for (const Ray& r : g_rays) hits += Physics::raycast(r.from, r.to - r.from, hit, 300.f);
+    for (const Ray& r : g_rays)
+        hits += Physics::raycast(r.from, r.to - r.from, hit, 300.f);
     return hits;
 }
 
@@ -166,20 +169,24 @@ double seconds(auto&& fn) {
 }
 
 void BM_RaysOurs(benchmark::State& st) {
-    for (auto _ : st) benchmark::DoNotOptimize(oursOnce());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(oursOnce());
     st.SetItemsProcessed(st.iterations() * kRays);
 }
 void BM_RaysRawBullet(benchmark::State& st) {
-    for (auto _ : st) benchmark::DoNotOptimize(rawOnce());
+    for (auto _ : st)
+        benchmark::DoNotOptimize(rawOnce());
     st.SetItemsProcessed(st.iterations() * kRays);
 }
 void BM_PhysicsStep(benchmark::State& st) {
-    for (auto _ : st) g_engine->frame(kStep);
+    for (auto _ : st)
+        g_engine->frame(kStep);
 }
 
 void report(const char* name, double value, const char* unit, const char* op, double target) {
     bool met = op[0] == '<' ? value <= target : value >= target;
-    std::printf("BENCH %s: %.3g %s (target %s %g) %s\n", name, value, unit, op, target, met ? "met" : "missed");
+    std::printf("BENCH %s: %.3g %s (target %s %g) %s\n", name, value, unit, op, target,
+                met ? "met" : "missed");
 }
 
 } // namespace
@@ -207,15 +214,18 @@ int main(int argc, char** argv) {
         ours = std::min(ours, seconds(oursOnce));
     }
     std::vector<Vec3> start;
-    for (auto* cc : s.findObjectsOfType<CharacterController>()) start.push_back(cc->transform().position());
+    for (auto* cc : s.findObjectsOfType<CharacterController>())
+        start.push_back(cc->transform().position());
     std::vector<double> steps;
-    for (int i = 0; i < 500; ++i) steps.push_back(seconds([] {
-        g_engine->frame(kStep);
-        return 0;
-    }));
+    for (int i = 0; i < 500; ++i)
+        steps.push_back(seconds([] {
+            g_engine->frame(kStep);
+            return 0;
+        }));
     std::sort(steps.begin(), steps.end());
     double meanStep = 0;
-    for (double d : steps) meanStep += d;
+    for (double d : steps)
+        meanStep += d;
     meanStep /= double(steps.size());
 
     // What the timed steps did, so a figure from an idle world can't pass unnoticed.
@@ -226,13 +236,15 @@ int main(int argc, char** argv) {
         grounded += walkers[i]->isGrounded();
         walked += glm::distance(walkers[i]->transform().position(), start[i]);
     }
-    for (auto* rb : s.findObjectsOfType<Rigidbody>()) awake += !rb->isSleeping();
-    std::printf("walkers: %d of %zu grounded, %.1f m from their start on average; bodies awake: %d\n", grounded,
-                walkers.size(), walked / double(walkers.size()), awake);
+    for (auto* rb : s.findObjectsOfType<Rigidbody>())
+        awake += !rb->isSleeping();
+    std::printf("walkers: %d of %zu grounded, %.1f m from their start on average; bodies awake: %d\n",
+                grounded, walkers.size(), walked / double(walkers.size()), awake);
     PhysicsWorld& w = s.system<PhysicsWorld>();
-    std::printf("world: %zu colliders, %zu rigid bodies, %d rays (%.1f%% hit), median step %.3f ms, p95 %.3f ms\n",
-                w.colliderCount(), w.rigidbodyCount(), kRays, 100.0 * oursOnce() / kRays, steps[steps.size() / 2] * 1e3,
-                steps[steps.size() * 95 / 100] * 1e3);
+    std::printf(
+        "world: %zu colliders, %zu rigid bodies, %d rays (%.1f%% hit), median step %.3f ms, p95 %.3f ms\n",
+        w.colliderCount(), w.rigidbodyCount(), kRays, 100.0 * oursOnce() / kRays,
+        steps[steps.size() / 2] * 1e3, steps[steps.size() * 95 / 100] * 1e3);
     report("ray queries vs raw Bullet", ours / raw, "x", "<=", 1.2);
     report("physics step, level-sized world", meanStep * 1e3, "ms", "<=", 1.0);
     g_engine.reset();

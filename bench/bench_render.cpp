@@ -26,8 +26,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace eng;
@@ -40,25 +40,31 @@ constexpr int kProps = 2000;
 std::vector<std::shared_ptr<Mesh>> propKinds() {
     std::vector<std::shared_ptr<Mesh>> kinds;
     MeshBuilder tree;
-    tree.add(Mesh::cylinder(0.25f, 2.f, 6), Vec3(0, 1, 0), math::identity(), Vec3(1), Vec4(0.45f, 0.3f, 0.2f, 1));
-    tree.add(Mesh::cone(1.6f, 3.f, 7), Vec3(0, 1.8f, 0), math::identity(), Vec3(1), Vec4(0.18f, 0.42f, 0.2f, 1));
-    tree.add(Mesh::cone(1.2f, 2.5f, 7), Vec3(0, 3.4f, 0), math::identity(), Vec3(1), Vec4(0.2f, 0.48f, 0.22f, 1));
+    tree.add(Mesh::cylinder(0.25f, 2.f, 6), Vec3(0, 1, 0), math::identity(), Vec3(1),
+             Vec4(0.45f, 0.3f, 0.2f, 1));
+    tree.add(Mesh::cone(1.6f, 3.f, 7), Vec3(0, 1.8f, 0), math::identity(), Vec3(1),
+             Vec4(0.18f, 0.42f, 0.2f, 1));
+    tree.add(Mesh::cone(1.2f, 2.5f, 7), Vec3(0, 3.4f, 0), math::identity(), Vec3(1),
+             Vec4(0.2f, 0.48f, 0.22f, 1));
     kinds.push_back(tree.buildShared(true));
     Mesh rock = Mesh::sphere(1.f, 7, 5);
     rock.makeFlatShaded();
     rock.tint(Vec4(0.55f, 0.55f, 0.52f, 1));
     kinds.push_back(Mesh::share(rock));
     MeshBuilder bush;
-    bush.add(Mesh::sphere(0.6f, 6, 4), Vec3(0, 0.5f, 0), math::identity(), Vec3(1), Vec4(0.25f, 0.5f, 0.2f, 1));
-    bush.add(Mesh::sphere(0.45f, 6, 4), Vec3(0.5f, 0.4f, 0.2f), math::identity(), Vec3(1), Vec4(0.3f, 0.55f, 0.2f, 1));
+    bush.add(Mesh::sphere(0.6f, 6, 4), Vec3(0, 0.5f, 0), math::identity(), Vec3(1),
+             Vec4(0.25f, 0.5f, 0.2f, 1));
+    bush.add(Mesh::sphere(0.45f, 6, 4), Vec3(0.5f, 0.4f, 0.2f), math::identity(), Vec3(1),
+             Vec4(0.3f, 0.55f, 0.2f, 1));
     kinds.push_back(bush.buildShared(true));
     MeshBuilder stump;
-    stump.add(Mesh::cylinder(0.35f, 0.5f, 7), Vec3(0, 0.25f, 0), math::identity(), Vec3(1), Vec4(0.4f, 0.28f, 0.18f, 1));
+    stump.add(Mesh::cylinder(0.35f, 0.5f, 7), Vec3(0, 0.25f, 0), math::identity(), Vec3(1),
+              Vec4(0.4f, 0.28f, 0.18f, 1));
     kinds.push_back(stump.buildShared(true));
     MeshBuilder grass;
     for (int i = 0; i < 3; ++i)
-        grass.add(Mesh::cone(0.08f, 0.6f, 3), Vec3(0.1f * float(i), 0, 0.05f * float(i)), math::euler(8.f * float(i), 0, 0),
-                  Vec3(1), Vec4(0.35f, 0.6f, 0.25f, 1));
+        grass.add(Mesh::cone(0.08f, 0.6f, 3), Vec3(0.1f * float(i), 0, 0.05f * float(i)),
+                  math::euler(8.f * float(i), 0, 0), Vec3(1), Vec4(0.35f, 0.6f, 0.25f, 1));
     kinds.push_back(grass.buildShared(true));
     return kinds;
 }
@@ -153,7 +159,8 @@ Object& addEffects(Scene& s) {
     for (int i = 0; i < kLines; ++i) {
         auto& l = s.createObject("Trail", &root).addComponent<LineRenderer>();
         for (int k = 0; k < kLinePoints; ++k)
-            l.positions.push_back(Vec3(float(k) * 4.f - 60.f, 10.f + float(i), std::sin(float(k) * 0.3f) * 10.f));
+            l.positions.push_back(
+                Vec3(float(k) * 4.f - 60.f, 10.f + float(i), std::sin(float(k) * 0.3f) * 10.f));
         l.startWidth = 0.5f;
         l.endWidth = 0.1f;
         l.endColor = Vec4(1, 1, 1, 0);
@@ -188,7 +195,8 @@ int main(int argc, char** argv) {
     // full software path instead.
     setenv("GALLIUM_NOOP", "1", 0);
     const bool noop = std::string(getenv("GALLIUM_NOOP")) != "0";
-    std::printf("GL driver: %s\n", noop ? "Mesa no-op pipe (submission only)" : "Mesa software rasteriser (full)");
+    std::printf("GL driver: %s\n",
+                noop ? "Mesa no-op pipe (submission only)" : "Mesa software rasteriser (full)");
     PropField field;
     g_field = &field;
     if (!field.renderer->hasContext()) {
@@ -215,6 +223,7 @@ int main(int argc, char** argv) {
     std::printf("props drawn: %d of %d (+ terrain)\n", instances - 1, kProps);
     std::printf("BENCH draw calls for 2000 static props: %d calls (target <= 150) %s\n", drawCalls,
                 drawCalls <= 150 ? "met" : "missed");
-    std::printf("BENCH CPU time to submit a frame: %.3f ms (target <= 2) %s\n", median, median <= 2.0 ? "met" : "missed");
+    std::printf("BENCH CPU time to submit a frame: %.3f ms (target <= 2) %s\n", median,
+                median <= 2.0 ? "met" : "missed");
     return 0;
 }

@@ -1,5 +1,6 @@
-// Progress store: a read from memory, a durable write to this machine's disk, a coin change as one transaction
-// on the stored balance, and how long a write holds the frame up while another program holds the file's lock.
+// Progress store: a read from memory, a durable write to this machine's disk, a coin change as one
+// transaction on the stored balance, and how long a write holds the frame up while another program holds the
+// file's lock.
 #include "BenchReport.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
@@ -23,7 +24,8 @@ static fs::path benchDir() {
 static void BM_StoreRead(benchmark::State& state) {
     PreferenceStore::open((benchDir() / "read.db").string());
     PreferenceStore::setInt("Coins", 1234);
-    for (auto _ : state) benchmark::DoNotOptimize(PreferenceStore::getInt("Coins"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PreferenceStore::getInt("Coins"));
     PreferenceStore::close();
 }
 BENCHMARK(BM_StoreRead);
@@ -31,7 +33,8 @@ BENCHMARK(BM_StoreRead);
 static void BM_StoreWrite(benchmark::State& state) {
     PreferenceStore::open((benchDir() / "write.db").string());
     int i = 0;
-    for (auto _ : state) PreferenceStore::setInt("Coins", ++i);
+    for (auto _ : state)
+        PreferenceStore::setInt("Coins", ++i);
     PreferenceStore::close();
 }
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
@@ -47,7 +50,8 @@ int main(int argc, char** argv) {
     const int reads = 2'000'000;
     long long sink = 0;
     auto t0 = clock::now();
-    for (int i = 0; i < reads; ++i) sink += PreferenceStore::getInt(i & 1 ? "Coins" : "DeerLevelCompleted", 1);
+    for (int i = 0; i < reads; ++i)
+        sink += PreferenceStore::getInt(i & 1 ? "Coins" : "DeerLevelCompleted", 1);
     double readUs = std::chrono::duration<double, std::micro>(clock::now() - t0).count() / reads;
     benchmark::DoNotOptimize(sink);
 
@@ -63,7 +67,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < 400; ++i) {
         auto w0 = clock::now();
-        PreferenceStore::update([](PreferenceStore::Edit& e) { return e.setInt("Coins", e.getInt("Coins") + 1), 0; });
+        PreferenceStore::update(
+            [](PreferenceStore::Edit& e) { return e.setInt("Coins", e.getInt("Coins") + 1), 0; });
         changes.push_back(std::chrono::duration<double, std::milli>(clock::now() - w0).count());
     }
     // Another program holds the write lock: each write is kept and retried, and must not stall the frame.
@@ -84,8 +89,8 @@ int main(int argc, char** argv) {
     benchReport("store read", readUs, "us", "<=", 0.2);
     benchReport("store write p99", p99Of(writes), "ms", "<=", 2.0);
     benchReport("store coin change p99", p99Of(changes), "ms", "<=", 2.0);
-    benchReport("store write under a held lock, max", *std::max_element(locked.begin(), locked.end()), "ms", "<=",
-                16.7);
+    benchReport("store write under a held lock, max", *std::max_element(locked.begin(), locked.end()), "ms",
+                "<=", 16.7);
     benchReport("store kept writes saved once the lock went", caughtUp ? 1 : 0, "", ">=", 1);
     return 0;
 }

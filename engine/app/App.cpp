@@ -1,10 +1,10 @@
 #include "engine/app/App.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplay.h"
 #include "engine/input/InputSystem.h"
@@ -125,7 +125,8 @@ bool App::moreFrames() const {
     return !replay_ || framesRun_ < replay_->frames();
 }
 
-// The length the next frame runs with: the recorded one in a replay, else the measured one; a recording keeps it.
+// The length the next frame runs with: the recorded one in a replay, else the measured one; a recording keeps
+// it.
 float App::frameSeconds(float measured) {
     const long next = engine_->time().frameCount + 1;
     const float dt = replay_ ? replay_->frameSeconds(next) : measured;
@@ -137,14 +138,18 @@ void App::runHeadless() {
     const bool shooting = !options_.screenshotPath.empty();
     while (!engine_->quitRequested() && moreFrames()) {
         // Only the frame the screenshot shows needs the GPU; the simulation doesn't depend on drawing.
-        if (renderer_) renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
+        if (renderer_)
+            renderer_->setDrawing(shooting && (options_.frames < 0 || framesRun_ == options_.frames - 1));
         const Uint64 start = SDL_GetPerformanceCounter();
         engine_->frame(frameSeconds(options_.headlessFrameSeconds));
-        recordFrame(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+        recordFrame(double(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    double(SDL_GetPerformanceFrequency()));
         ++framesRun_;
     }
-    // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it stopped.
-    if (shooting && renderer_ && engine_->quitRequested() && (options_.frames < 0 || framesRun_ < options_.frames)) {
+    // A run that ended early (the game quit) still owes its screenshot: draw one more frame of where it
+    // stopped.
+    if (shooting && renderer_ && engine_->quitRequested() &&
+        (options_.frames < 0 || framesRun_ < options_.frames)) {
         renderer_->setDrawing(true);
         engine_->frame(frameSeconds(options_.headlessFrameSeconds));
         ++framesRun_;
@@ -161,14 +166,16 @@ void App::handleEvent(const SDL_Event& e) {
     case SDL_APP_DIDENTERFOREGROUND:
         if (renderer_ && window_ && window_->makeCurrent()) renderer_->contextRestored();
         break;
-    default: break;
+    default:
+        break;
     }
     InputSystem::handleEvent(e);
 }
 
 void App::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
     if (window_ && window_->closeRequested()) engine_->requestQuit();
 }
 
@@ -186,13 +193,15 @@ void App::runWindowed() {
         pumpEvents();
         if (engine_->quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double wall = double(now - last) / freq; // what the player waited, a replay's recorded length or not
+        const double wall =
+            double(now - last) / freq; // what the player waited, a replay's recorded length or not
         const float dt = frameSeconds(float(wall));
         last = now;
         if (framesRun_ > 0) recordFrame(wall * 1000.0); // the time since the last frame began
-        engine_->frame(dt); // the renderer shows the frame at its end
+        engine_->frame(dt);                             // the renderer shows the frame at its end
         ++framesRun_;
-        // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from spinning.
+        // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from
+        // spinning.
         const int target = Time::targetFrameRate();
         const int cap = target > 0 ? target : (window_->vsync() == Window::Vsync::Off ? options_.maxFps : 0);
         if (cap > 0 || replay_) {

@@ -20,7 +20,7 @@ class Window;
 /// Windowed runs take real frame times and read SDL events in one place; headless runs advance a fixed
 /// frame length so every run is repeatable. With no display a windowed run falls back to headless.
 class App {
-public:
+  public:
     explicit App(AppOptions options);
     ~App();
 
@@ -50,7 +50,7 @@ public:
     /// Runs the replay's frames with its frame lengths (its input reaches the engine itself). Before run.
     void replay(InputReplay* replay) { replay_ = replay; }
 
-private:
+  private:
     bool moreFrames() const;
     float frameSeconds(float measured);
     void runHeadless();

@@ -7,7 +7,7 @@ namespace eng {
 /// How the game is run, from the command line.
 struct AppOptions {
     bool headless = false;
-    int frames = -1;            // stop after this many frames; -1 runs until quit
+    int frames = -1; // stop after this many frames; -1 runs until quit
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string storePath;      // empty: the user's data folder; ":memory:" keeps nothing
@@ -15,8 +15,8 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     float headlessFrameSeconds = 1.f / 60.f; // headless runs advance real time by this each frame
-    bool stats = false;         // print the frame statistics line at exit
-    int maxFps = 144;           // frame-rate cap of windowed runs when vsync is off; 0 leaves it uncapped
+    bool stats = false;                      // print the frame statistics line at exit
+    int maxFps = 144; // frame-rate cap of windowed runs when vsync is off; 0 leaves it uncapped
     std::string title = "Longshot";
 };
 

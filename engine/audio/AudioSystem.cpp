@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
 #include "engine/core/RefList.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 

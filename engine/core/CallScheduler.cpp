@@ -10,11 +10,13 @@ namespace eng {
 
 void CallScheduler::schedule(Behaviour& owner, Name method, float delay, float period) {
     if (!owner.methods().find(method)) {
-        Log::errorf("Trying to schedule method '{}' on '{}': no such method", method.str(), owner.object().name());
+        Log::errorf("Trying to schedule method '{}' on '{}': no such method", method.str(),
+                    owner.object().name());
         return;
     }
     double now = Engine::get().time().time;
-    calls_.push_back({&owner, &owner, method, now + std::max(0.f, delay), period > 0.f ? std::max(period, 0.0001f) : 0.f});
+    calls_.push_back(
+        {&owner, &owner, method, now + std::max(0.f, delay), period > 0.f ? std::max(period, 0.0001f) : 0.f});
 }
 
 void CallScheduler::cancel(const Behaviour& owner, Name method) {
@@ -39,7 +41,9 @@ bool CallScheduler::pending(const Behaviour& owner) const {
     return false;
 }
 
-void CallScheduler::destroyLater(Object& o, float delay) { kills_.push_back({&o, Engine::get().time().time + delay}); }
+void CallScheduler::destroyLater(Object& o, float delay) {
+    kills_.push_back({&o, Engine::get().time().time + delay});
+}
 
 void CallScheduler::runDue() {
     double now = Engine::get().time().time;
@@ -65,7 +69,8 @@ void CallScheduler::runDue() {
         if (Object* o = kills_[i].target.get()) o->scene().destroy(*o);
         kills_[i].target = nullptr;
     }
-    kills_.erase(std::remove_if(kills_.begin(), kills_.end(), [](const Kill& k) { return !k.target; }), kills_.end());
+    kills_.erase(std::remove_if(kills_.begin(), kills_.end(), [](const Kill& k) { return !k.target; }),
+                 kills_.end());
 }
 
 void CallScheduler::clear() {

@@ -11,7 +11,7 @@ class Object;
 
 /// Calls by method name after a delay in game time, and delayed destruction.
 class CallScheduler {
-public:
+  public:
     void schedule(Behaviour& owner, Name method, float delay, float period);
     void cancel(const Behaviour& owner, Name method);
     void cancelAll(const Behaviour& owner);
@@ -21,7 +21,7 @@ public:
     void runDue();
     void clear();
 
-private:
+  private:
     struct Call {
         Ref<Behaviour> owner;
         const Behaviour* ownerPtr;

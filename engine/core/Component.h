@@ -17,7 +17,7 @@ class Collider;
 
 /// Anything attached to an object.
 class Component : public Tracked {
-public:
+  public:
     ~Component() override = default;
     Object& object() const { return *object_; }
     Transform& transform() const;
@@ -27,7 +27,7 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent(bool includeInactive = false) const;
 
-private:
+  private:
     friend class Object;
     Object* object_ = nullptr;
 };
@@ -36,7 +36,7 @@ using RoutineId = uint64_t;
 
 /// A component with an enabled flag and the lifecycle, frame and contact hooks.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     /// Enabled, on an object active in the hierarchy.
@@ -81,7 +81,7 @@ public:
     bool isScheduled(const MethodName& method) const;
     bool isScheduled() const;
 
-private:
+  private:
     friend class Object;
     friend class Scene;
     friend class FrameLists;
@@ -89,7 +89,7 @@ private:
 
     bool enabled_ = true;
     bool created_ = false;
-    bool live_ = false;    // onEnable called without a matching onDisable
+    bool live_ = false; // onEnable called without a matching onDisable
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;

@@ -83,7 +83,8 @@ void Engine::switchScene(int buildIndex) {
     scene_->beginBuild();
     (*SceneRegistry::builder(buildIndex))(*scene_);
     scene_->endBuild();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneChanged();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->sceneChanged();
 }
 
 void Engine::physicsSteps() {
@@ -97,16 +98,21 @@ void Engine::physicsSteps() {
         physicsAccumulator_ -= dt;
         time_.inPhysicsStep = true;
         scene_->lists().dispatch(FrameLists::Physics);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(dt);
-        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsStep(dt);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsEvents();
-        for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->physicsEvents();
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->physicsStep(dt);
+        for (size_t i = 0; i < scene_->systems().size(); ++i)
+            scene_->systems()[i]->physicsStep(dt);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->physicsEvents();
+        for (size_t i = 0; i < scene_->systems().size(); ++i)
+            scene_->systems()[i]->physicsEvents();
         routines_.countPhysicsStep();
         routines_.resume(WaitKind::PhysicsStep);
         time_.inPhysicsStep = false;
         scene_->flushStarts();
     }
-    if (physicsAccumulator_ >= time_.fixedDeltaTime) physicsAccumulator_ = 0; // out of budget: drop the backlog
+    if (physicsAccumulator_ >= time_.fixedDeltaTime)
+        physicsAccumulator_ = 0; // out of budget: drop the backlog
 }
 
 // The frame, in order:
@@ -124,8 +130,10 @@ void Engine::frame(float realSeconds) {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame();
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->beginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->beginFrame();
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->beginFrame();
     scene_->flushStarts();
 
     physicsSteps();
@@ -140,31 +148,44 @@ void Engine::frame(float realSeconds) {
 
     scene_->lists().dispatch(FrameLists::Late);
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(time_.deltaTime);
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->animate(time_.deltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->particles(time_.deltaTime);
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->particles(time_.deltaTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->audio();
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->audio();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->animate(time_.deltaTime);
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->animate(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->particles(time_.deltaTime);
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->particles(time_.deltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->audio();
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->audio();
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->render();
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->render();
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui();
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->gui();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->gui();
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->gui();
     scene_->lists().dispatch(FrameLists::Gui);
 
     routines_.resume(WaitKind::EndOfFrame);
 
     scene_->flushDestroyed();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->endFrame();
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+        scene_->systems()[i]->endFrame();
     if (pendingScene_ >= 0) switchScene(pendingScene_);
     inFrame_ = false;
 }
 
 void Engine::runFrames(int count, float realSeconds) {
-    for (int i = 0; i < count; ++i) frame(realSeconds);
+    for (int i = 0; i < count; ++i)
+        frame(realSeconds);
 }
 
 } // namespace eng

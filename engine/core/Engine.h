@@ -15,7 +15,7 @@ namespace eng {
 
 /// The engine: clock, running scene, systems, routines and the frame loop.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -58,7 +58,7 @@ public:
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
-private:
+  private:
     void physicsSteps();
     void switchScene(int buildIndex);
 

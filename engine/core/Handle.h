@@ -9,7 +9,7 @@ class Tracked;
 
 /// Slot table behind every weak reference: an index plus a generation that changes when the slot is freed.
 class HandleTable {
-public:
+  public:
     struct Slot {
         Tracked* ptr = nullptr;
         uint32_t generation = 1;
@@ -23,14 +23,14 @@ public:
         return s.generation == generation ? s.ptr : nullptr;
     }
 
-private:
+  private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
 };
 
 /// Base of everything a Ref can point at (objects and components).
 class Tracked {
-public:
+  public:
     Tracked() { index_ = HandleTable::instance().acquire(this, generation_); }
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
@@ -38,14 +38,14 @@ public:
     uint32_t handleIndex() const { return index_; }
     uint32_t handleGeneration() const { return generation_; }
 
-private:
+  private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };
 
 /// A weak reference: reads null once its target is destroyed. Test before each use.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -70,7 +70,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 };

@@ -21,7 +21,9 @@ void Log::write(LogLevel level, std::string_view text) {
     if (s.lines.size() >= s.capacity) s.lines.erase(s.lines.begin(), s.lines.begin() + s.capacity / 2);
     s.lines.push_back({level, std::string(text)});
     if (s.echo) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
     }
 }

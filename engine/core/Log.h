@@ -16,7 +16,7 @@ struct LogLine {
 // The debug log: every line the game writes is kept here so tests can read it, and echoed to stderr
 // unless echo is switched off.
 class Log {
-public:
+  public:
     static void write(LogLevel level, std::string_view text);
     static void info(std::string_view text) { write(LogLevel::Info, text); }
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }

@@ -19,7 +19,7 @@ enum class SendOptions { DontRequireReceiver, RequireReceiver };
 
 /// A class's methods callable by name. Built once per class; look-ups compare interned ids.
 class MethodTable {
-public:
+  public:
     using Invoker = std::function<bool(Behaviour&, const MsgArg&)>; // false when the argument doesn't fit
 
     MethodTable() = default;
@@ -72,7 +72,7 @@ public:
         return std::holds_alternative<std::monostate>(a); // no argument: the parameter's default value
     }
 
-private:
+  private:
     struct Entry {
         Name name;
         Invoker invoke;

@@ -7,7 +7,7 @@ namespace eng {
 
 /// An interned string: equal texts share one id, so comparisons and table look-ups are integer work.
 class Name {
-public:
+  public:
     Name() = default;
     Name(std::string_view text);
     Name(const char* text) : Name(std::string_view(text)) {}
@@ -19,7 +19,7 @@ public:
     friend bool operator==(Name a, Name b) { return a.id_ == b.id_; }
     friend bool operator<(Name a, Name b) { return a.id_ < b.id_; }
 
-private:
+  private:
     uint32_t id_ = 0; // 0 is the empty text
 };
 

@@ -11,7 +11,8 @@ Object::~Object() {
     // Components go first to last, as before; a destructor that looks up a sibling sees only live ones.
     tearing_ = true;
     lookup_.clear();
-    for (auto& c : components_) c.reset();
+    for (auto& c : components_)
+        c.reset();
 }
 
 void Object::setLayer(int layer) {
@@ -80,7 +81,8 @@ bool Object::deliver(Name method, const MsgArg& arg) {
             if ((*inv)(*b, arg))
                 any = true;
             else
-                Log::errorf("Message '{}' to '{}': the argument does not fit the method", method.str(), name_);
+                Log::errorf("Message '{}' to '{}': the argument does not fit the method", method.str(),
+                            name_);
         }
     }
     return any;
@@ -99,7 +101,8 @@ bool Object::sendMessage(const MethodName& method, const MsgArg& arg, SendOption
 bool Object::sendMessageUpwards(const MethodName& method, const MsgArg& arg, SendOptions opt) {
     bool any = false;
     std::vector<Ref<Object>> chain;
-    for (Transform* t = &transform_; t; t = t->parent()) chain.emplace_back(&t->object());
+    for (Transform* t = &transform_; t; t = t->parent())
+        chain.emplace_back(&t->object());
     for (auto& o : chain)
         if (o) any |= o->deliver(method.name(), arg);
     if (!any && opt == SendOptions::RequireReceiver) reportNoReceiver(method.name());
@@ -115,7 +118,8 @@ bool Object::broadcastMessage(const MethodName& method, const MsgArg& arg, SendO
         stack.pop_back();
         tree.emplace_back(o);
         auto& ch = o->transform_.children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->object());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->object());
     }
     for (auto& o : tree)
         if (o) any |= o->deliver(method.name(), arg);

@@ -15,7 +15,7 @@ class Scene;
 
 /// A scene object: name, tag, layer, active flag, one transform and its components. Owned by its scene.
 class Object : public Tracked {
-public:
+  public:
     Object(Scene& scene, std::string name);
     ~Object() override;
 
@@ -110,7 +110,7 @@ public:
     void onHierarchyActivityMayHaveChanged(bool wasActiveInHierarchy);
     void removeComponentNow(Component& c);
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
     bool deliver(Name method, const MsgArg& arg);
@@ -119,7 +119,8 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
-        for (Transform* c : transform_.children()) c->object().collectInChildren<T>(out, includeInactive);
+        for (Transform* c : transform_.children())
+            c->object().collectInChildren<T>(out, includeInactive);
     }
 
     Scene* scene_;
@@ -139,7 +140,11 @@ private:
 };
 
 template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
-template <class T> T* Component::getComponentInChildren(bool i) const { return object_->getComponentInChildren<T>(i); }
-template <class T> T* Component::getComponentInParent(bool i) const { return object_->getComponentInParent<T>(i); }
+template <class T> T* Component::getComponentInChildren(bool i) const {
+    return object_->getComponentInChildren<T>(i);
+}
+template <class T> T* Component::getComponentInParent(bool i) const {
+    return object_->getComponentInParent<T>(i);
+}
 
 } // namespace eng

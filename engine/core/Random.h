@@ -7,7 +7,7 @@ namespace eng {
 
 /// The game's one random source. Integer ranges exclude the upper bound; float ranges include it.
 class Random {
-public:
+  public:
     static void seed(uint64_t s);
     /// [min, max); returns min when max <= min.
     static int range(int min, int max);

@@ -10,19 +10,21 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Phy
 /// What a running routine is waiting for; shared by a routine and the routines it awaits.
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0;   // game or real time to wake at
-    long frame = 0;     // frame in which the wait began
+    double until = 0;                // game or real time to wake at
+    long frame = 0;                  // frame in which the wait began
     std::coroutine_handle<> current; // innermost suspended coroutine
 };
 
 /// A cooperative routine: a C++20 coroutine that awaits game time, real time, frames or physics steps.
 /// Start it with Behaviour::startRoutine; a routine may also `co_await` another routine.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait* wait = nullptr;
         std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct Final {
             bool await_ready() noexcept { return false; }
@@ -72,7 +74,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -86,7 +86,8 @@ bool RoutineRunner::running(RoutineId id) const {
 
 size_t RoutineRunner::count() const {
     size_t n = 0;
-    for (auto& e : entries_) n += e->stopped ? 0 : 1;
+    for (auto& e : entries_)
+        n += e->stopped ? 0 : 1;
     return n;
 }
 
@@ -102,12 +103,23 @@ void RoutineRunner::resume(WaitKind kind) {
         }
         bool due = false;
         switch (kind) {
-        case WaitKind::NextFrame: due = t.frameCount > e.wait.frame; break;
-        case WaitKind::GameSeconds: due = t.frameCount > e.wait.frame && t.time >= e.wait.until; break;
-        case WaitKind::RealSeconds: due = t.frameCount > e.wait.frame && t.unscaledTime >= e.wait.until; break;
-        case WaitKind::EndOfFrame: due = true; break;
-        case WaitKind::PhysicsStep: due = steps_ > e.wait.frame; break;
-        case WaitKind::None: break;
+        case WaitKind::NextFrame:
+            due = t.frameCount > e.wait.frame;
+            break;
+        case WaitKind::GameSeconds:
+            due = t.frameCount > e.wait.frame && t.time >= e.wait.until;
+            break;
+        case WaitKind::RealSeconds:
+            due = t.frameCount > e.wait.frame && t.unscaledTime >= e.wait.until;
+            break;
+        case WaitKind::EndOfFrame:
+            due = true;
+            break;
+        case WaitKind::PhysicsStep:
+            due = steps_ > e.wait.frame;
+            break;
+        case WaitKind::None:
+            break;
         }
         if (due) run(e);
     }
@@ -121,7 +133,8 @@ void RoutineRunner::compact() {
 }
 
 void RoutineRunner::clear() {
-    for (auto& e : entries_) kill(*e);
+    for (auto& e : entries_)
+        kill(*e);
     entries_.clear();
 }
 

@@ -11,7 +11,7 @@ namespace eng {
 
 /// Cooperative routines of every behaviour, resumed at the frame points their waits name.
 class RoutineRunner {
-public:
+  public:
     ~RoutineRunner();
     RoutineId start(Behaviour& owner, Routine r, std::string name);
     void stop(RoutineId id);
@@ -25,7 +25,7 @@ public:
     long physicsStepCount() const { return steps_; }
     void countPhysicsStep() { ++steps_; }
 
-private:
+  private:
     struct Entry {
         RoutineId id;
         Ref<Behaviour> owner;

@@ -67,11 +67,20 @@ template <FrameLists::Hook H> void FrameLists::walk() {
 
 void FrameLists::dispatch(Hook h) {
     switch (h) {
-    case Frame: walk<Frame>(); break;
-    case Physics: walk<Physics>(); break;
-    case Late: walk<Late>(); break;
-    case Gui: walk<Gui>(); break;
-    default: break;
+    case Frame:
+        walk<Frame>();
+        break;
+    case Physics:
+        walk<Physics>();
+        break;
+    case Late:
+        walk<Late>();
+        break;
+    case Gui:
+        walk<Gui>();
+        break;
+    default:
+        break;
     }
 }
 
@@ -120,7 +129,8 @@ void Scene::destroy(Object& o, float delay) {
     }
     std::vector<Object*> tree;
     collectTree(o, tree);
-    for (Object* t : tree) t->destroying_ = true;
+    for (Object* t : tree)
+        t->destroying_ = true;
     destroyQueue_.emplace_back(&o);
 }
 
@@ -131,7 +141,8 @@ void Scene::destroyImmediate(Object& o) { destroyTree(o); }
 void Scene::collectTree(Object& o, std::vector<Object*>& out) {
     out.push_back(&o);
     for (size_t i = out.size() - 1; i < out.size(); ++i)
-        for (Transform* c : out[i]->transform().children()) out.push_back(&c->object());
+        for (Transform* c : out[i]->transform().children())
+            out.push_back(&c->object());
 }
 
 void Scene::retireComponent(Component& c) {
@@ -168,7 +179,8 @@ void Scene::destroyTrees(const std::vector<Object*>& roots) {
                 doomed.emplace_back(o);
             }
     };
-    for (Object* r : roots) take(*r);
+    for (Object* r : roots)
+        take(*r);
 
     for (size_t done = 0; done < doomed.size();) {
         const size_t end = doomed.size();
@@ -185,7 +197,8 @@ void Scene::destroyTrees(const std::vector<Object*>& roots) {
         for (size_t i = done; i < end; ++i)
             if (Object* o = doomed[i].get()) {
                 std::vector<Ref<Component>> cs(o->components().size());
-                for (size_t k = 0; k < cs.size(); ++k) cs[k] = o->components()[k].get();
+                for (size_t k = 0; k < cs.size(); ++k)
+                    cs[k] = o->components()[k].get();
                 for (auto& c : cs)
                     if (Component* still = c.get()) retireComponent(*still);
             }
@@ -266,7 +279,8 @@ void Scene::wake(Object& o) {
         if (!x->activeSelf()) continue;
         tree.push_back(x);
         auto& ch = x->transform().children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->object());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->object());
     }
     std::vector<Ref<Object>> refs(tree.begin(), tree.end());
     for (auto& r : refs) {
@@ -286,7 +300,8 @@ void Scene::wake(Object& o) {
                 b->onCreate();
             }
             b = br.get();
-            if (b && b->enabled_ && !b->live_ && !b->destroyed_ && b->object().activeInHierarchy()) enableNow(*b);
+            if (b && b->enabled_ && !b->live_ && !b->destroyed_ && b->object().activeInHierarchy())
+                enableNow(*b);
         }
     }
 }
@@ -366,7 +381,8 @@ void Scene::destroyAll() {
     if (tearingDown_) return;
     tearingDown_ = true;
     // Destroy hooks may make new objects at the root; give those their hooks too, a few rounds at most.
-    for (int round = 0; round < 3 && !objects_.empty(); ++round) destroyTrees(roots());
+    for (int round = 0; round < 3 && !objects_.empty(); ++round)
+        destroyTrees(roots());
     objects_.clear();
     startQueue_.clear();
     destroyQueue_.clear();

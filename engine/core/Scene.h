@@ -14,7 +14,7 @@ namespace eng {
 /// The frame, physics-step, late-frame and GUI dispatch lists. Safe to change while walked: removal
 /// leaves a hole that is compacted at the end of the frame, additions go to the end.
 class FrameLists {
-public:
+  public:
     enum Hook { Frame, Physics, Late, Gui, Count };
     void add(Behaviour& b);
     void remove(Behaviour& b);
@@ -22,7 +22,7 @@ public:
     void compact();
     size_t size(Hook h) const { return lists_[h].size(); }
 
-private:
+  private:
     template <Hook H> void walk();
     std::vector<Behaviour*> lists_[Count];
     // Entries below this index have had their first call and override the hook, so they stay listed.
@@ -32,7 +32,7 @@ private:
 
 /// One loaded scene: it owns its objects and its per-scene systems.
 class Scene {
-public:
+  public:
     Scene(int buildIndex, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -64,7 +64,8 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_)
             if (!o->isDestroying() && (includeInactive || o->activeInHierarchy()))
-                for (auto* p : o->getComponents<T>()) out.push_back(p);
+                for (auto* p : o->getComponents<T>())
+                    out.push_back(p);
         return out;
     }
     std::vector<Object*> roots() const;
@@ -91,8 +92,8 @@ public:
     bool building() const { return building_ > 0; }
 
     // Engine internals: lifecycle and frame work.
-    void wake(Object& o);            // create and enable what is active and not yet awake
-    void sleep(Object& o);           // disable what was live
+    void wake(Object& o);  // create and enable what is active and not yet awake
+    void sleep(Object& o); // disable what was live
     void enableNow(Behaviour& b);
     void disableNow(Behaviour& b);
     void flushStarts();
@@ -100,7 +101,7 @@ public:
     FrameLists& lists() { return lists_; }
     void destroyAll();
 
-private:
+  private:
     friend class Object;
     void destroyTree(Object& o);
     void destroyTrees(const std::vector<Object*>& roots);

@@ -12,7 +12,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 /// Scenes by build index and name. Process-wide: content registers them once.
 class SceneRegistry {
-public:
+  public:
     static void add(int buildIndex, std::string name, SceneBuilder builder);
     static bool has(int buildIndex);
     static int indexOf(std::string_view name); // -1 when unknown

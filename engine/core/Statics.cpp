@@ -12,7 +12,8 @@ std::vector<std::function<void()>>& resets() {
 
 void Statics::add(std::function<void()> reset) { resets().push_back(std::move(reset)); }
 void Statics::resetAll() {
-    for (auto& r : resets()) r();
+    for (auto& r : resets())
+        r();
 }
 
 } // namespace eng

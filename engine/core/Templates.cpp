@@ -14,7 +14,9 @@ std::map<std::string, TemplateBuilder, std::less<>>& templateTable() {
 }
 } // namespace
 
-void Templates::add(std::string name, TemplateBuilder builder) { templateTable()[std::move(name)] = std::move(builder); }
+void Templates::add(std::string name, TemplateBuilder builder) {
+    templateTable()[std::move(name)] = std::move(builder);
+}
 bool Templates::has(std::string_view name) { return templateTable().find(name) != templateTable().end(); }
 
 Object* Templates::spawn(std::string_view name, const Vec3& position, const Quat& rotation, Object* parent) {

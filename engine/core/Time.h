@@ -4,22 +4,22 @@ namespace eng {
 
 /// The clock of the running engine. Game time is scaled; real time is not.
 struct TimeState {
-    double time = 0;              // scaled seconds since start
-    double unscaledTime = 0;      // real seconds since start (frame lengths in headless runs)
-    double sceneStartTime = 0;    // `time` when the current scene loaded
-    float deltaTime = 0;          // scaled length of this frame (the step length during a physics step)
+    double time = 0;           // scaled seconds since start
+    double unscaledTime = 0;   // real seconds since start (frame lengths in headless runs)
+    double sceneStartTime = 0; // `time` when the current scene loaded
+    float deltaTime = 0;       // scaled length of this frame (the step length during a physics step)
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f; // physics step length in game seconds
     float maximumDeltaTime = 1.f / 3.f;
     long frameCount = 0;
-    int targetFrameRate = -1;     // frames per second the game asks for; -1 leaves it to the platform
+    int targetFrameRate = -1; // frames per second the game asks for; -1 leaves it to the platform
     bool inPhysicsStep = false;
 };
 
 /// Static access to the running engine's clock.
 class Time {
-public:
+  public:
     static float time();
     static float unscaledTime();
     static float realtimeSinceStartup() { return unscaledTime(); }

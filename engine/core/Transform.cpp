@@ -45,7 +45,8 @@ void Transform::setSiblingIndex(int index) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -76,15 +77,16 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         Quat lr = parent ? glm::inverse(parent->rotation()) * wr : wr;
         Vec3 lp = parent ? parent->inverseTransformPoint(wp) : wp;
-        Vec3 ls(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        Vec3 ls(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                ps.z != 0 ? ws.z / ps.z : ws.z);
         if (math::isFinite(lp) && math::isFinite(lr) && math::isFinite(ls)) {
             localRotation_ = lr;
             localPosition_ = lp;
             localScale_ = ls;
         } else {
             // A parent scaled to zero can't hold the old world pose: keep the local one.
-            Log::warningf("'{}' can't keep its world pose under '{}'; it keeps its local pose", object_->name(),
-                          parent->object().name());
+            Log::warningf("'{}' can't keep its world pose under '{}'; it keeps its local pose",
+                          object_->name(), parent->object().name());
         }
     }
     markDirty();
@@ -95,7 +97,8 @@ void Transform::markDirty() {
     dirty_ = true;
     ++version_;
     ++changes_;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 // Every pose change ends in one of these three, so this is where non-finite values are stopped.
@@ -136,9 +139,7 @@ Quat Transform::rotation() const {
     localToWorld();
     return worldRotation_;
 }
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPosition(const Vec3& p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
@@ -184,7 +185,9 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
-Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1));
+}
 Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 Vec3 Transform::transformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0)); }

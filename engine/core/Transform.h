@@ -14,7 +14,7 @@ enum class Space { Self, World };
 /// Position, rotation and scale of an object, and its place in the hierarchy. Tracked, so a component
 /// can keep a weak reference to another object's transform; it lives as long as its object.
 class Transform : public Tracked {
-public:
+  public:
     explicit Transform(Object& owner) : object_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -85,7 +85,7 @@ public:
     /// Bumped on any transform change anywhere, so systems can skip syncing when nothing moved.
     static uint64_t changeCount() { return changes_; }
 
-private:
+  private:
     void markDirty();
     void detach();
     void refuse(const char* what) const;

@@ -128,7 +128,9 @@ ButtonBinding* findButton(Name name) {
         if (b.name == name) return &b;
     return nullptr;
 }
-bool holds(const ButtonBinding& b, Key k) { return std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end(); }
+bool holds(const ButtonBinding& b, Key k) {
+    return std::find(b.keys.begin(), b.keys.end(), k) != b.keys.end();
+}
 } // namespace
 
 std::vector<Name> InputBindings::bindKey(Name button, Key key) {

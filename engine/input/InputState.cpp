@@ -66,21 +66,51 @@ InputEvent event(InputEvent::Type t, int32_t id = 0, bool flag = false) {
 void InputState::apply(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-    case T::Key: keyEvent(Key(e.id), e.flag); break;
-    case T::MouseMove: mouseMoved(e.a, e.b); break;
-    case T::Wheel: mouseWheel(e.value); break;
-    case T::PadAdded: padAdded(e.id); break;
-    case T::PadRemoved: padRemoved(e.id); break;
-    case T::PadButton: padButtonEvent(e.id, GamepadButton(e.code), e.flag); break;
-    case T::PadAxis: padAxisEvent(e.id, e.code, e.value); break;
-    case T::FingerDown: fingerDown(e.id, e.a); break;
-    case T::FingerMove: fingerMoved(e.id, e.a); break;
-    case T::FingerUp: fingerUp(e.id, e.flag); break;
-    case T::ReleaseAll: releaseAll(); break;
-    case T::ScriptedButton: scriptedButton(e.name, e.flag); break;
-    case T::AxisOverride: setAxisOverride(e.name, e.value); break;
-    case T::ClearAxisOverride: clearAxisOverride(e.name); break;
-    case T::ClearScripted: clearScripted(); break;
+    case T::Key:
+        keyEvent(Key(e.id), e.flag);
+        break;
+    case T::MouseMove:
+        mouseMoved(e.a, e.b);
+        break;
+    case T::Wheel:
+        mouseWheel(e.value);
+        break;
+    case T::PadAdded:
+        padAdded(e.id);
+        break;
+    case T::PadRemoved:
+        padRemoved(e.id);
+        break;
+    case T::PadButton:
+        padButtonEvent(e.id, GamepadButton(e.code), e.flag);
+        break;
+    case T::PadAxis:
+        padAxisEvent(e.id, e.code, e.value);
+        break;
+    case T::FingerDown:
+        fingerDown(e.id, e.a);
+        break;
+    case T::FingerMove:
+        fingerMoved(e.id, e.a);
+        break;
+    case T::FingerUp:
+        fingerUp(e.id, e.flag);
+        break;
+    case T::ReleaseAll:
+        releaseAll();
+        break;
+    case T::ScriptedButton:
+        scriptedButton(e.name, e.flag);
+        break;
+    case T::AxisOverride:
+        setAxisOverride(e.name, e.value);
+        break;
+    case T::ClearAxisOverride:
+        clearAxisOverride(e.name);
+        break;
+    case T::ClearScripted:
+        clearScripted();
+        break;
     case T::ScreenSize:
         Screen::setSize(e.id, e.code);
         break;

@@ -68,10 +68,12 @@ class InputState {
 
     /// Applies one recorded change through the same call the device or script made.
     void apply(const InputEvent& e);
-    /// Receives every change from devices, scripts and the screen from now on (null: none). Kept across reset().
+    /// Receives every change from devices, scripts and the screen from now on (null: none). Kept across
+    /// reset().
     void setRecorder(InputRecorder* r) { recorder_ = r; }
     InputRecorder* recorder() const { return recorder_; }
-    /// While set, each frame takes its changes from the replay; devices and scripts are not heard. Kept across reset().
+    /// While set, each frame takes its changes from the replay; devices and scripts are not heard. Kept
+    /// across reset().
     void setReplay(InputReplay* r) { replay_ = r; }
     InputReplay* replay() const { return replay_; }
     bool replaying() const { return replay_ != nullptr; }

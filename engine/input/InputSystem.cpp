@@ -186,7 +186,8 @@ void InputSystem::handleEvent(const SDL_Event& e) {
         {
             // A click lands where its own event says, even when no motion came before it.
             Vec2 k = windowScale(e.button.windowID);
-            s.mouseMoved(Vec2(float(e.button.x) * k.x, float(Screen::height()) - float(e.button.y) * k.y), Vec2(0));
+            s.mouseMoved(Vec2(float(e.button.x) * k.x, float(Screen::height()) - float(e.button.y) * k.y),
+                         Vec2(0));
         }
         s.keyEvent(keyFromSdlMouseButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;

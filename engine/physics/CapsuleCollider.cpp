@@ -40,9 +40,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::buildShape(const Vec3& scale)
     float r = std::max(radius_ * cross, 1e-4f);
     float mid = std::max(height_ * scale[axis] - 2.f * r, 0.f); // shorter than its caps: a sphere
     switch (axis_) {
-    case Axis::X: return std::make_unique<btCapsuleShapeX>(r, mid);
-    case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, mid);
-    default: return std::make_unique<btCapsuleShape>(r, mid);
+    case Axis::X:
+        return std::make_unique<btCapsuleShapeX>(r, mid);
+    case Axis::Z:
+        return std::make_unique<btCapsuleShapeZ>(r, mid);
+    default:
+        return std::make_unique<btCapsuleShape>(r, mid);
     }
 }
 

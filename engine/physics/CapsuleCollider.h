@@ -5,7 +5,7 @@ namespace eng {
 
 /// A capsule collider along one local axis; `height` is the full length, caps included.
 class CapsuleCollider : public Collider {
-public:
+  public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
     float radius() const { return radius_; }
@@ -15,10 +15,10 @@ public:
     Axis direction() const { return axis_; }
     void setDirection(Axis a);
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.f;
     Axis axis_ = Axis::Y;

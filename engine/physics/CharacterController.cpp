@@ -68,8 +68,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         btVector3 n = inWorld ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return take(r.m_hitCollisionObject, child, n, r.m_hitPointLocal, r.m_hitFraction) ? r.m_hitFraction
-                                                                                         : m_closestHitFraction;
+        return take(r.m_hitCollisionObject, child, n, r.m_hitPointLocal, r.m_hitFraction)
+                   ? r.m_hitFraction
+                   : m_closestHitFraction;
     }
 };
 
@@ -89,13 +90,15 @@ btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVect
     const btScalar vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     const btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const btScalar denom = 1 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
 // Squared distance between segments p1q1 and p2q2 (after Ericson, 5.1.9).
-btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                          const btVector3& q2) {
     const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
     btScalar s = 0, t = 0;
@@ -123,7 +126,8 @@ btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVect
 }
 
 // Squared distance between segment pq and triangle t, with n the triangle's unit normal.
-btScalar segmentTriangleDistance2(const btVector3& p, const btVector3& q, const btVector3* t, const btVector3& n) {
+btScalar segmentTriangleDistance2(const btVector3& p, const btVector3& q, const btVector3* t,
+                                  const btVector3& n) {
     const btScalar dp = n.dot(p - t[0]), dq = n.dot(q - t[0]);
     if ((dp <= 0) != (dq <= 0)) { // crosses the plane: inside the triangle means touching
         const btVector3 x = p + (q - p) * (dp / (dp - dq));
@@ -131,7 +135,8 @@ btScalar segmentTriangleDistance2(const btVector3& p, const btVector3& q, const 
     }
     btScalar best = (closestOnTriangle(p, t[0], t[1], t[2]) - p).length2();
     best = std::min(best, (closestOnTriangle(q, t[0], t[1], t[2]) - q).length2());
-    for (int i = 0; i < 3; ++i) best = std::min(best, segmentDistance2(p, q, t[i], t[(i + 1) % 3]));
+    for (int i = 0; i < 3; ++i)
+        best = std::min(best, segmentDistance2(p, q, t[i], t[(i + 1) % 3]));
     return best;
 }
 
@@ -148,9 +153,10 @@ struct TriangleSweep : btTriangleConvexcastCallback {
     // which is far cheaper than Bullet's iterative cast (the down pass runs every step of every walker).
     bool vertical = false;
     btScalar drop = 0, sphere = 0;
-    TriangleSweep(SweepCallback& o, const btCollisionObject* obj, const btConvexShape* shape, const btTransform& from,
-                  const btTransform& to, btScalar halfSegment, btScalar radius)
-        : btTriangleConvexcastCallback(shape, from, to, obj->getWorldTransform(), obj->getCollisionShape()->getMargin()),
+    TriangleSweep(SweepCallback& o, const btCollisionObject* obj, const btConvexShape* shape,
+                  const btTransform& from, const btTransform& to, btScalar halfSegment, btScalar radius)
+        : btTriangleConvexcastCallback(shape, from, to, obj->getWorldTransform(),
+                                       obj->getCollisionShape()->getMargin()),
           out(o), object(obj), clearance(radius + obj->getCollisionShape()->getMargin() + 0.005f) {
         const btTransform inv = obj->getWorldTransform().inverse();
         const btVector3 move = to.getOrigin() - from.getOrigin();
@@ -230,12 +236,15 @@ struct TriangleSweep : btTriangleConvexcastCallback {
         if (fraction > 1 || fraction >= out.m_closestHitFraction) return true;
         const btTransform& tw = object->getWorldTransform();
         const btVector3 centre = b0 - btVector3(0, best, 0);
-        if (out.take(object, -1, tw.getBasis() * (centre - bestPoint), tw * bestPoint, fraction)) m_hitFraction = fraction;
+        if (out.take(object, -1, tw.getBasis() * (centre - bestPoint), tw * bestPoint, fraction))
+            m_hitFraction = fraction;
         return true;
     }
-    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int, int) override {
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int,
+                       int) override {
         // The cast ran in world space, so these are world values despite Bullet's names.
-        if (fraction < out.m_closestHitFraction && out.take(object, -1, normal, point, fraction)) m_hitFraction = fraction;
+        if (fraction < out.m_closestHitFraction && out.take(object, -1, normal, point, fraction))
+            m_hitFraction = fraction;
         return m_hitFraction;
     }
 };
@@ -253,7 +262,8 @@ struct SurfaceRay : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (ownPart(PhysicsWorld::colliderOf(r.m_collisionObject, child), *selfTransform)) return m_closestHitFraction;
+        if (ownPart(PhysicsWorld::colliderOf(r.m_collisionObject, child), *selfTransform))
+            return m_closestHitFraction;
         return ClosestRayResultCallback::addSingleResult(r, inWorld);
     }
 };
@@ -276,7 +286,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
         if (depth <= 1e-4f) return 0;
         const bool selfFirst = w0->getCollisionObject() == self;
         const btCollisionObjectWrapper* other = selfFirst ? w1 : w0;
-        if (ownPart(PhysicsWorld::colliderOf(other->getCollisionObject(), other->m_index), *selfTransform)) return 0;
+        if (ownPart(PhysicsWorld::colliderOf(other->getCollisionObject(), other->m_index), *selfTransform))
+            return 0;
         // Bullet's normal points from the second object to the first.
         btVector3 n = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
         // Push just enough for each contact, without adding up contacts of the same face.
@@ -415,7 +426,8 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
 }
 
 Vec3 CharacterController::surfaceNormal(const Sweep& s, const Vec3& capsule) const {
-    // Straight down onto the point, nudged away from the capsule's axis so an edge reads as the face beyond it.
+    // Straight down onto the point, nudged away from the capsule's axis so an edge reads as the face beyond
+    // it.
     Vec3 out(s.point.x - capsule.x, 0, s.point.z - capsule.z);
     const Vec3 from = s.point + math::normalized(out) * 0.01f + kUp * 0.1f;
     const btVector3 a = bt::vec(from), b = bt::vec(from - kUp * 0.2f);
@@ -549,7 +561,8 @@ void CharacterController::downPass(Vec3& pos, float distance, float snap, Attemp
     pos = slide(pos, rest, a, false);
 }
 
-CharacterController::Attempt CharacterController::attempt(const Vec3& start, const Vec3& motion, bool stepUp) const {
+CharacterController::Attempt CharacterController::attempt(const Vec3& start, const Vec3& motion,
+                                                          bool stepUp) const {
     Attempt a;
     a.pos = start;
     a.moveDir = math::normalized(motion);
@@ -560,7 +573,8 @@ CharacterController::Attempt CharacterController::attempt(const Vec3& start, con
     if (rise > 0.f) {
         const float y0 = a.pos.y;
         upPass(a.pos, rise, a);
-        stepped = std::max(0.f, (a.pos.y - y0) - std::max(vert, 0.f)); // the part of the rise that is the step
+        stepped =
+            std::max(0.f, (a.pos.y - y0) - std::max(vert, 0.f)); // the part of the rise that is the step
     }
     a.pos = slide(a.pos, horiz, a, true);
     // Walking down slopes and stairs keeps contact with the ground; a jump doesn't snap.
@@ -608,9 +622,11 @@ CollisionFlags CharacterController::move(const Vec3& motion) {
     const Vec3 before = capsuleCenter();
     Vec3 start = before;
     // Teleported or resized since our last move: step out of anything we now overlap first.
-    // A turn alone changes the version but not the upright capsule, so only a moved or new capsule is checked.
-    // Float noise from turning (the centre offset is rotated too) is no teleport: only a real shift counts.
-    if (lastVersion_ == 0 || (transform().version() != lastVersion_ && glm::length(start - lastCentre_) > 1e-4f))
+    // A turn alone changes the version but not the upright capsule, so only a moved or new capsule is
+    // checked. Float noise from turning (the centre offset is rotated too) is no teleport: only a real shift
+    // counts.
+    if (lastVersion_ == 0 ||
+        (transform().version() != lastVersion_ && glm::length(start - lastCentre_) > 1e-4f))
         start = recoverFromPenetration(start);
 
     Attempt a = attempt(start, motion, false);

@@ -10,20 +10,27 @@ namespace eng {
 
 /// Which sides of a character controller touched something during its last move.
 enum class CollisionFlags : uint32_t { None = 0, Sides = 1, Above = 2, Below = 4 };
-constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) { return CollisionFlags(uint32_t(a) | uint32_t(b)); }
-constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) { return CollisionFlags(uint32_t(a) & uint32_t(b)); }
+constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return CollisionFlags(uint32_t(a) | uint32_t(b));
+}
+constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
+    return CollisionFlags(uint32_t(a) & uint32_t(b));
+}
 constexpr bool any(CollisionFlags f) { return f != CollisionFlags::None; }
 
 /// An upright kinematic capsule moved by game code: it collides and slides, climbs steps and walkable
-/// slopes, and refuses steeper ones. Rays and triggers see it like any collider; it doesn't join rigid bodies.
+/// slopes, and refuses steeper ones. Rays and triggers see it like any collider; it doesn't join rigid
+/// bodies.
 class CharacterController : public Collider {
-public:
+  public:
     CharacterController();
     ~CharacterController() override;
 
-    /// Moves by `motion` (world metres), stopping at and sliding along what it meets. Returns the sides touched.
+    /// Moves by `motion` (world metres), stopping at and sliding along what it meets. Returns the sides
+    /// touched.
     CollisionFlags move(const Vec3& motion);
-    /// Moves horizontally at `speed` (m/s) for this frame's time with gravity added; true when grounded after.
+    /// Moves horizontally at `speed` (m/s) for this frame's time with gravity added; true when grounded
+    /// after.
     bool simpleMove(const Vec3& speed);
 
     /// Standing on walkable ground after the last move.
@@ -52,13 +59,13 @@ public:
     /// World position of the capsule's middle.
     Vec3 capsuleCenter() const;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) override;
     Vec3 shapeOffset(const Vec3& scale) const override;
     bool joinsRigidbody() const override { return false; }
     bool upright() const override { return true; }
 
-private:
+  private:
     struct Sweep;
     struct Attempt;
     Sweep sweep(const Vec3& from, const Vec3& to) const;
@@ -84,7 +91,7 @@ private:
     bool wasGrounded_ = false;
     uint32_t lastVersion_ = 0; // transform version after our own last move; a different one means a teleport
     Vec3 lastCentre_{0};       // capsule centre after our own last move
-    float fallSpeed_ = 0; // simpleMove's own vertical speed
+    float fallSpeed_ = 0;      // simpleMove's own vertical speed
 };
 
 } // namespace eng

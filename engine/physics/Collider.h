@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/Bounds.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ struct RaycastHit;
 /// Base of every collider. A collider joins the nearest enabled rigid body on its object or above it;
 /// without one it is static and follows its object's transform.
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -37,7 +37,8 @@ public:
 
     /// The rigid body this collider belongs to, or null when static.
     Rigidbody* attachedRigidbody() const { return body_; }
-    /// World-space box around the collider at its object's current pose; a point at the object when not in a world.
+    /// World-space box around the collider at its object's current pose; a point at the object when not in a
+    /// world.
     Bounds bounds() const;
     /// A ray against this collider alone.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance) const;
@@ -45,8 +46,9 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
-    /// The Bullet shape for this collider at the given object scale, or null when there is nothing to collide with.
+  protected:
+    /// The Bullet shape for this collider at the given object scale, or null when there is nothing to collide
+    /// with.
     virtual std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) = 0;
     /// Where the shape's origin sits in the object's (rotated, unscaled) frame.
     virtual Vec3 shapeOffset(const Vec3& scale) const { return center_ * scale; }
@@ -61,7 +63,7 @@ protected:
     PhysicsWorld* world() const { return world_; }
     btCollisionObject* standaloneObject() const { return standalone_.get(); }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;

@@ -168,9 +168,15 @@ void ContactTracker::dispatch(Event& e) {
                 Collider* other = otherRef.get();
                 if (!other) return;
                 switch (e.kind) {
-                case Kind::Enter: bh.onTriggerEnter(*other); break;
-                case Kind::Stay: bh.onTriggerStay(*other); break;
-                case Kind::Exit: bh.onTriggerExit(*other); break;
+                case Kind::Enter:
+                    bh.onTriggerEnter(*other);
+                    break;
+                case Kind::Stay:
+                    bh.onTriggerStay(*other);
+                    break;
+                case Kind::Exit:
+                    bh.onTriggerExit(*other);
+                    break;
                 }
             });
         };
@@ -181,9 +187,15 @@ void ContactTracker::dispatch(Event& e) {
     auto send = [&](Collider& self, const Collision& col) {
         eachReceiver(self, [&](Behaviour& bh) {
             switch (e.kind) {
-            case Kind::Enter: bh.onContactEnter(col); break;
-            case Kind::Stay: bh.onContactStay(col); break;
-            case Kind::Exit: bh.onContactExit(col); break;
+            case Kind::Enter:
+                bh.onContactEnter(col);
+                break;
+            case Kind::Stay:
+                bh.onContactStay(col);
+                break;
+            case Kind::Exit:
+                bh.onContactExit(col);
+                break;
             }
         });
     };

@@ -15,7 +15,7 @@ class Collider;
 /// Turns each step's contact manifolds into enter, stay and exit events by diffing them against the last
 /// step's, and calls the contact and trigger hooks of both objects after the step.
 class ContactTracker {
-public:
+  public:
     /// Separation below which two solid colliders count as touching (metres).
     static constexpr float kContactOffset = 0.01f;
 
@@ -29,7 +29,7 @@ public:
     /// Whether the two colliders touched at the last step.
     bool touching(const Collider& a, const Collider& b) const;
 
-private:
+  private:
     enum class Kind { Enter, Stay, Exit };
     struct Pair {
         Ref<Collider> a, b; // a has the lower handle index

@@ -17,8 +17,8 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
     kept.reserve(indices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        bool ok = a < vertices.size() && b < vertices.size() && c < vertices.size() && math::isFinite(vertices[a]) &&
-                  math::isFinite(vertices[b]) && math::isFinite(vertices[c]);
+        bool ok = a < vertices.size() && b < vertices.size() && c < vertices.size() &&
+                  math::isFinite(vertices[a]) && math::isFinite(vertices[b]) && math::isFinite(vertices[c]);
         if (!ok) {
             ++bad;
             continue;
@@ -38,7 +38,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const Vec3& scale) {
     // The scale is baked into the vertices; the shape keeps reading the mesh, so it lives beside it.
     auto mesh = std::make_unique<btTriangleMesh>(true, false);
     for (size_t i = 0; i + 2 < indices_.size(); i += 3)
-        mesh->addTriangle(bt::vec(vertices_[indices_[i]] * scale), bt::vec(vertices_[indices_[i + 1]] * scale),
+        mesh->addTriangle(bt::vec(vertices_[indices_[i]] * scale),
+                          bt::vec(vertices_[indices_[i + 1]] * scale),
                           bt::vec(vertices_[indices_[i + 2]] * scale), false);
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
     mesh_ = std::move(mesh);

@@ -26,7 +26,8 @@ void tell(Object& receiver, Object& other) {
 
 } // namespace
 
-std::optional<ParticleHit> particleSegmentCast(Object& ps, const Vec3& from, const Vec3& to, uint32_t layerMask) {
+std::optional<ParticleHit> particleSegmentCast(Object& ps, const Vec3& from, const Vec3& to,
+                                               uint32_t layerMask) {
     if (!math::isFinite(from) || !math::isFinite(to)) {
         Log::errorf("Particles on '{}': non-finite particle path refused", ps.name());
         return std::nullopt;

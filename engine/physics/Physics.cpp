@@ -78,8 +78,8 @@ std::vector<Collider*> Physics::overlapSphere(Scene& scene, const Vec3& center, 
 
 void Physics::syncTransforms(Scene& scene) { world(scene).syncTransforms(); }
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, uint32_t mask,
-                      QueryTriggers triggers) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t mask, QueryTriggers triggers) {
     return raycast(runningScene(), origin, direction, hit, maxDistance, mask, triggers);
 }
 
@@ -88,7 +88,8 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return raycast(runningScene(), origin, direction, maxDistance, mask, triggers);
 }
 
-bool Physics::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t mask, QueryTriggers triggers) {
+bool Physics::linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, uint32_t mask,
+                       QueryTriggers triggers) {
     return linecast(runningScene(), start, end, hit, mask, triggers);
 }
 
@@ -150,13 +151,16 @@ uint32_t Physics::layerBit(int layer) { return validLayer(layer, "layerBit") ? 1
 
 uint32_t Physics::maskOf(std::initializer_list<int> layers) {
     uint32_t m = 0;
-    for (int l : layers) m |= layerBit(l);
+    for (int l : layers)
+        m |= layerBit(l);
     return m;
 }
 
 uint32_t Physics::allLayersExcept(std::initializer_list<int> layers) { return ~maskOf(layers); }
 
-bool Physics::maskContains(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool Physics::maskContains(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
 void Physics::setLayerName(int layer, std::string name) {
     if (validLayer(layer, "setLayerName")) settings().names[size_t(layer)] = std::move(name);

@@ -22,7 +22,7 @@ enum class QueryTriggers { Collide, Ignore };
 /// on; the forms without one ask the running scene (what game components use). The settings (gravity,
 /// the layer collision matrix, layer names) are process-wide and apply to every world.
 class Physics {
-public:
+  public:
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     /// Every layer but the ignore-raycast one.
@@ -57,16 +57,20 @@ public:
     // The same queries of the running scene's world.
 
     /// The closest hit along a ray, if any. The direction need not be unit length.
-    static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    static bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     /// Whether a ray hits anything.
     static bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+                        uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Collide);
     /// The closest hit on the segment from `start` to `end`.
     static bool linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
-                         uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Collide);
+                         uint32_t layerMask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider along a ray, one hit each, in no particular order (see sortByDistance).
-    static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+    static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
+                                              float maxDistance = kInfinity,
                                               uint32_t layerMask = kDefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::Collide);
     /// Orders hits nearest first; equal distances keep their order.
@@ -110,7 +114,7 @@ public:
     /// Puts gravity, the matrix and the layer names back to their start values (for tests).
     static void resetSettings();
 
-private:
+  private:
     static PhysicsWorld& world(Scene& scene);
     static Scene& runningScene();
 };

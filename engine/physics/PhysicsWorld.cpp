@@ -65,7 +65,8 @@ int childIndex(const btCollisionWorld::LocalRayResult& r) {
 }
 
 btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool inWorld) {
-    return inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return inWorld ? r.m_hitNormalLocal
+                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
 }
 
 struct ClosestRay : btCollisionWorld::RayResultCallback {
@@ -129,7 +130,8 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
     QueryFilter filter;
     const btCollisionObject* probe;
     std::vector<Collider*>& out;
-    Overlaps(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o) : filter(f), probe(p), out(o) {}
+    Overlaps(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& o)
+        : filter(f), probe(p), out(o) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         return filter.object(static_cast<const btCollisionObject*>(p->m_clientObject));
     }
@@ -157,14 +159,17 @@ Vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
 const Transform* rootOf(const Transform& t) {
     const Transform* r = &t;
-    while (r->parent()) r = r->parent();
+    while (r->parent())
+        r = r->parent();
     return r;
 }
 
 // Game code can leave a transform at NaN or infinity; Bullet must never see it.
 bool finitePose(const Transform& t, const char* what) {
-    if (math::isFinite(t.position()) && math::isFinite(t.rotation()) && math::isFinite(t.lossyScale())) return true;
-    Log::errorf("Physics: the {} on '{}' has a non-finite pose; it keeps its last one", what, t.object().name());
+    if (math::isFinite(t.position()) && math::isFinite(t.rotation()) && math::isFinite(t.lossyScale()))
+        return true;
+    Log::errorf("Physics: the {} on '{}' has a non-finite pose; it keeps its last one", what,
+                t.object().name());
     return false;
 }
 
@@ -243,7 +248,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (c.world_ != this) return;
     contacts_->forget(c);
     detach(c);
-    if (c.worldIndex_ >= 0 && size_t(c.worldIndex_) < colliders_.size() && colliders_[size_t(c.worldIndex_)] == &c) {
+    if (c.worldIndex_ >= 0 && size_t(c.worldIndex_) < colliders_.size() &&
+        colliders_[size_t(c.worldIndex_)] == &c) {
         colliders_[size_t(c.worldIndex_)] = colliders_.back();
         colliders_[size_t(c.worldIndex_)]->worldIndex_ = c.worldIndex_;
         colliders_.pop_back();
@@ -276,7 +282,8 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     dirty_ = true;
     // Colliders already in the world below this body now belong to it.
     for (Collider* c : colliders_)
-        if (c->joinsRigidbody() && c->body_ != &rb && c->transform().isChildOf(rb.transform()) && findBody(*c) == &rb) {
+        if (c->joinsRigidbody() && c->body_ != &rb && c->transform().isChildOf(rb.transform()) &&
+            findBody(*c) == &rb) {
             detach(*c);
             attach(*c);
         }
@@ -285,12 +292,14 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
 void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
     if (rb.world_ != this) return;
     std::vector<Collider*> mine = rb.colliders_;
-    for (Collider* c : mine) detach(*c);
+    for (Collider* c : mine)
+        detach(*c);
     if (rb.inWorld_) world_->removeRigidBody(rb.body_.get());
     rb.inWorld_ = false;
     rb.velocity_ = bt::vec(rb.body_->getLinearVelocity());
     rb.angularVelocity_ = bt::vec(rb.body_->getAngularVelocity());
-    if (rb.worldIndex_ >= 0 && size_t(rb.worldIndex_) < bodies_.size() && bodies_[size_t(rb.worldIndex_)] == &rb) {
+    if (rb.worldIndex_ >= 0 && size_t(rb.worldIndex_) < bodies_.size() &&
+        bodies_[size_t(rb.worldIndex_)] == &rb) {
         bodies_[size_t(rb.worldIndex_)] = bodies_.back();
         bodies_[size_t(rb.worldIndex_)]->worldIndex_ = rb.worldIndex_;
         bodies_.pop_back();
@@ -350,7 +359,8 @@ void PhysicsWorld::attach(Collider& c) {
         return;
     }
     if (rb && !c.trigger_ && c.concave() && rb->dynamic())
-        Log::warningf("Physics: the mesh or terrain collider on '{}' is under a moving rigid body; it senses but doesn't push",
+        Log::warningf("Physics: the mesh or terrain collider on '{}' is under a moving rigid body; it senses "
+                      "but doesn't push",
                       c.object().name());
     addStandalone(c);
 }
@@ -364,7 +374,8 @@ void PhysicsWorld::addStandalone(Collider& c) {
     int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    int group = c.body_ ? int(c.body_->handleIndex()) + 1 : (!c.joinsRigidbody() ? int(c.handleIndex()) + 1 : 0);
+    int group =
+        c.body_ ? int(c.body_->handleIndex()) + 1 : (!c.joinsRigidbody() ? int(c.handleIndex()) + 1 : 0);
     o->setUserIndex2(group);
     // Moving pieces never sleep; solid statics sleep so resting bodies next to them cost nothing.
     if (moving || c.trigger_)
@@ -373,7 +384,8 @@ void PhysicsWorld::addStandalone(Collider& c) {
         o->forceActivationState(ISLAND_SLEEPING);
     o->setFriction(c.friction_);
     o->setRestitution(c.bounciness_);
-    o->setWorldTransform(finitePose(c.transform(), "collider") ? colliderPose(c) : btTransform::getIdentity());
+    o->setWorldTransform(finitePose(c.transform(), "collider") ? colliderPose(c)
+                                                               : btTransform::getIdentity());
     world_->addCollisionObject(o.get(), groupOf(c.syncedLayer_), maskOf(c.syncedLayer_));
     c.standalone_ = std::move(o);
     if (!moving && !c.trigger_) wakeAround(*c.standalone_);
@@ -387,7 +399,8 @@ void PhysicsWorld::detach(Collider& c) {
         dirty_ = true;
     }
     if (c.standalone_) {
-        if (c.standalone_->isStaticObject() && c.standalone_->hasContactResponse()) wakeAround(*c.standalone_);
+        if (c.standalone_->isStaticObject() && c.standalone_->hasContactResponse())
+            wakeAround(*c.standalone_);
         world_->removeCollisionObject(c.standalone_.get());
         c.standalone_.reset();
     }
@@ -421,7 +434,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     if (rb.inWorld_) world_->removeRigidBody(&body);
     rb.inWorld_ = false;
     btCompoundShape& cp = *rb.compound_;
-    while (cp.getNumChildShapes() > 0) cp.removeChildShapeByIndex(cp.getNumChildShapes() - 1);
+    while (cp.getNumChildShapes() > 0)
+        cp.removeChildShapeByIndex(cp.getNumChildShapes() - 1);
 
     const Transform& t = rb.transform();
     const bool finite = finitePose(t, "rigid body");
@@ -481,7 +495,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     rb.applyProperties();
     rb.syncedLayer_ = rb.object().layer();
     // A body with no collider still falls, but touches nothing and no query finds it.
-    world_->addRigidBody(&body, hasShape ? groupOf(rb.syncedLayer_) : 0, hasShape ? maskOf(rb.syncedLayer_) : 0);
+    world_->addRigidBody(&body, hasShape ? groupOf(rb.syncedLayer_) : 0,
+                         hasShape ? maskOf(rb.syncedLayer_) : 0);
     rb.applyProperties(); // adding resets gravity to the world's
     rb.inWorld_ = true;
     rb.syncedVersion_ = t.version();
@@ -684,7 +699,8 @@ void PhysicsWorld::physicsEvents() { contacts_->deliver(); }
 
 // ---- Queries ----
 
-bool PhysicsWorld::refuse(const char* what, const Vec3& origin, const Vec3& direction, float maxDistance) const {
+bool PhysicsWorld::refuse(const char* what, const Vec3& origin, const Vec3& direction,
+                          float maxDistance) const {
     if (!math::isFinite(origin) || !math::isFinite(direction) || std::isnan(maxDistance)) {
         Log::errorf("Physics.{}: non-finite origin, direction or distance refused", what);
         return true;
@@ -717,8 +733,9 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
     ClosestRay cb({layerMask, triggers == QueryTriggers::Collide});
     world_->rayTest(from, to, cb);
     if (!cb.collider) return false;
-    if (hit) fillHit(*hit, cb.collider, bt::vec(from.lerp(to, cb.m_closestHitFraction)), bt::vec(cb.normal),
-                     float(cb.m_closestHitFraction) * length);
+    if (hit)
+        fillHit(*hit, cb.collider, bt::vec(from.lerp(to, cb.m_closestHitFraction)), bt::vec(cb.normal),
+                float(cb.m_closestHitFraction) * length);
     return true;
 }
 
@@ -735,8 +752,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
     world_->rayTest(from, to, cb);
     out.resize(cb.hits.size());
     for (size_t i = 0; i < cb.hits.size(); ++i)
-        fillHit(out[i], cb.hits[i].collider, bt::vec(from.lerp(to, cb.hits[i].fraction)), bt::vec(cb.hits[i].normal),
-                float(cb.hits[i].fraction) * length);
+        fillHit(out[i], cb.hits[i].collider, bt::vec(from.lerp(to, cb.hits[i].fraction)),
+                bt::vec(cb.hits[i].normal), float(cb.hits[i].fraction) * length);
     return out;
 }
 
@@ -757,21 +774,22 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     return out;
 }
 
-bool PhysicsWorld::raycastCollider(const Collider& c, const Vec3& origin, const Vec3& direction, float maxDistance,
-                                   RaycastHit& hit) {
+bool PhysicsWorld::raycastCollider(const Collider& c, const Vec3& origin, const Vec3& direction,
+                                   float maxDistance, RaycastHit& hit) {
     if (refuse("Collider.raycast", origin, direction, maxDistance)) return false;
     const float length = std::min(maxDistance, kMaxRayLength);
     if (!(length > 0.f) || !c.shape_) return false;
     syncTransforms();
-    const btCollisionObject* o = c.standalone_ ? c.standalone_.get() : (c.body_ ? c.body_->body_.get() : nullptr);
+    const btCollisionObject* o =
+        c.standalone_ ? c.standalone_.get() : (c.body_ ? c.body_->body_.get() : nullptr);
     if (!o) return false;
     btTransform shapePose = c.standalone_ ? o->getWorldTransform() : colliderPose(c);
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = bt::vec(origin), to = bt::vec(origin + dir * length);
     SingleRay cb;
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
-                                    c.shape_.get(), shapePose, cb);
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(o), c.shape_.get(), shapePose, cb);
     if (!cb.hasHit()) return false;
     fillHit(hit, &c, bt::vec(from.lerp(to, cb.m_closestHitFraction)), bt::vec(cb.normal),
             float(cb.m_closestHitFraction) * length);

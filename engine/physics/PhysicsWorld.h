@@ -28,7 +28,7 @@ class Scene;
 /// The scene's physics: a Bullet world stepped by the engine's physics step, its colliders and bodies,
 /// queries, and the contact hooks delivered after each step.
 class PhysicsWorld : public System {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -42,15 +42,17 @@ public:
     void setGravity(const Vec3& g);
 
     /// The closest hit along a ray within maxDistance. Infinite rays are cut at kMaxRayLength.
-    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit, uint32_t layerMask,
-                 QueryTriggers triggers);
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                 uint32_t layerMask, QueryTriggers triggers);
     /// One hit per collider along a ray, unsorted.
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        uint32_t layerMask, QueryTriggers triggers);
     /// Colliders touching or inside a sphere, each once.
-    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggers triggers);
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                         QueryTriggers triggers);
 
-    /// Brings Bullet in line with transforms moved by game code since the last look; cheap when nothing moved.
+    /// Brings Bullet in line with transforms moved by game code since the last look; cheap when nothing
+    /// moved.
     void syncTransforms();
     /// Number of steps taken so far.
     long stepCount() const { return steps_; }
@@ -68,8 +70,8 @@ public:
     void removeCollider(Collider& c);
     void addRigidbody(Rigidbody& rb);
     void removeRigidbody(Rigidbody& rb);
-    void colliderChanged(Collider& c);       // shape, trigger flag or centre changed
-    void rigidbodyChanged(Rigidbody& rb);    // mass, kinematic flag or centre of mass changed
+    void colliderChanged(Collider& c);    // shape, trigger flag or centre changed
+    void rigidbodyChanged(Rigidbody& rb); // mass, kinematic flag or centre of mass changed
     /// Marks a transform write of the physics itself, so it isn't taken for a game-code move.
     void ownWrite(bool clean);
     /// Whether nothing moved since the last sync; pass the answer to ownWrite after writing.
@@ -87,7 +89,7 @@ public:
     /// The contact pairs of the last step and the events waiting for delivery.
     ContactTracker& contacts() { return *contacts_; }
 
-private:
+  private:
     void attach(Collider& c);
     void detach(Collider& c);
     void buildShape(Collider& c);
@@ -101,7 +103,8 @@ private:
     void beforeStep(float dt);
     void writeBack();
     void wakeAround(const btCollisionObject& o);
-    void fillHit(RaycastHit& out, const Collider* c, const Vec3& point, const Vec3& normal, float distance) const;
+    void fillHit(RaycastHit& out, const Collider* c, const Vec3& point, const Vec3& normal,
+                 float distance) const;
     bool refuse(const char* what, const Vec3& origin, const Vec3& direction, float maxDistance) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -115,7 +118,8 @@ private:
     std::unique_ptr<btCollisionObject> probe_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    bool anySleeping_ = true; // refreshed by syncTransforms; moving statics wake sleepers only when there are some
+    bool anySleeping_ =
+        true; // refreshed by syncTransforms; moving statics wake sleepers only when there are some
     uint64_t seenChanges_ = ~0ull;
     uint32_t seenMatrix_ = 0;
     uint32_t seenGravity_ = 0;

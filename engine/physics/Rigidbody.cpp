@@ -146,9 +146,11 @@ Vec3 Rigidbody::worldCenterOfMass() const {
 void Rigidbody::applyProperties() {
     btRigidBody& b = *body_;
     auto f = [this](RigidbodyConstraints c) { return hasAll(constraints_, c) ? 0.f : 1.f; };
-    b.setLinearFactor(btVector3(f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
+    b.setLinearFactor(btVector3(f(RigidbodyConstraints::FreezePositionX),
+                                f(RigidbodyConstraints::FreezePositionY),
                                 f(RigidbodyConstraints::FreezePositionZ)));
-    b.setAngularFactor(btVector3(f(RigidbodyConstraints::FreezeRotationX), f(RigidbodyConstraints::FreezeRotationY),
+    b.setAngularFactor(btVector3(f(RigidbodyConstraints::FreezeRotationX),
+                                 f(RigidbodyConstraints::FreezeRotationY),
                                  f(RigidbodyConstraints::FreezeRotationZ)));
     if (useGravity_ && world_) {
         b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -157,7 +159,8 @@ void Rigidbody::applyProperties() {
         b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b.setGravity(btVector3(0, 0, 0));
     }
-    // Continuous collision: sweep a sphere a bit smaller than the body once it moves more than half its size a step.
+    // Continuous collision: sweep a sphere a bit smaller than the body once it moves more than half its size
+    // a step.
     if (continuous_ && b.getCollisionShape()) {
         btVector3 lo, hi;
         b.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
@@ -195,10 +198,18 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     btRigidBody& b = *body_;
     const btVector3 f = bt::vec(force);
     switch (mode) {
-    case ForceMode::Force: b.applyCentralForce(f); break;
-    case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
+    case ForceMode::Force:
+        b.applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b.applyCentralForce(f * mass_);
+        break;
+    case ForceMode::Impulse:
+        b.applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor());
+        break;
     }
     b.activate(true);
 }
@@ -219,10 +230,18 @@ void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
         return inv.inverse() * v;
     };
     switch (mode) {
-    case ForceMode::Force: b.applyTorque(t); break;
-    case ForceMode::Acceleration: b.applyTorque(throughInertia(t)); break;
-    case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor()); break;
+    case ForceMode::Force:
+        b.applyTorque(t);
+        break;
+    case ForceMode::Acceleration:
+        b.applyTorque(throughInertia(t));
+        break;
+    case ForceMode::Impulse:
+        b.applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+        break;
     }
     b.activate(true);
 }
@@ -239,15 +258,24 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& position, Forc
     const btVector3 rel = bt::vec(position) - b.getCenterOfMassPosition();
     const btVector3 f = bt::vec(force);
     switch (mode) {
-    case ForceMode::Force: b.applyForce(f, rel); break;
-    case ForceMode::Acceleration: b.applyForce(f * mass_, rel); break;
-    case ForceMode::Impulse: b.applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: b.applyImpulse(f * mass_, rel); break;
+    case ForceMode::Force:
+        b.applyForce(f, rel);
+        break;
+    case ForceMode::Acceleration:
+        b.applyForce(f * mass_, rel);
+        break;
+    case ForceMode::Impulse:
+        b.applyImpulse(f, rel);
+        break;
+    case ForceMode::VelocityChange:
+        b.applyImpulse(f * mass_, rel);
+        break;
     }
     b.activate(true);
 }
 
-void Rigidbody::addExplosionForce(float power, const Vec3& center, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::addExplosionForce(float power, const Vec3& center, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!std::isfinite(power) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
         !finiteOrLog(center, "explosion centre", object())) {
         Log::errorf("Rigidbody on '{}': explosion with non-finite values refused", object().name());

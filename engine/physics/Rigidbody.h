@@ -42,7 +42,7 @@ constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) { re
 /// body writes its pose to the transform after each step; moving the transform from game code teleports it.
 /// A kinematic body follows its transform and pushes dynamic ones.
 class Rigidbody : public Behaviour {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -109,7 +109,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void applyProperties();
     bool dynamic() const { return !kinematic_; }

@@ -5,15 +5,15 @@ namespace eng {
 
 /// A sphere collider. Non-uniform scale uses the largest axis.
 class SphereCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     /// Negative or non-finite radii are refused with a log line.
     void setRadius(float r);
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> buildShape(const Vec3& scale) override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

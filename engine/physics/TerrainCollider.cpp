@@ -10,11 +10,12 @@
 
 namespace eng {
 
-bool TerrainCollider::setHeights(int samplesX, int samplesZ, std::vector<float> heights, float sizeX, float sizeZ) {
+bool TerrainCollider::setHeights(int samplesX, int samplesZ, std::vector<float> heights, float sizeX,
+                                 float sizeZ) {
     if (samplesX < 2 || samplesZ < 2 || heights.size() != size_t(samplesX) * size_t(samplesZ) ||
         !std::isfinite(sizeX) || !std::isfinite(sizeZ) || sizeX <= 0.f || sizeZ <= 0.f) {
-        Log::errorf("TerrainCollider on '{}': {} x {} samples ({} given) over {} x {} m refused", object().name(),
-                    samplesX, samplesZ, heights.size(), sizeX, sizeZ);
+        Log::errorf("TerrainCollider on '{}': {} x {} samples ({} given) over {} x {} m refused",
+                    object().name(), samplesX, samplesZ, heights.size(), sizeX, sizeZ);
         return false;
     }
     if (std::any_of(heights.begin(), heights.end(), [](float h) { return !std::isfinite(h); })) {
@@ -35,9 +36,10 @@ bool TerrainCollider::setHeights(int samplesX, int samplesZ, std::vector<float> 
 
 std::unique_ptr<btCollisionShape> TerrainCollider::buildShape(const Vec3& scale) {
     if (heights_.empty()) return nullptr;
-    auto field = std::make_unique<btHeightfieldTerrainShape>(samplesX_, samplesZ_, heights_.data(), minHeight_,
-                                                             maxHeight_, 1, false);
-    field->setLocalScaling(btVector3(sizeX_ / float(samplesX_ - 1) * scale.x, scale.y, sizeZ_ / float(samplesZ_ - 1) * scale.z));
+    auto field = std::make_unique<btHeightfieldTerrainShape>(samplesX_, samplesZ_, heights_.data(),
+                                                             minHeight_, maxHeight_, 1, false);
+    field->setLocalScaling(
+        btVector3(sizeX_ / float(samplesX_ - 1) * scale.x, scale.y, sizeZ_ / float(samplesZ_ - 1) * scale.z));
     field->buildAccelerator(); // rays walk the grid instead of testing every cell under their box
     return field;
 }

@@ -83,7 +83,9 @@ Vec3 Camera::viewportToWorldPoint(const Vec3& v) const {
     return t.position() + t.rotation() * local;
 }
 
-Vec3 Camera::screenToWorldPoint(const Vec3& s) const { return viewportToWorldPoint(screenToViewportPoint(s)); }
+Vec3 Camera::screenToWorldPoint(const Vec3& s) const {
+    return viewportToWorldPoint(screenToViewportPoint(s));
+}
 
 Vec3 Camera::worldToViewportPoint(const Vec3& p) const {
     const Transform& t = transform();
@@ -95,7 +97,9 @@ Vec3 Camera::worldToViewportPoint(const Vec3& p) const {
     return {nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, local.z};
 }
 
-Vec3 Camera::worldToScreenPoint(const Vec3& p) const { return viewportToScreenPoint(worldToViewportPoint(p)); }
+Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
+    return viewportToScreenPoint(worldToViewportPoint(p));
+}
 
 Vec3 Camera::screenToViewportPoint(const Vec3& s) const {
     Rect r = pixelRect();

@@ -18,7 +18,7 @@ enum class CameraClear { Sky, SolidColor, DepthOnly, Nothing };
 /// Screen points are pixels from the bottom left (y up) with z the distance in front of the camera;
 /// viewport points are the same over the camera's rectangle in 0..1.
 class Camera : public Behaviour {
-public:
+  public:
     float depth = 0.f;
     CameraClear clearFlags = CameraClear::Sky;
     Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
@@ -67,7 +67,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float fov_ = 60.f;
     float near_ = 0.3f;
     float far_ = 1000.f;

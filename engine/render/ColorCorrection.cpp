@@ -10,7 +10,8 @@ namespace eng {
 
 namespace {
 bool finiteKeys(const std::vector<Vec2>& c) {
-    return std::all_of(c.begin(), c.end(), [](const Vec2& k) { return std::isfinite(k.x) && std::isfinite(k.y); });
+    return std::all_of(c.begin(), c.end(),
+                       [](const Vec2& k) { return std::isfinite(k.x) && std::isfinite(k.y); });
 }
 } // namespace
 
@@ -101,9 +102,9 @@ void ColorCorrection::rebuild() {
     Image img(256, 1);
     for (int i = 0; i < 256; ++i) {
         float v = float(i) / 255.f;
-        Vec3 c = mode_ == Mode::LuminanceRamp ? rampAt(v)
-                                              : Vec3(evalCurve(curves_[0], v), evalCurve(curves_[1], v),
-                                                     evalCurve(curves_[2], v));
+        Vec3 c = mode_ == Mode::LuminanceRamp
+                     ? rampAt(v)
+                     : Vec3(evalCurve(curves_[0], v), evalCurve(curves_[1], v), evalCurve(curves_[2], v));
         c = glm::clamp(c, Vec3(0), Vec3(1)) * 255.f + 0.5f;
         img.set(i, 0, uint8_t(c.x), uint8_t(c.y), uint8_t(c.z), 255);
     }

@@ -11,7 +11,7 @@ class Texture;
 
 /// Colour grading by curves, or by mapping brightness onto a colour ramp (an infrared look, for one).
 class ColorCorrection : public ImageEffect {
-public:
+  public:
     enum class Mode { Curves, LuminanceRamp };
     struct RampKey {
         float t;
@@ -38,7 +38,7 @@ public:
     /// The 256 x 1 look-up texture the shader samples, rebuilt after changes.
     const std::shared_ptr<Texture>& lookup();
 
-private:
+  private:
     static float evalCurve(const std::vector<Vec2>& c, float v);
     Vec3 rampAt(float t) const;
     void rebuild();

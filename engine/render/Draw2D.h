@@ -17,15 +17,15 @@ struct Rect {
 /// The screen-space quads of one frame (UI canvases, then the immediate GUI pass), drawn over the 3D view
 /// in submission order at the end of the frame, then cleared.
 class Draw2D {
-public:
+  public:
     struct Quad {
         Rect rect;
         Vec4 color{1};
         std::shared_ptr<Texture> texture; // null: a plain colour
         Rect uv{0, 0, 1, 1};
-        float rotationDegrees = 0;      // about the rect's centre, counter-clockwise
-        bool alphaFromRed = false;      // glyph atlases keep coverage in the red channel
-        Rect clip{0, 0, -1, -1};        // w < 0: no clipping
+        float rotationDegrees = 0; // about the rect's centre, counter-clockwise
+        bool alphaFromRed = false; // glyph atlases keep coverage in the red channel
+        Rect clip{0, 0, -1, -1};   // w < 0: no clipping
     };
     static void add(const Quad& q) { quads_.push_back(q); }
     static void rect(const Rect& r, const Vec4& color) {
@@ -37,7 +37,7 @@ public:
     static const std::vector<Quad>& quads() { return quads_; }
     static void clear() { quads_.clear(); }
 
-private:
+  private:
     static inline std::vector<Quad> quads_;
 };
 

@@ -27,7 +27,8 @@ struct Frustum {
         planes[3] = r3 - r1;
         planes[4] = r3 + r2;
         planes[5] = r3 - r2;
-        for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+        for (Vec4& p : planes)
+            p /= std::max(glm::length(Vec3(p)), 1e-12f);
     }
     bool sphereVisible(const Vec3& c, float r) const {
         for (const Vec4& p : planes)
@@ -41,7 +42,8 @@ DrawQueue::Instance instanceOf(const Mat4& m) {
     in.model = m;
     // Worked out here once per object rather than per vertex on the GPU.
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-    for (int c = 0; c < 3; ++c) in.normal[c] = Vec4(n[c], 0.f);
+    for (int c = 0; c < 3; ++c)
+        in.normal[c] = Vec4(n[c], 0.f);
     return in;
 }
 
@@ -80,10 +82,12 @@ const Material& DrawQueue::lineMaterial() {
 
 const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale) {
     // Distances are set for a 60 degree view: the same thing fills as much of a narrower view farther out.
-    const float zoom = std::tan(30.f * math::kDeg2Rad) / std::tan(std::clamp(fovDegrees, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
+    const float zoom = std::tan(30.f * math::kDeg2Rad) /
+                       std::tan(std::clamp(fovDegrees, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
     const float seen = distance / (zoom * std::max(detailScale, 0.01f));
     if (r.drawDistance > 0.f && seen > r.drawDistance) return nullptr;
-    if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && !r.lodMesh->indices.empty()) return r.lodMesh.get();
+    if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && !r.lodMesh->indices.empty())
+        return r.lodMesh.get();
     return r.mesh.get();
 }
 
@@ -102,7 +106,8 @@ void DrawQueue::clear() {
 void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
     const Transform& view = camera.transform();
     const Vec3 camRight = view.right(), camUp = view.up(), n = -view.forward();
-    Transparent t{Transparent::Kind::Particles, glm::length(ps.transform().position() - view.position()), 0, {}};
+    Transparent t{
+        Transparent::Kind::Particles, glm::length(ps.transform().position() - view.position()), 0, {}};
     t.material = ps.material ? ps.material.get() : &particleMaterial();
     t.softDot = !ps.material;
     t.firstIndex = uint32_t(indices.size());
@@ -126,7 +131,8 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
 void DrawQueue::addLine(const LineRenderer& lr, const Camera& camera) {
     const Vec3 eye = camera.transform().position(), camRight = camera.transform().right();
     Vec3 mid(0);
-    for (const Vec3& q : lr.positions) mid += q;
+    for (const Vec3& q : lr.positions)
+        mid += q;
     mid /= float(lr.positions.size());
     if (!lr.useWorldSpace) mid = lr.transform().transformPoint(mid);
     Transparent t{Transparent::Kind::Line, glm::length(mid - eye), lr.material ? lr.material->queue : 0, {}};

@@ -18,7 +18,7 @@ class MeshRenderer;
 /// batches of equal mesh, sub-mesh and material, particles and lines built as quads facing the camera,
 /// and the transparent things sorted back to front. The renderer only submits what is here.
 class DrawQueue {
-public:
+  public:
     struct Batch {
         const Mesh* mesh;
         const Material* material;
@@ -34,9 +34,9 @@ public:
     struct Transparent {
         enum class Kind { Mesh, Particles, Line };
         Kind kind;
-        float distance; // from the camera, for sorting
-        int queue;      // material queue; higher draws later
-        Batch batch;    // Kind::Mesh: one instance
+        float distance;                     // from the camera, for sorting
+        int queue;                          // material queue; higher draws later
+        Batch batch;                        // Kind::Mesh: one instance
         const Material* material = nullptr; // every kind; a mesh's is also its batch's
         // Kind::Particles and Kind::Line: a range of `indices`, triangles over `vertices` in world space.
         uint32_t firstIndex = 0;
@@ -52,11 +52,11 @@ public:
     static const Mesh* meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale);
     void clear();
 
-    std::vector<Instance> instances; // batch by batch
-    std::vector<Batch> opaque;     // sorted by material, then mesh
+    std::vector<Instance> instances;      // batch by batch
+    std::vector<Batch> opaque;            // sorted by material, then mesh
     std::vector<Transparent> transparent; // far to near
-    std::vector<Vertex> vertices;   // particle and line quads for this camera
-    std::vector<uint32_t> indices;  // into `vertices`; each transparent item owns a range
+    std::vector<Vertex> vertices;         // particle and line quads for this camera
+    std::vector<uint32_t> indices;        // into `vertices`; each transparent item owns a range
     int visibleRenderers = 0;
     int culledRenderers = 0;
 
@@ -67,7 +67,7 @@ public:
     /// Lines without a material: the same without fog.
     static const Material& lineMaterial();
 
-private:
+  private:
     void addParticles(const ParticleSystem& p, const Camera& camera);
     void addLine(const LineRenderer& l, const Camera& camera);
 

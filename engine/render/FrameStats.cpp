@@ -17,7 +17,9 @@ void FrameStats::addFrame(double frameMs, int drawCalls, long triangles, int cam
     camerasMax_ = std::max(camerasMax_, cameras);
 }
 
-double FrameStats::fps() const { return elapsedMs_ > 0 ? double(frameMs_.size()) * 1000.0 / elapsedMs_ : 0.0; }
+double FrameStats::fps() const {
+    return elapsedMs_ > 0 ? double(frameMs_.size()) * 1000.0 / elapsedMs_ : 0.0;
+}
 
 double FrameStats::percentileMs(double share) const {
     if (frameMs_.empty()) return 0;

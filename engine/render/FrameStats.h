@@ -7,7 +7,7 @@ namespace eng {
 /// The figures of a run a player feels: frame times (percentiles, worst, hitches) and the most the renderer
 /// drew in any one frame. `line()` is the one line `--stats` prints at exit.
 class FrameStats {
-public:
+  public:
     /// A frame this long or longer, once the first second has passed, is a hitch.
     static constexpr double kHitchMs = 50.0;
     static constexpr double kSettleSeconds = 1.0;
@@ -33,7 +33,7 @@ public:
     /// The process's peak resident memory in MB (0 where the platform doesn't say).
     static double peakRssMb();
 
-private:
+  private:
     std::vector<double> frameMs_;
     double elapsedMs_ = 0;
     int hitches_ = 0;

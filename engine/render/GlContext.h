@@ -4,7 +4,7 @@ namespace eng {
 
 /// A GL ES 3.0 context the renderer draws with: a window's, or an offscreen one.
 class GlContext {
-public:
+  public:
     virtual ~GlContext() = default;
     /// Makes the context current on this thread. False when it can't be (lost, or never made).
     virtual bool makeCurrent() = 0;

@@ -6,7 +6,7 @@ namespace eng {
 /// Book-keeping of GL objects across context lifetimes. Every context the renderer makes gets a new
 /// generation; ids from an older generation are dead and must be uploaded again, never deleted.
 class GpuResources {
-public:
+  public:
     /// The live context's generation, or 0 when there is none.
     static uint32_t generation() { return generation_; }
     /// A new context is current: returns its generation.
@@ -20,7 +20,7 @@ public:
     /// Deletes what was queued; only with the live context current.
     static void flush();
 
-private:
+  private:
     static inline uint32_t generation_ = 0;
     static inline uint32_t lastGeneration_ = 0;
 };

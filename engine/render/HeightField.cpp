@@ -32,7 +32,8 @@ HeightField HeightField::fromNoise(const HeightFieldSettings& in) {
     const int n = s.cells + 1;
     f.heights_.resize(size_t(n) * size_t(n));
     float norm = 0.f, amp = 1.f;
-    for (int o = 0; o < s.octaves; ++o, amp *= s.persistence) norm += amp;
+    for (int o = 0; o < s.octaves; ++o, amp *= s.persistence)
+        norm += amp;
     if (norm <= 0.f) norm = 1.f;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {

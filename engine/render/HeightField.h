@@ -14,8 +14,8 @@ struct HeightFieldSettings {
     float height = 20.f;                // metres from the lowest to the highest possible point
     float noiseScale = 0.015f;          // noise cycles per metre of the first octave
     int octaves = 4;
-    float persistence = 0.5f;           // amplitude kept from one octave to the next
-    Vec2 noiseOffset{0};                // shifts the noise to get another terrain
+    float persistence = 0.5f; // amplitude kept from one octave to the next
+    Vec2 noiseOffset{0};      // shifts the noise to get another terrain
     Vec4 lowColor{0.36f, 0.50f, 0.24f, 1.f};
     Vec4 highColor{0.62f, 0.64f, 0.45f, 1.f};
     Vec4 slopeColor{0.45f, 0.42f, 0.38f, 1.f}; // steep faces turn rocky
@@ -23,7 +23,7 @@ struct HeightFieldSettings {
 
 /// A grid of heights over the XZ plane, centred on the origin, with look-ups between the samples.
 class HeightField {
-public:
+  public:
     HeightField() = default;
     /// Heights from layered noise (eng::math::perlin). Bad sizes are logged and replaced by safe ones.
     static HeightField fromNoise(const HeightFieldSettings& settings);
@@ -39,7 +39,7 @@ public:
     Mesh toMesh() const;
     const HeightFieldSettings& settings() const { return settings_; }
 
-private:
+  private:
     HeightFieldSettings settings_;
     int cells_ = 0;
     float sizeX_ = 0, sizeZ_ = 0;

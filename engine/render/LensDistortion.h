@@ -6,7 +6,7 @@ namespace eng {
 
 /// Barrel distortion: the centre stays put, lines towards the edges bow outwards.
 class LensDistortion : public ImageEffect {
-public:
+  public:
     Kind kind() const override { return Kind::LensDistortion; }
 
     /// Positive bends like a barrel, negative like a pincushion; kept in -1..1.
@@ -21,7 +21,7 @@ public:
     /// Where the output viewport point `uv` samples the input from (the shader does the same sum).
     Vec2 sourcePoint(const Vec2& uv) const;
 
-private:
+  private:
     float intensity_ = 0.3f;
     float scale_ = 1.f;
 };

@@ -7,9 +7,10 @@ namespace eng {
 enum class LightType { Directional, Point, Spot };
 
 /// A light. Directional lights shine along their object's forward axis; point and spot lights fade out
-/// at `range`. The lit shader takes the brightest directional light and the four nearest point or spot lights.
+/// at `range`. The lit shader takes the brightest directional light and the four nearest point or spot
+/// lights.
 class Light : public Behaviour {
-public:
+  public:
     LightType type = LightType::Directional;
     Vec3 color{1.f, 0.96f, 0.88f};
 
@@ -28,7 +29,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float intensity_ = 1.f;
     float range_ = 10.f;
     float spotAngle_ = 30.f;

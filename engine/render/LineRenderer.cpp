@@ -20,7 +20,8 @@ std::vector<Vec3> LineRenderer::worldPositions() const {
     std::vector<Vec3> out;
     out.reserve(positions.size());
     const Mat4& m = transform().localToWorld();
-    for (const Vec3& p : positions) out.push_back(Vec3(m * Vec4(p, 1)));
+    for (const Vec3& p : positions)
+        out.push_back(Vec3(m * Vec4(p, 1)));
     return out;
 }
 

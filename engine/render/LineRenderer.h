@@ -11,7 +11,7 @@ class Material;
 
 /// A ribbon through points that always faces the camera, its width and colour running from start to end.
 class LineRenderer : public Behaviour {
-public:
+  public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true; // otherwise the points follow the object's transform
     bool loop = false;         // joins the last point back to the first

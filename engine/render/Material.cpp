@@ -9,7 +9,9 @@ namespace eng {
 
 Material::Material(ShaderKind s, const Vec4& c) : shader(s), color_(1) { setColor(c); }
 
-std::shared_ptr<Material> Material::create(ShaderKind s, const Vec4& c) { return std::make_shared<Material>(s, c); }
+std::shared_ptr<Material> Material::create(ShaderKind s, const Vec4& c) {
+    return std::make_shared<Material>(s, c);
+}
 
 Name Material::mainTex() {
     static const Name n("_MainTex");

@@ -18,7 +18,7 @@ enum class CullMode { Back, Front, Off };
 
 /// How a surface looks: shader, colour, blending, textures in named slots and named floats.
 class Material {
-public:
+  public:
     explicit Material(ShaderKind shader = ShaderKind::Lit, const Vec4& color = Vec4(1));
     static std::shared_ptr<Material> create(ShaderKind shader = ShaderKind::Lit, const Vec4& color = Vec4(1));
 
@@ -27,9 +27,9 @@ public:
     CullMode cull = CullMode::Back;
     bool vertexColors = true; // multiply by the mesh's vertex colours
     bool fog = true;
-    float alphaCutoff = 0.f;  // fragments with alpha below this are dropped (for leaves, reticles)
-    Vec3 emission{0};         // added after lighting
-    int queue = 0;            // transparent materials with a higher queue draw later
+    float alphaCutoff = 0.f; // fragments with alpha below this are dropped (for leaves, reticles)
+    Vec3 emission{0};        // added after lighting
+    int queue = 0;           // transparent materials with a higher queue draw later
 
     const Vec4& color() const { return color_; }
     /// Non-finite colours are refused with a log line.
@@ -55,7 +55,7 @@ public:
     static Name mainTex();
     static Name bumpMap();
 
-private:
+  private:
     struct Slot {
         Name name;
         std::shared_ptr<Texture> texture;

@@ -73,7 +73,8 @@ void addDisc(Mesh& m, float radius, float y, int segments, bool up) {
         Vec3 p(std::cos(a) * radius, y, std::sin(a) * radius);
         addVertex(m, p, n, Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
     }
-    for (int i = 0; i < segments; ++i) addTri(m, centre, first + uint32_t(i), first + uint32_t(i) + 1);
+    for (int i = 0; i < segments; ++i)
+        addTri(m, centre, first + uint32_t(i), first + uint32_t(i) + 1);
 }
 
 } // namespace
@@ -91,7 +92,8 @@ void Mesh::markChanged() {
         return;
     }
     bounds_.min = bounds_.max = vertices[0].position;
-    for (const Vertex& v : vertices) bounds_.encapsulate(v.position);
+    for (const Vertex& v : vertices)
+        bounds_.encapsulate(v.position);
     // Drop indices that point past the vertices rather than read out of bounds on the GPU.
     const uint32_t n = uint32_t(vertices.size());
     if (std::any_of(indices.begin(), indices.end(), [n](uint32_t i) { return i >= n; })) {
@@ -106,7 +108,8 @@ void Mesh::markChanged() {
 }
 
 void Mesh::recalculateNormals() {
-    for (Vertex& v : vertices) v.normal = Vec3(0);
+    for (Vertex& v : vertices)
+        v.normal = Vec3(0);
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         Vertex& a = vertices[indices[t]];
         Vertex& b = vertices[indices[t + 1]];
@@ -116,7 +119,8 @@ void Mesh::recalculateNormals() {
         b.normal += n;
         c.normal += n;
     }
-    for (Vertex& v : vertices) v.normal = glm::length(v.normal) > 0.f ? glm::normalize(v.normal) : Vec3(0, 1, 0);
+    for (Vertex& v : vertices)
+        v.normal = glm::length(v.normal) > 0.f ? glm::normalize(v.normal) : Vec3(0, 1, 0);
     ++revision_;
 }
 
@@ -130,12 +134,14 @@ void Mesh::makeFlatShaded() {
         out.insert(out.end(), {a, b, c});
     }
     vertices = std::move(out);
-    for (uint32_t i = 0; i < uint32_t(indices.size()); ++i) indices[i] = i;
+    for (uint32_t i = 0; i < uint32_t(indices.size()); ++i)
+        indices[i] = i;
     markChanged();
 }
 
 void Mesh::tint(const Vec4& color) {
-    for (Vertex& v : vertices) v.color *= color;
+    for (Vertex& v : vertices)
+        v.color *= color;
     ++revision_;
 }
 
@@ -238,7 +244,8 @@ Mesh Mesh::cone(float radius, float height, int segments) {
                                 Vec2(float(i) / float(segments), 0));
         uint32_t b1 = addVertex(m, Vec3(std::cos(a1) * radius, 0, std::sin(a1) * radius), side(a1),
                                 Vec2(float(i + 1) / float(segments), 0));
-        uint32_t tip = addVertex(m, Vec3(0, height, 0), side(am), Vec2((float(i) + 0.5f) / float(segments), 1));
+        uint32_t tip =
+            addVertex(m, Vec3(0, height, 0), side(am), Vec2((float(i) + 0.5f) / float(segments), 1));
         addTri(m, b0, b1, tip);
     }
     addDisc(m, radius, 0.f, segments, false);

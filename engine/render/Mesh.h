@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/MathUtil.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/MathUtil.h"
 #include "engine/render/GpuResources.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct SubMesh {
 /// Triangles on the CPU, uploaded by the renderer when they change. Triangles are clockwise seen from
 /// their front (left-handed frame), so cross(b - a, c - a) points out of the front face.
 class Mesh {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     /// Empty: the whole index list is one sub-mesh.
@@ -68,7 +68,7 @@ public:
 
     GpuMeshIds gpu; // renderer book-keeping
 
-private:
+  private:
     Bounds bounds_;
     uint64_t revision_ = 1;
 };

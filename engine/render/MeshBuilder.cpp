@@ -9,7 +9,8 @@ namespace eng {
 
 MeshBuilder& MeshBuilder::add(const Mesh& part, const Vec3& position, const Quat& rotation, const Vec3& scale,
                               const Vec4& color, int subMesh) {
-    Mat4 m = glm::translate(Mat4(1), position) * glm::mat4_cast(glm::normalize(rotation)) * glm::scale(Mat4(1), scale);
+    Mat4 m = glm::translate(Mat4(1), position) * glm::mat4_cast(glm::normalize(rotation)) *
+             glm::scale(Mat4(1), scale);
     return add(part, m, color, subMesh);
 }
 
@@ -31,7 +32,8 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const Mat4& placement, const Vec
         v.color *= color;
     }
     if (mirrored)
-        for (size_t t = 0; t + 2 < p.indices.size(); t += 3) std::swap(p.indices[t + 1], p.indices[t + 2]);
+        for (size_t t = 0; t + 2 < p.indices.size(); t += 3)
+            std::swap(p.indices[t + 1], p.indices[t + 2]);
     parts_.push_back(std::move(p));
     return *this;
 }
@@ -39,14 +41,16 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const Mat4& placement, const Vec
 Mesh MeshBuilder::build(bool flatShaded) const {
     Mesh m;
     int highest = 0;
-    for (const Part& p : parts_) highest = std::max(highest, p.subMesh);
+    for (const Part& p : parts_)
+        highest = std::max(highest, p.subMesh);
     for (int s = 0; s <= highest; ++s) {
         SubMesh range{uint32_t(m.indices.size()), 0};
         for (const Part& p : parts_) {
             if (p.subMesh != s) continue;
             const uint32_t base = uint32_t(m.vertices.size());
             m.vertices.insert(m.vertices.end(), p.vertices.begin(), p.vertices.end());
-            for (uint32_t i : p.indices) m.indices.push_back(base + i);
+            for (uint32_t i : p.indices)
+                m.indices.push_back(base + i);
         }
         range.count = uint32_t(m.indices.size()) - range.start;
         m.subMeshes.push_back(range);

@@ -14,7 +14,7 @@ class Material;
 /// and a null material (or none at all) draws grey. Renderers sharing mesh and material are drawn
 /// together in one instanced call.
 class MeshRenderer : public Behaviour {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
 

@@ -11,7 +11,7 @@ namespace eng {
 /// surfaceless platform first (Mesa), then a hidden SDL window (for SDL's offscreen video driver).
 /// The renderer draws into its own framebuffer object, so no surface is needed.
 class OffscreenContext : public GlContext {
-public:
+  public:
     /// Null, with a log line, when neither way gives a context.
     [[nodiscard]] static std::unique_ptr<OffscreenContext> create();
     ~OffscreenContext() override;
@@ -21,7 +21,7 @@ public:
     /// "EGL surfaceless" or "SDL offscreen window".
     const char* kind() const { return sdlWindow_ ? "SDL offscreen window" : "EGL surfaceless"; }
 
-private:
+  private:
     OffscreenContext() = default;
     bool initEgl();
     bool initSdl();

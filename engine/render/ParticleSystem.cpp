@@ -75,7 +75,8 @@ void ParticleSystem::pause(bool withChildren) {
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    for (ParticleSystem* s : family(withChildren)) s->particles_.clear();
+    for (ParticleSystem* s : family(withChildren))
+        s->particles_.clear();
 }
 
 void ParticleSystem::simulate(float seconds, bool withChildren, bool restart) {
@@ -159,7 +160,8 @@ void ParticleSystem::step(float dt) {
     std::vector<Vec3> previous;
     if (collisions) {
         previous.reserve(particles_.size());
-        for (const Particle& p : particles_) previous.push_back(worldPosition(p));
+        for (const Particle& p : particles_)
+            previous.push_back(worldPosition(p));
     }
     Vec3 g = kGravity * gravityModifier;
     if (simulationSpace == Space::Local) g = glm::inverse(transform().rotation()) * g;

@@ -15,7 +15,7 @@ class Material;
 /// calls onParticleHit(object hit) on this object's behaviours (and onParticleHit(this object) on the
 /// object hit).
 class ParticleSystem : public Behaviour {
-public:
+  public:
     struct Range {
         float min = 1.f, max = 1.f;
     };
@@ -78,9 +78,9 @@ public:
     // Collisions with physics colliders
     bool collisions = false;
     uint32_t collidesWith = 0xFFFFFFFFu;
-    float bounce = 0.5f;       // speed kept along the normal
-    float dampen = 0.f;        // speed lost along the surface, 0..1
-    float lifetimeLoss = 0.f;  // fraction of lifetime lost per hit, 0..1
+    float bounce = 0.5f;          // speed kept along the normal
+    float dampen = 0.f;           // speed lost along the surface, 0..1
+    float lifetimeLoss = 0.f;     // fraction of lifetime lost per hit, 0..1
     float particleRadius = 0.01f; // kept off the surface by this much after a bounce
 
     // Drawing
@@ -119,7 +119,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void advance(float dt);
     void step(float dt);
     void spawn(int count);

@@ -22,7 +22,8 @@ bool PngWriter::write(const Image& image, const std::string& path, bool opaque) 
     for (int y = 0; y < image.height; ++y)
         std::memcpy(&rows[size_t(image.height - 1 - y) * stride], image.at(0, y), stride);
     if (opaque)
-        for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+        for (size_t i = 3; i < rows.size(); i += 4)
+            rows[i] = 255;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, rows.data(), int(stride))) {
         Log::errorf("Screenshot '{}' could not be written", path);
         return false;

@@ -68,7 +68,8 @@ Image ProceduralTextures::spots(int w, int h, const Vec4& background, const Vec4
     if (!std::isfinite(maxR) || maxR < minR) maxR = minR;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) put(img, x, y, background);
+        for (int x = 0; x < w; ++x)
+            put(img, x, y, background);
     Lcg rng{seed * 2654435761u + 1u};
     for (int i = 0; i < count; ++i) {
         float cx = rng.next() * float(w), cy = rng.next() * float(h);
@@ -86,7 +87,8 @@ Image ProceduralTextures::spots(int w, int h, const Vec4& background, const Vec4
     return img;
 }
 
-Image ProceduralTextures::noise(int w, int h, const Vec4& a, const Vec4& b, float scale, int octaves, uint32_t seed) {
+Image ProceduralTextures::noise(int w, int h, const Vec4& a, const Vec4& b, float scale, int octaves,
+                                uint32_t seed) {
     w = side(w);
     h = side(h);
     if (!std::isfinite(scale) || scale <= 0.f) scale = 4.f;
@@ -111,7 +113,8 @@ Image ProceduralTextures::gradient(int w, int h, const Vec4& from, const Vec4& t
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float t = vertical ? (h > 1 ? float(y) / float(h - 1) : 0.f) : (w > 1 ? float(x) / float(w - 1) : 0.f);
+            float t =
+                vertical ? (h > 1 ? float(y) / float(h - 1) : 0.f) : (w > 1 ? float(x) / float(w - 1) : 0.f);
             put(img, x, y, glm::mix(from, to, t));
         }
     return img;
@@ -201,7 +204,8 @@ Image ProceduralTextures::normalMap(const Image& height, float strength) {
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            float dx = (lum(x + 1, y) - lum(x - 1, y)) * strength, dy = (lum(x, y + 1) - lum(x, y - 1)) * strength;
+            float dx = (lum(x + 1, y) - lum(x - 1, y)) * strength,
+                  dy = (lum(x, y + 1) - lum(x, y - 1)) * strength;
             Vec3 n = glm::normalize(Vec3(-dx, -dy, 1.f));
             put(img, x, y, Vec4(n * 0.5f + 0.5f, 1.f));
         }

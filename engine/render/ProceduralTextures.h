@@ -13,7 +13,7 @@ class Texture;
 /// Pictures made in code: stripes, spots, noise, gradients, reticles. Sizes below 1 pixel become 1; every
 /// picture is repeatable for the same arguments (the seeds are local, the game's random source is untouched).
 class ProceduralTextures {
-public:
+  public:
     enum class Reticle { Crosshair, Duplex, MilDot, Dot, Circle };
 
     /// `count` bands of a then b, across x (or across y when `horizontal`); `softness` 0..1 blurs the edges.

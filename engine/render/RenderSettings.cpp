@@ -4,8 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Light.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>

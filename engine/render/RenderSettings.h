@@ -12,7 +12,7 @@ enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
 /// A scene's sky, sun, fog and ambient light. The first enabled one in the scene applies; a scene
 /// without one gets the defaults below.
 class RenderSettings : public Behaviour {
-public:
+  public:
     // Sky: a gradient from the ground through the horizon to the zenith, with a sun disc and glow.
     Vec3 skyZenith{0.24f, 0.45f, 0.78f};
     Vec3 skyHorizon{0.72f, 0.80f, 0.86f};
@@ -25,7 +25,7 @@ public:
 
     FogMode fogMode = FogMode::Linear;
     Vec3 fogColor{0.72f, 0.80f, 0.86f};
-    float fogDensity = 0.01f;            // exponential modes
+    float fogDensity = 0.01f;              // exponential modes
     float fogStart = 60.f, fogEnd = 600.f; // linear mode, metres
 
     // Hemisphere ambient: faces turned up get the sky colour, faces turned down the ground colour.
@@ -43,7 +43,8 @@ public:
 
     /// How much the renderer draws, process-wide: the player's graphics setting. Cameras see no farther than
     /// `drawDistance`, particle systems emit `particleDensity` of their particles, the 3D view is
-    /// multisampled `msaaSamples` times, and renderers' draw and detail distances are `detailScale` of theirs.
+    /// multisampled `msaaSamples` times, and renderers' draw and detail distances are `detailScale` of
+    /// theirs.
     struct Quality {
         int msaaSamples = 4;
         float drawDistance = 1000.f; // metres

@@ -12,7 +12,8 @@ namespace eng {
 
 std::vector<Camera*> RenderWorld::camerasByDepth() const {
     std::vector<Camera*> out = cameras_;
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

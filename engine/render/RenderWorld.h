@@ -17,7 +17,7 @@ class RenderSettings;
 /// A scene's drawable things: the live cameras, renderers, lights, particle systems, lines and settings.
 /// Components join while enabled on an active object. It also runs the particles each frame.
 class RenderWorld : public System {
-public:
+  public:
     explicit RenderWorld(Scene& scene) : scene_(&scene) {}
 
     void add(Camera* c) { addTo(cameras_, c); }
@@ -52,7 +52,7 @@ public:
     void stepParticles(float gameSeconds, float realSeconds);
     void particles(float dt) override;
 
-private:
+  private:
     template <class T> static void addTo(std::vector<T*>& v, T* p) {
         for (T* q : v)
             if (q == p) return;

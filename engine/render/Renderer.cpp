@@ -110,7 +110,8 @@ void setInstanceAttributes(GLuint instanceBuffer, uint32_t first) {
     const size_t base = size_t(first) * sizeof(DrawQueue::Instance);
     for (GLuint c = 0; c < kInstanceAttrCount; ++c) {
         glEnableVertexAttribArray(kInstanceAttr + c);
-        glVertexAttribPointer(kInstanceAttr + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(DrawQueue::Instance),
+        glVertexAttribPointer(kInstanceAttr + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE,
+                              sizeof(DrawQueue::Instance),
                               reinterpret_cast<const void*>(base + size_t(c) * sizeof(Vec4)));
         glVertexAttribDivisor(kInstanceAttr + c, 1);
     }
@@ -130,13 +131,17 @@ void setConstantInstance() {
 void setVertexAttributes() {
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
 }
 
 struct SceneLights {
@@ -207,22 +212,24 @@ bool Renderer::Gl::build() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(V2, alphaFromRed)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<const void*>(offsetof(V2, alphaFromRed)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
 
     if (!white) {
         white = Texture::create(Image(1, 1, 0xFFFFFFFFu), "white");
         flatNormal = Texture::create(Image(1, 1, 0x8080FFFFu), "flat normal");
-        softDot = ProceduralTextures::texture(ProceduralTextures::radialGradient(32, Vec4(1), Vec4(1, 1, 1, 0)),
-                                              "soft dot");
+        softDot = ProceduralTextures::texture(
+            ProceduralTextures::radialGradient(32, Vec4(1), Vec4(1, 1, 1, 0)), "soft dot");
         softDot->wrap = Texture::Wrap::Clamp;
     }
     return true;
 }
 
 void Renderer::Gl::abandon() {
-    for (ShaderProgram* p : {&mesh, &sky, &lens, &color, &overlay, &copy, &ui}) p->abandon();
+    for (ShaderProgram* p : {&mesh, &sky, &lens, &color, &overlay, &copy, &ui})
+        p->abandon();
     frame = msaa = scratch[0] = scratch[1] = {};
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
@@ -258,7 +265,8 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     const bool mips = t->mipmaps && (t->width() > 1 || t->height() > 1);
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST));
+                    mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                         : (linear ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -284,7 +292,8 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     if (m.gpu.revision == m.revision()) return;
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                  GL_STATIC_DRAW);
@@ -318,7 +327,8 @@ Renderer::Renderer() : gl_(std::make_unique<Gl>()) {}
 
 Renderer::Renderer(GlContext& c) : context_(&c), gl_(std::make_unique<Gl>()) { init(); }
 
-Renderer::Renderer(std::unique_ptr<GlContext> c) : context_(c.get()), owned_(std::move(c)), gl_(std::make_unique<Gl>()) {
+Renderer::Renderer(std::unique_ptr<GlContext> c)
+    : context_(c.get()), owned_(std::move(c)), gl_(std::make_unique<Gl>()) {
     init();
 }
 
@@ -419,9 +429,10 @@ SceneLights gatherLights(const RenderWorld& world, const Vec3& eye) {
         const Light* l = n.l;
         out.pos[out.count] = Vec4(l->transform().position(), l->range());
         out.col[out.count] = Vec4(l->radiance(), 0);
-        out.spot[out.count] = l->type == LightType::Spot
-                                  ? Vec4(l->transform().forward(), std::cos(l->spotAngle() * 0.5f * math::kDeg2Rad))
-                                  : Vec4(0, 0, 1, -2.f);
+        out.spot[out.count] =
+            l->type == LightType::Spot
+                ? Vec4(l->transform().forward(), std::cos(l->spotAngle() * 0.5f * math::kDeg2Rad))
+                : Vec4(0, 0, 1, -2.f);
         ++out.count;
     }
     return out;
@@ -464,7 +475,8 @@ struct Renderer::View {
     int fogMode = 0;
     std::vector<ImageEffect*> effects;
 
-    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings) : camera(cam), env(settings) {
+    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings)
+        : camera(cam), env(settings) {
         const Rect pr = cam.pixelRect();
         x = int(std::lround(pr.x));
         y = int(std::lround(pr.y));
@@ -511,10 +523,12 @@ void Renderer::render(const RenderWorld* world) {
         for (size_t i = 0; i < cams.size(); ++i)
             if (coversScreen(*cams[i])) first = i;
         stats_.hiddenCameras = int(first);
-        for (size_t i = first; i < cams.size(); ++i) renderCamera(*cams[i], *world, env);
+        for (size_t i = first; i < cams.size(); ++i)
+            renderCamera(*cams[i], *world, env);
     }
     frameDrawn_ = true;
-    stats_.submitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stats_.submitMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 bool Renderer::beginFrame3D() {
@@ -555,15 +569,20 @@ void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const R
 
 void Renderer::clearPass(const View& v) {
     switch (v.camera.clearFlags) {
-    case CameraClear::Sky: glClear(GL_DEPTH_BUFFER_BIT); break; // skyPass fills what stays uncovered
+    case CameraClear::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break; // skyPass fills what stays uncovered
     case CameraClear::SolidColor: {
         const Vec4& c = v.camera.backgroundColor;
         glClearColor(c.x, c.y, c.z, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
     }
 }
 
@@ -666,7 +685,8 @@ void Renderer::opaquePass(const View& v) {
     p.set("uMainTex", 0);
     p.set("uBumpMap", 1);
     g.bound = nullptr;
-    for (const DrawQueue::Batch& b : g.queue.opaque) g.drawBatch(b, v.fogMode, stats_);
+    for (const DrawQueue::Batch& b : g.queue.opaque)
+        g.drawBatch(b, v.fogMode, stats_);
 }
 
 // Far to near: mesh batches of one instance, and the particle and line quads the queue built, which go
@@ -679,8 +699,8 @@ void Renderer::transparentPass(const View& v) {
         glBindBuffer(GL_ARRAY_BUFFER, g.immVbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.vertices.size() * sizeof(Vertex)), q.vertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(q.indices.size() * sizeof(uint32_t)), q.indices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(q.indices.size() * sizeof(uint32_t)),
+                     q.indices.data(), GL_STREAM_DRAW);
     }
     for (const DrawQueue::Transparent& t : q.transparent) {
         if (t.kind == DrawQueue::Transparent::Kind::Mesh) {
@@ -715,7 +735,8 @@ void Renderer::effectsPass(const View& v) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(g.emptyVao);
-    const Vec4 srcRect(float(v.x) / float(sw), float(v.y) / float(sh), float(v.w) / float(sw), float(v.h) / float(sh));
+    const Vec4 srcRect(float(v.x) / float(sw), float(v.y) / float(sh), float(v.w) / float(sw),
+                       float(v.h) / float(sh));
     int src = 0;
     for (size_t i = 0; i < v.effects.size(); ++i) {
         const bool last = i + 1 == v.effects.size();

@@ -19,7 +19,7 @@ class RenderWorld;
 /// quads over that, clears the list, writes a screenshot if one was asked for, and shows the frame.
 /// Without a context (none made, or lost) it draws nothing and never fails.
 class Renderer : public System {
-public:
+  public:
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
@@ -77,7 +77,7 @@ public:
 
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct Gl;
     struct View;
     bool init();

@@ -4,7 +4,7 @@ namespace eng {
 
 /// Size of the drawable area in pixels, kept current by the window (or the headless run).
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static float dpi() { return dpi_; }
@@ -14,7 +14,7 @@ public:
     }
     static void setDpi(float d) { dpi_ = d > 0 ? d : 96.f; }
 
-private:
+  private:
     static inline int width_ = 1280;
     static inline int height_ = 720;
     static inline float dpi_ = 96.f;

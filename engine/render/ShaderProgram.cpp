@@ -20,8 +20,8 @@ GLuint compile(const char* label, GLenum type, const std::string& src) {
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::errorf("Shader '{}' ({}) failed to compile: {}", label, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                    log);
+        Log::errorf("Shader '{}' ({}) failed to compile: {}", label,
+                    type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
         glDeleteShader(s);
         return 0;
     }
@@ -92,7 +92,9 @@ void ShaderProgram::set(const char* n, float v) { glUniform1f(location(n), v); }
 void ShaderProgram::set(const char* n, const Vec2& v) { glUniform2f(location(n), v.x, v.y); }
 void ShaderProgram::set(const char* n, const Vec3& v) { glUniform3f(location(n), v.x, v.y, v.z); }
 void ShaderProgram::set(const char* n, const Vec4& v) { glUniform4f(location(n), v.x, v.y, v.z, v.w); }
-void ShaderProgram::set(const char* n, const Mat4& m) { glUniformMatrix4fv(location(n), 1, GL_FALSE, glm::value_ptr(m)); }
+void ShaderProgram::set(const char* n, const Mat4& m) {
+    glUniformMatrix4fv(location(n), 1, GL_FALSE, glm::value_ptr(m));
+}
 void ShaderProgram::setArray(const char* n, const Vec4* v, int count) {
     glUniform4fv(location(n), count, glm::value_ptr(v[0]));
 }

@@ -9,7 +9,7 @@ namespace eng {
 
 /// A linked GLSL ES 3.00 program with its uniform locations cached by name.
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
@@ -33,7 +33,7 @@ public:
     /// Forgets the GL program without deleting it (its context is gone).
     void abandon();
 
-private:
+  private:
     struct Entry {
         const char* name; // string literals only, compared by address first
         int location;

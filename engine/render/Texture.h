@@ -10,7 +10,7 @@ namespace eng {
 /// A picture the renderer can sample. The pixels stay on the CPU; the renderer uploads them to the GPU
 /// when a GL context exists and re-uploads after `markChanged`.
 class Texture {
-public:
+  public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Linear, Nearest };
 
@@ -38,7 +38,7 @@ public:
     uint64_t uploadedRevision = 0;
     uint64_t revision() const { return revision_; }
 
-private:
+  private:
     Image image_;
     std::string name_;
     uint64_t revision_ = 1;

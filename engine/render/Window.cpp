@@ -28,8 +28,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         width = 1280;
         height = 720;
     }
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         Log::errorf("No window: {}", SDL_GetError());
         return nullptr;
@@ -43,7 +44,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     w->enableVsync();
     w->updateScreenSize();
     Log::infof("Window {} x {} open, vsync {}", Screen::width(), Screen::height(),
-               w->vsync_ == Vsync::Adaptive ? "adaptive" : w->vsync_ == Vsync::On ? "on" : "off");
+               w->vsync_ == Vsync::Adaptive ? "adaptive"
+               : w->vsync_ == Vsync::On     ? "on"
+                                            : "off");
     return w;
 }
 
@@ -106,7 +109,8 @@ bool Window::handleEvent(const SDL_Event& e) {
         }
         return false;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -12,7 +12,7 @@ namespace eng {
 /// The game's SDL2 window with its GL ES 3.0 context. It keeps Screen's size current, toggles borderless
 /// fullscreen on F11 and Alt+Enter, and asks to quit when closed.
 class Window : public GlContext {
-public:
+  public:
     enum class Vsync { Adaptive, On, Off };
 
     /// Null, with a log line, when there is no display or no GL ES 3.0 context.
@@ -36,7 +36,7 @@ public:
     bool onScreen() const override { return true; }
     SDL_Window* sdlWindow() const { return window_; }
 
-private:
+  private:
     Window() = default;
 
     SDL_Window* window_ = nullptr;

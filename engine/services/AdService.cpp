@@ -19,8 +19,9 @@ void AdService::subscribeRewardedVideoCompleted(const std::string& key, std::fun
 }
 
 void AdService::unsubscribeRewardedVideoCompleted(const std::string& key) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; }),
-                    handlers_.end());
+    handlers_.erase(
+        std::remove_if(handlers_.begin(), handlers_.end(), [&](const Handler& h) { return h.key == key; }),
+        handlers_.end());
 }
 
 void AdService::reportRewardedVideoCompleted() {

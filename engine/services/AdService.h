@@ -10,7 +10,7 @@ namespace eng {
 /// The advert service the game talks to: banners and interstitials by placement number, rewarded videos.
 /// Absent by default (instance() is null), so every advert call is skipped; tests install a recorder.
 class AdService {
-public:
+  public:
     virtual ~AdService() = default;
     virtual void initialize(bool userConsent) {}
     virtual void showBanner(int placement) = 0;
@@ -30,11 +30,11 @@ public:
     /// Installs a service (null removes it).
     static void install(std::unique_ptr<AdService> service);
 
-protected:
+  protected:
     /// A rewarded video was watched to the end: every handler runs once.
     void reportRewardedVideoCompleted();
 
-private:
+  private:
     struct Handler {
         std::string key;
         std::function<void()> call;
@@ -44,7 +44,7 @@ private:
 
 /// Keeps every call as a line ("showBanner 6", "hideBanner", "requestInterstitial 4", …) for tests to read.
 class RecordingAdService : public AdService {
-public:
+  public:
     void initialize(bool userConsent) override {
         calls.push_back(std::string("initialize ") + (userConsent ? "true" : "false"));
     }
@@ -64,7 +64,8 @@ public:
     void finishRewardedVideo() { reportRewardedVideoCompleted(); }
     int count(const std::string& call) const {
         int n = 0;
-        for (auto& c : calls) n += c == call ? 1 : 0;
+        for (auto& c : calls)
+            n += c == call ? 1 : 0;
         return n;
     }
 

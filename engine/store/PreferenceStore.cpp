@@ -75,13 +75,14 @@ bool typeAllows(std::string_view key, bool integer) {
     const char* mine = integer ? "an integer" : "a text";
     if (const KeyRules::Type* d = declared(key)) {
         if (d->integer == integer) return true;
-        Log::errorf("Store key '{}' is {} key; a write of {} was refused", key, d->integer ? "an integer" : "a text",
-                    mine);
+        Log::errorf("Store key '{}' is {} key; a write of {} was refused", key,
+                    d->integer ? "an integer" : "a text", mine);
         return false;
     }
     auto it = st().values.find(key);
     if (it == st().values.end() || std::holds_alternative<int>(it->second) == integer) return true;
-    Log::errorf("Store key '{}' holds {}; a write of {} was refused", key, integer ? "a text" : "an integer", mine);
+    Log::errorf("Store key '{}' holds {}; a write of {} was refused", key, integer ? "a text" : "an integer",
+                mine);
     return false;
 }
 
@@ -89,7 +90,8 @@ int clampToDeclared(std::string_view key, int value) {
     const KeyRules::Type* d = declared(key);
     if (!d || (value >= d->minValue && value <= d->maxValue)) return value;
     const int v = std::clamp(value, d->minValue, d->maxValue);
-    Log::warningf("Store key '{}' takes {}..{}; {} was stored as {}", key, d->minValue, d->maxValue, value, v);
+    Log::warningf("Store key '{}' takes {}..{}; {} was stored as {}", key, d->minValue, d->maxValue, value,
+                  v);
     return v;
 }
 
@@ -129,7 +131,8 @@ bool setAside(const std::string& path) {
         std::error_code ec;
         if (!fs::exists(p, ec)) continue;
         fs::path to = path + ".damaged-" + stamp + suffix;
-        for (int n = 1; fs::exists(to, ec); ++n) to = path + ".damaged-" + stamp + "-" + std::to_string(n) + suffix;
+        for (int n = 1; fs::exists(to, ec); ++n)
+            to = path + ".damaged-" + stamp + "-" + std::to_string(n) + suffix;
         fs::rename(p, to, ec);
         if (ec) {
             Log::errorf("Could not move the damaged store {} aside: {}", p.string(), ec.message());
@@ -165,7 +168,8 @@ StoreProblem runLive(const std::vector<PreferenceStore::Change>& changes, int* l
     else
         p = s.file->commit();
     if (p == StoreProblem::None) {
-        for (auto& [key, v] : s.txnWrites) s.values[key] = v;
+        for (auto& [key, v] : s.txnWrites)
+            s.values[key] = v;
         if (lastResult) *lastResult = result;
     }
     s.txnWrites.clear();
@@ -198,7 +202,8 @@ bool trySave(int* lastResult = nullptr, int busyMilliseconds = 0) {
         return false;
     }
     s.pending.clear();
-    if (reopened) loadAll(*s.file, s.values); // the file now holds this run's changes on top of its own values
+    if (reopened)
+        loadAll(*s.file, s.values); // the file now holds this run's changes on top of its own values
     setProblem(StoreProblem::None);
     return true;
 }
@@ -225,7 +230,8 @@ std::string PreferenceStore::Edit::getString(std::string_view key, std::string_v
     auto& s = st();
     if (!live_) return PreferenceStore::getString(key, def);
     if (auto it = s.txnWrites.find(key); it != s.txnWrites.end())
-        return std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second) : std::string(def);
+        return std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
+                                                               : std::string(def);
     StoreRow row;
     bool found = false;
     if (StoreProblem p = s.file->readRow(key, row, found); p != StoreProblem::None) {
@@ -298,8 +304,8 @@ void PreferenceStore::open(const std::string& requested) {
     s.target = path;
     StoreProblem p = openAndLoad(*s.file, path, true, s.values);
     if (p == StoreProblem::Damaged) {
-        Log::errorf("The progress store {} could not be used ({}); it is set aside and a fresh one started", path,
-                    s.file->detail());
+        Log::errorf("The progress store {} could not be used ({}); it is set aside and a fresh one started",
+                    path, s.file->detail());
         if (setAside(path)) p = openAndLoad(*s.file, path, true, s.values);
     }
     if (p == StoreProblem::None) {
@@ -319,15 +325,16 @@ void PreferenceStore::open(const std::string& requested) {
             s.values.clear();
         }
     }
-    if (!s.file->isOpen()) Log::warningf("The progress store {} can't be read; this run starts from its defaults", path);
+    if (!s.file->isOpen())
+        Log::warningf("The progress store {} can't be read; this run starts from its defaults", path);
     setProblem(p, why);
 }
 
 void PreferenceStore::close() {
     auto& s = st();
     if (!s.pending.empty() && !trySave(nullptr, kExitWaitMilliseconds))
-        Log::errorf("{} change(s) to the progress could not be saved to {} before it closed", s.pending.size(),
-                    s.target);
+        Log::errorf("{} change(s) to the progress could not be saved to {} before it closed",
+                    s.pending.size(), s.target);
     s.file->close();
     s.values.clear();
     s.pending.clear();

@@ -133,7 +133,8 @@ Object& buildTouchControls(Scene& scene, Object* parent) {
 void mirrorTouchControls(Object& root) {
     for (RectTransform* r : root.getComponentsInChildren<RectTransform>(true)) {
         Object& o = r->object();
-        if (&o == &root || o.name() == "Panel" || o.name() == "Controls" || o.name() == "Label" || o.name() == "Knob")
+        if (&o == &root || o.name() == "Panel" || o.name() == "Controls" || o.name() == "Label" ||
+            o.name() == "Knob")
             continue;
         const Vec2 min = r->anchorMin, max = r->anchorMax;
         r->anchorMin.x = 1.f - max.x;

@@ -15,8 +15,8 @@ namespace gh = gunhandling;
 namespace math = eng::math;
 using eng::Vec3;
 
-// The flash stays off until the trigger is held; the barrel slides back from where it sits now. The crosshair,
-// hidden by every bring-out, never comes back for the coil gun.
+// The flash stays off until the trigger is held; the barrel slides back from where it sits now. The
+// crosshair, hidden by every bring-out, never comes back for the coil gun.
 void CoilgunShooter::prepare() {
     if (eng::Object* m = muzzle.get()) m->setActive(false);
     if (eng::Object* b = barrel.get()) barrelnormalposition = b->transform().localPosition();

@@ -1,8 +1,6 @@
 #include "game/bot/HuntingBot.h"
 
 #include "engine/core/Engine.h"
-#include "engine/services/DemoAdService.h"
-#include "game/bot/MenuBot.h"
 #include "engine/core/Log.h"
 #include "engine/input/Key.h"
 #include "engine/input/ScriptedInput.h"
@@ -12,11 +10,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "engine/services/DemoAdService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/bot/MenuBot.h"
+#include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunReport.h"
-#include "game/level/GUIManager.h"
 #include "game/level/TextTyper.h"
 #include "game/level/TutorialHandler.h"
 #include "game/rifle/Gun.h"
@@ -40,7 +40,9 @@ constexpr long kReadFrames = 40;
 constexpr float kBulletSpeed = 790.f; // what the bot expects of a shot when leading a moving animal
 
 float yawOf(const Vec3& d) { return std::atan2(d.x, d.z) * math::kRad2Deg; }
-float pitchOf(const Vec3& d) { return std::asin(math::clamp(math::normalized(d).y, -1.f, 1.f)) * math::kRad2Deg; }
+float pitchOf(const Vec3& d) {
+    return std::asin(math::clamp(math::normalized(d).y, -1.f, 1.f)) * math::kRad2Deg;
+}
 
 Gun* currentGun() {
     GameManager* gm = GameManager::Instance;
@@ -285,7 +287,8 @@ void HuntingBot::hunt() {
     eng::Object* t = target_.get();
     Vec3 p;
     // A charging predator takes over from whatever was in the sights.
-    if (Enemy* threat = Enemy::nearestThreat(eye); threat && &threat->object() != t && aimPoint(threat->object(), eye, mask, p)) {
+    if (Enemy* threat = Enemy::nearestThreat(eye);
+        threat && &threat->object() != t && aimPoint(threat->object(), eye, mask, p)) {
         t = &threat->object();
         target_ = t;
         targetSince_ = eng::Time::time();

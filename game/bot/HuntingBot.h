@@ -1,21 +1,21 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Statics.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Statics.h"
 #include "game/bot/ScreenTapper.h"
 
 namespace eng {
 class Camera;
 class Object;
-}
+} // namespace eng
 class Gun;
 
 /// Plays a level through the real input path, as a player would: it taps the briefing button, turns the
 /// look axes onto an animal, zooms, holds its breath and presses "Fire1". In idle mode it only closes the
 /// briefing. It looks at the screen's state (camera, scope, rifle readiness) and never moves game objects.
 class HuntingBot : public eng::Behaviour {
-public:
+  public:
     enum class Mode { Off, Hunt, Idle };
     /// Set before the gameplay scene loads; the scene then carries a bot.
     static inline Mode mode = Mode::Off;
@@ -23,15 +23,15 @@ public:
     /// otherwise the run ends. 0 ends it after the first level.
     static inline int untilLevel = 0;
 
-    float aimGain = 0.22f;          // share of the aim error turned per frame
-    float fireTolerance = 0.12f;    // degrees off the aim point at which it shoots
-    float giveUpSeconds = 25.f;     // on one target before trying another
+    float aimGain = 0.22f;           // share of the aim error turned per frame
+    float fireTolerance = 0.12f;     // degrees off the aim point at which it shoots
+    float giveUpSeconds = 25.f;      // on one target before trying another
     float vantageAfterSeconds = 6.f; // with no animal in sight this long, it walks towards the nearest one
 
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     /// The level is over: print its line, then go on to the next level or end the run.
     void afterOutcome();
     void tapBriefingButton();
@@ -59,10 +59,10 @@ private:
     bool tutorialLift_ = false;
     bool sliderMoved_ = false;
     long tutorialReadUntil_ = 0; // frames: a new player reads each hint for a moment
-    float lastSeen_ = -1.f;        // game time an animal was last in sight; below 0 until play begins
+    float lastSeen_ = -1.f;      // game time an animal was last in sight; below 0 until play begins
     bool walking_ = false;
     eng::Vec3 walkFrom_{0};
-    double startedAt_ = 0;         // wall clock, seconds
+    double startedAt_ = 0; // wall clock, seconds
     bool reported_ = false;
     ScreenTapper tapper_{10};
     int tapWait_ = 0;

@@ -114,8 +114,9 @@ int labelNumber(const eng::Object& button) {
 
 } // namespace
 
-// The rifle panel: buy rifle 2 once the coins cover its price, dress it with one scope step from what is left,
-// and take it to the hunt; until then hunt with what is owned. One refused purchase shows the message once.
+// The rifle panel: buy rifle 2 once the coins cover its price, dress it with one scope step from what is
+// left, and take it to the hunt; until then hunt with what is owned. One refused purchase shows the message
+// once.
 bool MenuBot::inRiflePanel() {
     MenuManager& m = *MenuManager::Instance;
     const eng::Scene& sc = scene();
@@ -124,7 +125,8 @@ bool MenuBot::inRiflePanel() {
     namespace keys = game::keys;
     namespace menu = game::menu;
     const int coins = PreferenceStore::getInt(keys::Coins, 0);
-    const bool wantsScope = keys::isOwned(kGoalRifle) && PreferenceStore::getInt(keys::Sniper, 1) == kGoalRifle &&
+    const bool wantsScope = keys::isOwned(kGoalRifle) &&
+                            PreferenceStore::getInt(keys::Sniper, 1) == kGoalRifle &&
                             PreferenceStore::getInt(keys::attachmentKey(keys::Scope, kGoalRifle), 0) == 0 &&
                             coins >= flowObject::kScopePrice;
 

@@ -17,8 +17,8 @@ class weaponselector;
 /// Plays the weapon range through the real input names, as a player would: it picks every gun by its digit
 /// key, empties a magazine into a target, reloads; fires a rocket into the barrel row, lobs the grenade
 /// launcher's six slugs, burns a dummy, cuts a crate and knifes a dummy; strikes a dummy, throws grenades at
-/// a crate stack and climbs the ladder tower, then fills the range report and quits. It reads what the screen shows (the
-/// player's pose, the inventory's counters) and never moves game objects itself.
+/// a crate stack and climbs the ladder tower, then fills the range report and quits. It reads what the screen
+/// shows (the player's pose, the inventory's counters) and never moves game objects itself.
 class RangeBot : public eng::Behaviour {
   public:
     /// Set before the range loads; the scene then carries a bot.

@@ -19,9 +19,8 @@ class RangeReport {
     static std::string summary();
 
   private:
-    static inline const bool tracked_ = eng::Statics::track(weapons) && eng::Statics::track(shots) &&
-                                        eng::Statics::track(hits) && eng::Statics::track(damage) &&
-                                        eng::Statics::track(cratesBroken) && eng::Statics::track(grenades) &&
-                                        eng::Statics::track(explosions) &&
-                                        eng::Statics::track(climbed) && eng::Statics::track(finished);
+    static inline const bool tracked_ =
+        eng::Statics::track(weapons) && eng::Statics::track(shots) && eng::Statics::track(hits) &&
+        eng::Statics::track(damage) && eng::Statics::track(cratesBroken) && eng::Statics::track(grenades) &&
+        eng::Statics::track(explosions) && eng::Statics::track(climbed) && eng::Statics::track(finished);
 };

@@ -13,7 +13,20 @@ class PointsManager;
 
 namespace game::species {
 
-enum class Feature { None, Antlers, Horns, CurvedHorns, BossHorns, Trunk, LongEars, Snout, NoseHorns, Beard, Lizard, Bird };
+enum class Feature {
+    None,
+    Antlers,
+    Horns,
+    CurvedHorns,
+    BossHorns,
+    Trunk,
+    LongEars,
+    Snout,
+    NoseHorns,
+    Beard,
+    Lizard,
+    Bird
+};
 
 /// Where a species' scoring pictures live on the points pop-up's component; all null for a species that
 /// scores without pictures.
@@ -30,7 +43,7 @@ struct Species {
     std::string_view label;        // shown to the player
     std::string_view call;         // its voice in the sound bank: "call_<call>"
     float bodyLength, bodyDepth, bodyWidth;
-    float legLength;               // hip height
+    float legLength; // hip height
     float headSize;
     float neckRise;                // how high the head sits above the shoulders
     eng::Vec4 coat, belly, accent; // accent: antlers, horns, stripes, beak
@@ -38,7 +51,7 @@ struct Species {
     bool striped, patched;
     float walkSpeed, runSpeed;
     int health;
-    eng::FormantVoice voice;       // synthesised as "call_<call>"
+    eng::FormantVoice voice; // synthesised as "call_<call>"
     PointsPictures points;
 };
 

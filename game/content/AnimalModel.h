@@ -8,7 +8,7 @@ class BoxCollider;
 class Mesh;
 class Object;
 class Scene;
-}
+} // namespace eng
 namespace game::species {
 struct Species;
 }
@@ -22,8 +22,10 @@ inline constexpr int kStartleLayer = 26;
 
 /// Builds the jointed low-poly model of a species under `root` as child "Model": joints Body, Head, Tail and
 /// LegFL/LegFR/LegBL/LegBR, each with its zone collider ("body" with "Heart" and "Lungs" inside it, "head",
-/// "FrontLeg", "BackLeg"), and an Animation holding "aimPose" (walk), "Run", "Idle" and "Death". Returns the model object.
-eng::Object& buildModel(eng::Scene& s, eng::Object& root, const species::Species& sp, bool withColliders = true);
+/// "FrontLeg", "BackLeg"), and an Animation holding "aimPose" (walk), "Run", "Idle" and "Death". Returns the
+/// model object.
+eng::Object& buildModel(eng::Scene& s, eng::Object& root, const species::Species& sp,
+                        bool withColliders = true);
 
 /// One joint of a model: a child at a local position drawn with the shared fur material.
 eng::Object& modelPart(eng::Scene& s, eng::Object& parent, const char* name, std::shared_ptr<eng::Mesh> mesh,

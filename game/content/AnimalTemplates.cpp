@@ -9,10 +9,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/AnimalCalls.h"
-#include "game/content/Sounds.h"
-#include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/AnimalModel.h"
 #include "game/content/SceneDressing.h"
+#include "game/content/Sounds.h"
 #include "game/content/WorldLabel.h"
 #include "game/level/TextLookAt.h"
 #include "game/utilities/disableCam.h"
@@ -73,9 +73,10 @@ void registerEffects() {
         p.simulationSpace = eng::ParticleSystem::Space::World;
         p.material = bloodMaterial();
     });
-    const std::pair<const char*, const char*> labels[] = {
-        {"HeadShotLabel", "HEAD SHOT"}, {"LungsShotLabel", "LUNGS SHOT"},
-        {"HeartShotLabel", "HEART SHOT"}, {"BodyShotLabel", "BODY SHOT"}};
+    const std::pair<const char*, const char*> labels[] = {{"HeadShotLabel", "HEAD SHOT"},
+                                                          {"LungsShotLabel", "LUNGS SHOT"},
+                                                          {"HeartShotLabel", "HEART SHOT"},
+                                                          {"BodyShotLabel", "BODY SHOT"}};
     for (auto [name, text] : labels) {
         std::string t = text;
         eng::Templates::add(name, [t](Object& root) {
@@ -157,7 +158,8 @@ void registerSpecies(const species::Species& sp) {
 void makeKillable(Object& root, const std::string& name, int health) {
     auto& life = root.addComponent<DamageManager>();
     life.hp = health;
-    for (int i = 0; i < 3; ++i) life.deadbody.push_back(deadBodyTemplate(name, i));
+    for (int i = 0; i < 3; ++i)
+        life.deadbody.push_back(deadBodyTemplate(name, i));
     // One bullet kills what it can; bigger game takes every hit and is worn down by them.
     auto setUp = [&](auto& hit) {
         hit.Suffix = 0;
@@ -181,7 +183,8 @@ std::string deadBodyTemplate(const std::string& species, int index) {
 
 void registerTemplates() {
     registerEffects();
-    for (const auto& sp : species::kAll) registerSpecies(sp);
+    for (const auto& sp : species::kAll)
+        registerSpecies(sp);
 }
 
 } // namespace game::animals

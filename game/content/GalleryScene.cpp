@@ -3,12 +3,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "game/content/AnimalModel.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/AnimalModel.h"
 #include "game/content/PredatorKinds.h"
 #include "game/content/PredatorModel.h"
-#include "game/content/WorldLabel.h"
 #include "game/content/World.h"
+#include "game/content/WorldLabel.h"
 
 namespace game {
 namespace {

@@ -1,60 +1,59 @@
 #include "game/content/GameplayScene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/TouchControls.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/UIImage.h"
-#include "game/rifle/RadarMap.h"
-#include <array>
-#include <functional>
 #include "game/bot/HuntingBot.h"
-#include "game/content/Content.h"
-#include "game/content/AnimalTemplates.h"
-#include "game/content/Hud.h"
-#include "game/content/Panels.h"
-#include "game/content/PlayerHarmRig.h"
-#include "game/content/Predators.h"
-#include "game/content/Pictures.h"
-#include "game/content/PredatorKinds.h"
+#include "game/content/ActionCameraRig.h"
 #include "game/content/AnimalKinds.h"
+#include "game/content/AnimalTemplates.h"
+#include "game/content/Content.h"
+#include "game/content/Hud.h"
+#include "game/content/KillCamPicker.h"
 #include "game/content/OverviewCamera.h"
+#include "game/content/Panels.h"
+#include "game/content/Pictures.h"
+#include "game/content/PlayerHarmRig.h"
+#include "game/content/PredatorKinds.h"
+#include "game/content/Predators.h"
 #include "game/content/RifleFit.h"
 #include "game/content/RifleKinds.h"
 #include "game/content/RifleRig.h"
-#include "game/content/SlowBullet.h"
-#include "game/content/ActionCameraRig.h"
-#include "game/content/KillCamPicker.h"
 #include "game/content/SceneDressing.h"
-#include "game/content/TutorialPanels.h"
-#include "game/level/TutorialHandler.h"
-#include "game/rifle/CinematicSkip.h"
-#include "game/rifle/Gun.h"
-#include "game/rifle/KillCamChoice.h"
-#include "game/rifle/Ovik_ActionCamera.h"
+#include "game/content/SlowBullet.h"
 #include "game/content/Tuning.h"
+#include "game/content/TutorialPanels.h"
 #include "game/content/World.h"
-#include "engine/render/Camera.h"
-#include "engine/store/PreferenceStore.h"
-#include "engine/ui/RectTransform.h"
 #include "game/frontend/ControlsSettingsPanel.h"
 #include "game/level/BriefingSkip.h"
 #include "game/level/GUIManager.h"
-#include "game/level/PointerCapture.h"
-#include "game/rifle/ControlSettings.h"
 #include "game/level/GameManager.h"
 #include "game/level/NewWeaponUnlocked.h"
+#include "game/level/PointerCapture.h"
 #include "game/level/PointsManager.h"
 #include "game/level/SceneFadeInOut.h"
+#include "game/level/TextTyper.h"
+#include "game/level/Timer.h"
+#include "game/level/TutorialHandler.h"
+#include "game/rifle/CinematicSkip.h"
+#include "game/rifle/ControlSettings.h"
+#include "game/rifle/Gun.h"
+#include "game/rifle/KillCamChoice.h"
+#include "game/rifle/Ovik_ActionCamera.h"
+#include "game/rifle/RadarMap.h"
 #include "game/wildlife/DeerSpawning.h"
 #include "game/wildlife/Ovik_Environment.h"
 #include "game/wildlife/Ovik_SniperManager.h"
 #include "game/wildlife/SelfDamage.h"
 #include "game/wildlife/WaypointGroup.h"
-#include "game/level/TextTyper.h"
-#include "game/level/Timer.h"
+#include <array>
+#include <functional>
 
 namespace game {
 namespace {
@@ -172,10 +171,12 @@ void buildGameplay(Scene& s) {
     if (auto* c = touch.getComponent<eng::Canvas>()) c->setEnabled(false);
 
     std::array<Object*, rifles::kCount> sniperRigs{};
-    for (int k = 1; k <= int(rifles::kCount); ++k) sniperRigs[size_t(k - 1)] = &rigs::build(s, k, h);
+    for (int k = 1; k <= int(rifles::kCount); ++k)
+        sniperRigs[size_t(k - 1)] = &rigs::build(s, k, h);
     // Predators can hurt whichever rifle is in play.
     auto& bar = harm::healthBar(s, h);
-    for (Object* r : sniperRigs) harm::equip(*r, bar);
+    for (Object* r : sniperRigs)
+        harm::equip(*r, bar);
     rifles::fitRifles(s, sniperRigs); // the attachments bought in the menu
     // Ordinary shots may be filmed by the action camera; the special shot switches it off first.
     Object& actionCam = actioncam::build(s);
@@ -203,7 +204,8 @@ void buildGameplay(Scene& s) {
     gm.level = levelRefs;
     gm.spawnPoint = spawnRefs;
     gm.timers = timers;
-    for (size_t i = 0; i < rifles::kCount; ++i) gm.*rifles::kAll[i].slot = sniperRigs[i];
+    for (size_t i = 0; i < rifles::kCount; ++i)
+        gm.*rifles::kAll[i].slot = sniperRigs[i];
     gm.finalSniper = sniperRigs[0];
     gm.remainingDeers = h.remainingDeers;
     gm.Environments = &environments;
@@ -241,11 +243,16 @@ void buildGameplay(Scene& s) {
     gui.sSceneFadeInOut = h.fade->getComponent<SceneFadeInOut>();
     panels.notice->object().setActive(false);
     auto& capture = s.createObject("PointerCapture").addComponent<PointerCapture>();
-    capture.panels = {panels.pause, panels.gameOver, panels.levelComplete, panels.instructions,
-                      eng::Ref<Object>(&panels.notice->object()), eng::Ref<Object>(&panels.controls->object())};
+    capture.panels = {panels.pause,
+                      panels.gameOver,
+                      panels.levelComplete,
+                      panels.instructions,
+                      eng::Ref<Object>(&panels.notice->object()),
+                      eng::Ref<Object>(&panels.controls->object())};
     // The tutorial's hints with a NEXT button want the pointer too.
     if (auto* tut = managerObj.getComponent<TutorialHandler>())
-        for (const eng::Ref<Object>& hint : {tut->one, tut->two, tut->three, tut->four}) capture.panels.push_back(hint);
+        for (const eng::Ref<Object>& hint : {tut->one, tut->two, tut->three, tut->four})
+            capture.panels.push_back(hint);
     // The hit's red flash stays off the panels.
     for (Object* r : sniperRigs)
         if (auto* harm = r->getComponent<SelfDamage>()) harm->panels = capture.panels;
@@ -257,19 +264,26 @@ void buildGameplay(Scene& s) {
 
     eng::Ref<GUIManager> guiRef(&gui);
     auto on = [](eng::Ref<eng::Button> b, std::function<void(GUIManager&)> f, eng::Ref<GUIManager> g) {
-        if (auto* btn = b.get()) btn->onClick.add([g, f] {
-            if (auto* x = g.get()) f(*x);
-        });
+        if (auto* btn = b.get())
+            btn->onClick.add([g, f] {
+                if (auto* x = g.get()) f(*x);
+            });
     };
-    on(h.pauseButton->getComponent<eng::Button>(), [](GUIManager& g) { g.PauseMenu(); }, guiRef);
-    on(panels.resume, [](GUIManager& g) { g.Resume(); }, guiRef);
+    on(
+        h.pauseButton->getComponent<eng::Button>(), [](GUIManager& g) { g.PauseMenu(); }, guiRef);
+    on(
+        panels.resume, [](GUIManager& g) { g.Resume(); }, guiRef);
     for (auto b : {panels.pauseReplay, panels.overReplay, panels.completeReplay})
-        on(b, [](GUIManager& g) { g.Replay(); }, guiRef);
+        on(
+            b, [](GUIManager& g) { g.Replay(); }, guiRef);
     for (auto b : {panels.pauseHome, panels.overHome, panels.completeHome})
-        on(b, [](GUIManager& g) { g.Home(); }, guiRef);
-    on(panels.completeNext, [](GUIManager& g) { g.NextLevel(); }, guiRef);
+        on(
+            b, [](GUIManager& g) { g.Home(); }, guiRef);
+    on(
+        panels.completeNext, [](GUIManager& g) { g.NextLevel(); }, guiRef);
     eng::Ref<eng::Object> help = panels.instructions;
-    on(panels.instructionsClose, [help](GUIManager& g) { g.closePanel(help.get()); }, guiRef);
+    on(
+        panels.instructionsClose, [help](GUIManager& g) { g.closePanel(help.get()); }, guiRef);
     eng::Ref<NewWeaponUnlocked> notice = panels.notice;
     if (auto* ok = panels.noticeOk.get())
         ok->onClick.add([notice] {

@@ -9,7 +9,7 @@ class CanvasGroup;
 /// Keeps the canvas group on its own object as transparent as another one, so an overlay on its own canvas
 /// fades with the group it belongs with.
 class GroupAlphaFollower : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::CanvasGroup> source;
 
     void onLateFrame() override;

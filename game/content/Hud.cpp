@@ -17,8 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/GroupAlphaFollower.h"
-#include "game/level/SceneFadeInOut.h"
 #include "game/level/HudUntilPlay.h"
+#include "game/level/SceneFadeInOut.h"
 #include "game/level/Subtitles.h"
 #include "game/level/Timer.h"
 #include "game/level/ZoomSliderFollower.h"
@@ -81,7 +81,8 @@ Hud build(Scene& s) {
     text(title, "MISSION", 30, eng::TextAlign::MiddleCenter, kAccent);
     Object& body = element(s, panel, "Objective", Vec2(0.5f), Vec2(0, 10), Vec2(680, 140));
     h.briefingText = &text(body, "", 28, eng::TextAlign::MiddleCenter);
-    Object& go = button(s, panel, "StartButton", Vec2(0.5f, 0.f), Vec2(0, 48), Vec2(220, 56), "START HUNT", kAccent);
+    Object& go =
+        button(s, panel, "StartButton", Vec2(0.5f, 0.f), Vec2(0, 48), Vec2(220, 56), "START HUNT", kAccent);
     go.setActive(false);
     h.briefingButton = &go;
 
@@ -153,9 +154,11 @@ Hud build(Scene& s) {
     auto& follower = slider.addComponent<ZoomSliderFollower>();
     follower.stepText = &text(zoomStep, "", 20, eng::TextAlign::MiddleCenter, kAccent);
 
-    Object& pause = button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-240, -40), Vec2(64, 56), "II", kPanel);
+    Object& pause =
+        button(s, play, "PauseButton", Vec2(1.f, 1.f), Vec2(-240, -40), Vec2(64, 56), "II", kPanel);
     h.pauseButton = &pause;
-    Object& ir = button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-320, -40), Vec2(80, 56), "IR", kPanel);
+    Object& ir =
+        button(s, play, "InfraredButton", Vec2(1.f, 1.f), Vec2(-320, -40), Vec2(80, 56), "IR", kPanel);
     h.infraredButton = ir.getComponent<eng::Button>();
 
     // The subtitle line for the cues a player must hear, low in the middle, clear of the pop-ups.
@@ -166,7 +169,9 @@ Hud build(Scene& s) {
     Object& cross = element(s, play, "Crosshair", Vec2(0.5f), Vec2(0), Vec2(48, 48));
     auto& crossImg = image(cross, Vec4(1, 1, 1, 0.95f));
     crossImg.setSprite(eng::ProceduralTextures::texture(
-        outlined(eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f), 2),
+        outlined(
+            eng::ProceduralTextures::reticle(64, Vec4(1), eng::ProceduralTextures::Reticle::Crosshair, 2.f),
+            2),
         "crosshair"));
     h.crosshair = &crossImg;
 

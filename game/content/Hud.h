@@ -18,23 +18,23 @@ namespace game::hud {
 /// The gameplay screen's UI pieces that components are wired to.
 struct Hud {
     eng::Ref<eng::Object> notificationCanvas; // the briefing
-    eng::Ref<eng::Object> instructions;        // the briefing panel, animator bools "panelDown" / "panelUp"
-    eng::Ref<eng::Text> briefingText;          // empty at start: the objective is typed into it
-    eng::Ref<eng::Object> briefingButton;      // hidden until the objective is typed
+    eng::Ref<eng::Object> instructions;       // the briefing panel, animator bools "panelDown" / "panelUp"
+    eng::Ref<eng::Text> briefingText;         // empty at start: the objective is typed into it
+    eng::Ref<eng::Object> briefingButton;     // hidden until the objective is typed
     eng::Ref<eng::GraphicRaycaster> briefingRaycaster;
 
     eng::Ref<eng::Object> gameplayCanvas;
     eng::Ref<eng::CanvasGroup> gameplayGroup;
-    eng::Ref<eng::Object> dimg;                // the in-play overlay, off during the briefing
-    eng::Ref<eng::Text> remainingDeers;        // disabled until the level is activated
-    eng::Ref<eng::Object> countdown;           // inactive until gameplay begins; carries Timer
-    eng::Ref<eng::Animator> clockAnim;         // off until less than 10 s remain
+    eng::Ref<eng::Object> dimg;         // the in-play overlay, off during the briefing
+    eng::Ref<eng::Text> remainingDeers; // disabled until the level is activated
+    eng::Ref<eng::Object> countdown;    // inactive until gameplay begins; carries Timer
+    eng::Ref<eng::Animator> clockAnim;  // off until less than 10 s remain
     eng::Ref<eng::Slider> zoomSlider;
     eng::Ref<eng::Object> pauseButton;
     eng::Ref<eng::UIImage> crosshair;
     eng::Ref<eng::Button> infraredButton;
 
-    eng::Ref<eng::Object> fade;                // full-screen image with SceneFadeInOut
+    eng::Ref<eng::Object> fade; // full-screen image with SceneFadeInOut
 };
 
 /// Builds the briefing, the in-play HUD and the fade. Buttons are wired by the caller.

@@ -46,8 +46,8 @@ eng::Text& text(Object& o, const std::string& t, float size, eng::TextAlign alig
     return tx;
 }
 
-Object& button(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& label,
-               const Vec4& fill) {
+Object& button(Scene& s, Object& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+               const std::string& label, const Vec4& fill) {
     Object& b = element(s, parent, name, anchor, pos, size);
     image(b, fill, true);
     b.addComponent<eng::Button>();

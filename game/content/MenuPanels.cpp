@@ -52,7 +52,8 @@ struct RifleRatings {
 };
 RifleRatings ratings(const rifles::Rifle& r) {
     auto unit = [](float v) { return std::clamp(v, 0.05f, 1.f); };
-    return {unit((r.recoil - 0.03f) / 0.06f), unit((6.f - float(r.spread)) / 5.f), unit(1.f - (r.kick - 4.f) / 12.f)};
+    return {unit((r.recoil - 0.03f) / 0.06f), unit((6.f - float(r.spread)) / 5.f),
+            unit(1.f - (r.kick - 4.f) / 12.f)};
 }
 const Vec4 kGlow{0.98f, 0.82f, 0.35f, 1.f};
 constexpr const char* kPanelOff = MenuManager::kPanelOffBool;
@@ -153,12 +154,13 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
     std::array<Object*, 4> panels{};
     for (int k = 1; k <= 4; ++k) {
         // Each rifle's stats panel is named with its number: its ownership key.
-        Object& card = element(s, statsPanels, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
+        Object& card =
+            element(s, statsPanels, std::to_string(k).c_str(), Vec2(0.5f), Vec2(0), Vec2(860, 330));
         const auto& r = rifles::kAll[size_t(k - 1)];
         Object& column = element(s, card, "Column", Vec2(1.f, 0.5f), Vec2(-190, 0), Vec2(300, 330));
         image(column, Vec4(0, 0, 0, 0.55f));
-        text(element(s, column, "Name", Vec2(0.5f, 1.f), Vec2(0, -30), Vec2(280, 50)), std::string(r.name), 40,
-             eng::TextAlign::MiddleCenter, kInk);
+        text(element(s, column, "Name", Vec2(0.5f, 1.f), Vec2(0, -30), Vec2(280, 50)), std::string(r.name),
+             40, eng::TextAlign::MiddleCenter, kInk);
         text(element(s, column, "Facts", Vec2(0.5f, 1.f), Vec2(0, -72), Vec2(290, 30)),
              std::string(r.semiAuto ? "Semi-auto" : "Bolt action") + ", " + std::to_string(r.zoomFov.size()) +
                  (r.zoomFov.size() == 1 ? " zoom, " : " zooms, ") + std::to_string(r.clipSize) + " rounds",
@@ -187,7 +189,8 @@ void buildRiflePanel(Scene& s, Object& canvas, MenuManager& m) {
             select.interactable = false;
             custom.interactable = false;
             m.NextButtons.emplace_back(&custom);
-            // Over the select button, on the panel named with the rifle's number, where it reads the ownership.
+            // Over the select button, on the panel named with the rifle's number, where it reads the
+            // ownership.
             Object& lock = button(s, card, "Lock", Vec2(0.5f, 0.f), Vec2(178, 40), Vec2(156, 62), "LOCKED",
                                   Vec4(0.12f, 0.12f, 0.13f, 0.95f));
             lock.addComponent<UnlockWeapons>().select = &select.object();
@@ -434,10 +437,12 @@ void buildBonusPanel(Scene& s, Object& canvas, MenuManager& m) {
     Object& p = panel(s, canvas, "BonusPanel", "BONUS", Vec2(700, 420));
     m.BonusPanel = &p;
     text(element(s, p, "Offer", Vec2(0.5f), Vec2(0, 40), Vec2(640, 90)),
-         "Watch a short video to the end for 500 coins, or claim your daily 1000.", 28, eng::TextAlign::MiddleCenter);
+         "Watch a short video to the end for 500 coins, or claim your daily 1000.", 28,
+         eng::TextAlign::MiddleCenter);
     on(btn(s, p, "WatchVideo", Vec2(0.5f), Vec2(-160, -50), Vec2(280, 70), "WATCH  +500", kAccent), m,
        [](MenuManager& x) { x.show_Rewarded_Video_AD(kRewardedPlacement); });
-    eng::Button& daily = btn(s, p, kDailyBonus, Vec2(0.5f), Vec2(160, -50), Vec2(280, 70), "DAILY  +1000", kAccent);
+    eng::Button& daily =
+        btn(s, p, kDailyBonus, Vec2(0.5f), Vec2(160, -50), Vec2(280, 70), "DAILY  +1000", kAccent);
     on(daily, m, [](MenuManager& x) { x.ClaimDailyBonus(); });
     m.dailyBonusButton = &daily;
     m.dailyBonusText = &text(element(s, p, "DailyNote", Vec2(0.5f), Vec2(0, -110), Vec2(640, 36)), "", 20,

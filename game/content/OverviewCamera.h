@@ -5,7 +5,7 @@
 /// over. It stands behind the level's spawn point looking at the herd area, and switches itself off once
 /// gameplay has begun.
 class OverviewCamera : public eng::Behaviour {
-public:
+  public:
     void onStart() override;
     void onFrame() override;
 };

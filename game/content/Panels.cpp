@@ -36,7 +36,8 @@ eng::Text& line(Scene& s, Object& p, const char* name) {
 }
 
 eng::Button& buttonAt(Scene& s, Object& p, const char* name, float x, const char* label, const Vec4& fill) {
-    return *button(s, p, name, Vec2(0.5f, 0.f), Vec2(x, 70), Vec2(170, 64), label, fill).getComponent<eng::Button>();
+    return *button(s, p, name, Vec2(0.5f, 0.f), Vec2(x, 70), Vec2(170, 64), label, fill)
+                .getComponent<eng::Button>();
 }
 
 } // namespace
@@ -59,7 +60,8 @@ Panels buildPanels(Scene& s) {
     // The controls settings open from their own corner of the pause panel and sit over it.
     Object& pauseExtras = element(s, pause, "PauseControls", Vec2(1.f, 1.f), Vec2(-115, -45), Vec2(190, 52));
     out.pauseControls =
-        button(s, pauseExtras, "Controls", Vec2(0.5f), Vec2(0), Vec2(190, 52), "CONTROLS", dark).getComponent<eng::Button>();
+        button(s, pauseExtras, "Controls", Vec2(0.5f), Vec2(0), Vec2(190, 52), "CONTROLS", dark)
+            .getComponent<eng::Button>();
     out.controls = &ControlsSettingsPanel::build(s, c);
 
     Object& over = panel(s, c, "GameOverPanel", "GAME OVER", Vec4(0.95f, 0.35f, 0.3f, 1));
@@ -91,7 +93,8 @@ Panels buildPanels(Scene& s) {
     out.instructionsClose = &buttonAt(s, help, "Close", 0, "CLOSE", kAccent);
 
     Object& notice = panel(s, c, "NewWeaponUnlocked", "NEW RIFLE UNLOCKED", kAccent);
-    // Drawn after the level-complete panel and over the same rectangle: opaque, so it covers that panel's text.
+    // Drawn after the level-complete panel and over the same rectangle: opaque, so it covers that panel's
+    // text.
     notice.getComponent<eng::UIImage>()->color.w = 1.f;
     Object& noticeText = element(s, notice, "Text", Vec2(0.5f), Vec2(0, 20), Vec2(560, 120));
     text(noticeText, "The Ranger semi-automatic is yours. It is now your chosen rifle.", 26,

@@ -6,7 +6,7 @@ class Button;
 class Object;
 class Scene;
 class Text;
-}
+} // namespace eng
 class NewWeaponUnlocked;
 class ControlsSettingsPanel;
 
@@ -18,7 +18,7 @@ struct Panels {
     eng::Ref<eng::Object> canvas;
     eng::Ref<eng::Object> pause, gameOver, levelComplete, instructions;
     eng::Ref<eng::Text> pauseText, gameOverText, completeText;
-    eng::Ref<eng::Text> gameOverReason; // "Time is up" / "You were killed"
+    eng::Ref<eng::Text> gameOverReason;               // "Time is up" / "You were killed"
     eng::Ref<eng::Text> completeReward, completeHits; // coins paid and zone hits on the level-complete panel
     eng::Ref<eng::Button> resume, pauseReplay, pauseHome;
     eng::Ref<eng::Button> overReplay, overHome;

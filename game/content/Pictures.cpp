@@ -36,7 +36,8 @@ void bar(Image& img, float x0, float y0, float x1, float y1, float half, const V
         for (int x = 0; x < kSize; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
             float vx = x1 - x0, vy = y1 - y0;
-            float t = std::clamp(((px - x0) * vx + (py - y0) * vy) / std::max(1e-4f, vx * vx + vy * vy), 0.f, 1.f);
+            float t =
+                std::clamp(((px - x0) * vx + (py - y0) * vy) / std::max(1e-4f, vx * vx + vy * vy), 0.f, 1.f);
             float ex = px - (x0 + vx * t), ey = py - (y0 + vy * t);
             if (ex * ex + ey * ey <= half * half) put(img, x, y, c);
         }
@@ -78,7 +79,8 @@ std::shared_ptr<eng::Texture> zonePicture(const species::Species& sp, Zone zone)
         ellipse(img, 48, 50, 36, 20, sp.coat);
         ellipse(img, 48, 40, 28, 8, sp.belly);
         if (sp.striped)
-            for (int i = 0; i < 6; ++i) bar(img, 22.f + i * 10.f, 36, 26.f + i * 10.f, 66, 2.f, sp.accent);
+            for (int i = 0; i < 6; ++i)
+                bar(img, 22.f + i * 10.f, 36, 26.f + i * 10.f, 66, 2.f, sp.accent);
         if (sp.patched) {
             ellipse(img, 36, 56, 8, 6, sp.accent);
             ellipse(img, 60, 46, 7, 5, sp.accent);
@@ -116,7 +118,8 @@ std::shared_ptr<eng::Texture> zonePicture(const predators::Species& pr, Zone zon
         else
             ellipse(img, 48, 32, 14, 10, pr.build == Build::Bear ? pr.marks : pr.belly);
         if (pr.pattern == Pattern::Stripes)
-            for (float x : {30.f, 36.f, 60.f, 66.f}) bar(img, x, 60, x, 46, 2.f, pr.marks);
+            for (float x : {30.f, 36.f, 60.f, 66.f})
+                bar(img, x, 60, x, 46, 2.f, pr.marks);
         else if (pr.pattern == Pattern::Rosettes)
             for (const auto& [x, y] : {std::pair{34.f, 58.f}, {62.f, 58.f}, {48.f, 64.f}})
                 ellipse(img, x, y, 2.5f, 2.5f, pr.marks);
@@ -128,24 +131,29 @@ std::shared_ptr<eng::Texture> zonePicture(const predators::Species& pr, Zone zon
         ellipse(img, 48, 50, 38, pr.build == Build::Bear ? 24.f : 18.f, pr.coat);
         ellipse(img, 48, 40, 30, 7, pr.belly);
         if (pr.pattern == Pattern::Stripes)
-            for (int i = 0; i < 7; ++i) bar(img, 18.f + i * 10.f, 42, 22.f + i * 10.f, 66, 2.f, pr.marks);
+            for (int i = 0; i < 7; ++i)
+                bar(img, 18.f + i * 10.f, 42, 22.f + i * 10.f, 66, 2.f, pr.marks);
         else if (pr.pattern == Pattern::Rosettes)
             for (int i = 0; i < 9; ++i) {
-                const float x = 22.f + float(i % 5) * 12.f + float(i / 5) * 6.f, y = 48.f + float(i / 5) * 10.f;
+                const float x = 22.f + float(i % 5) * 12.f + float(i / 5) * 6.f,
+                            y = 48.f + float(i / 5) * 10.f;
                 ellipse(img, x, y, 3.5f, 3.f, pr.marks);
                 ellipse(img, x, y, 1.5f, 1.2f, pr.coat);
             }
         if (pr.build == Build::Canine) ellipse(img, 52, 60, 18, 6, pr.marks); // the saddle
-        ellipse(img, 40, 50, 7, 9, Vec4(0.75f, 0.1f, 0.1f, 0.85f)); // the vital zone
+        ellipse(img, 40, 50, 7, 9, Vec4(0.75f, 0.1f, 0.1f, 0.85f));           // the vital zone
         break;
     case Zone::Leg:
         bar(img, 48, 78, 48, 24, pr.build == Build::Bear ? 9.f : 7.f, pr.coat);
         if (pr.pattern == Pattern::Stripes)
-            for (float y : {40.f, 52.f, 64.f}) bar(img, 41, y, 55, y + 3.f, 2.f, pr.marks);
+            for (float y : {40.f, 52.f, 64.f})
+                bar(img, 41, y, 55, y + 3.f, 2.f, pr.marks);
         else if (pr.pattern == Pattern::Rosettes)
-            for (float y : {38.f, 56.f}) ellipse(img, 46, y, 3, 3, pr.marks);
+            for (float y : {38.f, 56.f})
+                ellipse(img, 46, y, 3, 3, pr.marks);
         ellipse(img, 50, 20, 11, 6, pr.build == Build::Bear ? pr.coat : pr.belly); // the paw
-        for (float x : {42.f, 48.f, 54.f, 60.f}) bar(img, x, 16, x, 13, 1.5f, rim); // claws
+        for (float x : {42.f, 48.f, 54.f, 60.f})
+            bar(img, x, 16, x, 13, 1.5f, rim); // claws
         break;
     }
     return eng::ProceduralTextures::texture(std::move(img), std::string(pr.templateName) + "_picture");

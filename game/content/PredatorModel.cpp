@@ -5,13 +5,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipAuthoring.h"
-#include "game/content/QuadrupedClips.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PredatorKinds.h"
+#include "game/content/QuadrupedClips.h"
 
 #include <cmath>
 #include <map>
@@ -228,7 +228,6 @@ const PartMeshes& meshesFor(const Species& sp) {
     return it->second;
 }
 
-
 // The crouch the predator holds while it sizes the player up: hips and shoulders low, the stiff legs splayed
 // so the paws stay on the ground, head low and scanning, tail lashing.
 struct Crouch {
@@ -346,7 +345,7 @@ Object& buildModel(Scene& s, Object& root, const Species& sp, bool withColliders
         const float thick = std::max(0.08f, W * 0.3f);
         for (int i = 0; i < 4; ++i)
             animals::zoneCollider(*legs[i], i < 2 ? "FrontLeg" : "BackLeg", Vec3(0, -H * 0.5f, 0),
-                 Vec3(thick, H * 0.95f, thick));
+                                  Vec3(thick, H * 0.95f, thick));
     }
 
     auto& anim = model.addComponent<eng::Animation>();

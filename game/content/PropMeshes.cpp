@@ -40,7 +40,9 @@ Mesh lumpySphere(Dice& d, float radius, float jitter, bool coarse = false) {
     Dice jitterDice = d;
     for (auto& v : m.vertices) {
         Vec3 p = v.position;
-        float k = 1.f + jitter * (math::perlin(p.x * 3.1f + jitterDice.g() % 7, p.z * 2.7f + p.y * 1.3f) - 0.5f) * 2.f;
+        float k = 1.f + jitter *
+                            (math::perlin(p.x * 3.1f + jitterDice.g() % 7, p.z * 2.7f + p.y * 1.3f) - 0.5f) *
+                            2.f;
         v.position = p * k;
     }
     d.g.discard(fineVertices);
@@ -54,7 +56,8 @@ std::shared_ptr<Mesh> pineTree(int variant, bool coarse) {
     Dice d(101 + unsigned(variant));
     float h = d(7.f, 11.f);
     MeshBuilder b;
-    b.add(Mesh::cylinder(0.18f, h * 0.35f, coarse ? 4 : 6), Vec3(0, h * 0.175f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
+    b.add(Mesh::cylinder(0.18f, h * 0.35f, coarse ? 4 : 6), Vec3(0, h * 0.175f, 0), Quat(1, 0, 0, 0), Vec3(1),
+          kBark);
     int tiers = 4;
     for (int i = 0; i < tiers; ++i) {
         float t = float(i) / tiers;
@@ -70,10 +73,12 @@ std::shared_ptr<Mesh> broadleafTree(int variant, bool coarse) {
     Dice d(211 + unsigned(variant));
     float h = d(5.5f, 8.f);
     MeshBuilder b;
-    b.add(Mesh::cylinder(0.22f, h * 0.6f, coarse ? 4 : 6), Vec3(0, h * 0.3f, 0), Quat(1, 0, 0, 0), Vec3(1), kBark);
+    b.add(Mesh::cylinder(0.22f, h * 0.6f, coarse ? 4 : 6), Vec3(0, h * 0.3f, 0), Quat(1, 0, 0, 0), Vec3(1),
+          kBark);
     for (int i = 0; i < 4; ++i) {
         Vec3 p(d(-1.2f, 1.2f), h * d(0.62f, 0.85f), d(-1.2f, 1.2f));
-        b.add(lumpySphere(d, d(1.3f, 1.9f), 0.25f, coarse), p, Quat(1, 0, 0, 0), Vec3(1), shade(kLeaf, d(0.8f, 1.1f)));
+        b.add(lumpySphere(d, d(1.3f, 1.9f), 0.25f, coarse), p, Quat(1, 0, 0, 0), Vec3(1),
+              shade(kLeaf, d(0.8f, 1.1f)));
     }
     return b.buildShared(true);
 }
@@ -88,13 +93,15 @@ std::shared_ptr<Mesh> jungleTree(int variant) {
     for (int i = 0; i < 3; ++i) {
         Quat q = math::euler(lean * float(i + 1) * 0.5f, 0, 0);
         Vec3 up = q * Vec3(0, h / 3.f, 0);
-        b.add(Mesh::cylinder(0.2f - 0.03f * float(i), h / 3.f, 6), at + up * 0.5f, q, Vec3(1), shade(kBark, 1.1f));
+        b.add(Mesh::cylinder(0.2f - 0.03f * float(i), h / 3.f, 6), at + up * 0.5f, q, Vec3(1),
+              shade(kBark, 1.1f));
         at += up;
     }
     for (int i = 0; i < 7; ++i) {
         float yaw = float(i) * 360.f / 7.f + d(-10, 10);
         Quat q = math::euler(0, yaw, 0) * math::euler(d(60, 80), 0, 0);
-        b.add(Mesh::box(Vec3(0.7f, 0.05f, 3.2f)), at + q * Vec3(0, 0, 1.5f), q, Vec3(1), shade(kPalm, d(0.8f, 1.1f)));
+        b.add(Mesh::box(Vec3(0.7f, 0.05f, 3.2f)), at + q * Vec3(0, 0, 1.5f), q, Vec3(1),
+              shade(kPalm, d(0.8f, 1.1f)));
     }
     return b.buildShared(true);
 }
@@ -103,8 +110,8 @@ std::shared_ptr<Mesh> bush(int variant) {
     Dice d(401 + unsigned(variant));
     MeshBuilder b;
     for (int i = 0; i < 3; ++i)
-        b.add(lumpySphere(d, d(0.5f, 0.8f), 0.3f), Vec3(d(-0.5f, 0.5f), 0.4f, d(-0.5f, 0.5f)), Quat(1, 0, 0, 0),
-              Vec3(1, 0.75f, 1), shade(kLeaf, d(0.7f, 0.95f)));
+        b.add(lumpySphere(d, d(0.5f, 0.8f), 0.3f), Vec3(d(-0.5f, 0.5f), 0.4f, d(-0.5f, 0.5f)),
+              Quat(1, 0, 0, 0), Vec3(1, 0.75f, 1), shade(kLeaf, d(0.7f, 0.95f)));
     return b.buildShared(true);
 }
 
@@ -119,7 +126,8 @@ std::shared_ptr<Mesh> rock(int variant) {
 std::shared_ptr<Mesh> fenceSegment() {
     MeshBuilder b;
     for (float x : {0.f, 2.f, 4.f})
-        b.add(Mesh::box(Vec3(0.15f, 1.3f, 0.15f)), Vec3(x, 0.65f, 0), Quat(1, 0, 0, 0), Vec3(1), shade(kWood, 0.8f));
+        b.add(Mesh::box(Vec3(0.15f, 1.3f, 0.15f)), Vec3(x, 0.65f, 0), Quat(1, 0, 0, 0), Vec3(1),
+              shade(kWood, 0.8f));
     for (float y : {0.45f, 1.0f})
         b.add(Mesh::box(Vec3(4.1f, 0.12f, 0.06f)), Vec3(2.f, y, 0.08f), Quat(1, 0, 0, 0), Vec3(1), kWood);
     return b.buildShared(true);
@@ -128,13 +136,14 @@ std::shared_ptr<Mesh> fenceSegment() {
 std::shared_ptr<Mesh> hut() {
     MeshBuilder b;
     b.add(Mesh::box(Vec3(5, 2.6f, 4)), Vec3(0, 1.3f, 0), Quat(1, 0, 0, 0), Vec3(1), kWood);
-    b.add(Mesh::box(Vec3(1.0f, 1.9f, 0.1f)), Vec3(0.8f, 0.95f, -2.02f), Quat(1, 0, 0, 0), Vec3(1), shade(kWood, 0.5f));
+    b.add(Mesh::box(Vec3(1.0f, 1.9f, 0.1f)), Vec3(0.8f, 0.95f, -2.02f), Quat(1, 0, 0, 0), Vec3(1),
+          shade(kWood, 0.5f));
     b.add(Mesh::box(Vec3(0.8f, 0.7f, 0.1f)), Vec3(-1.3f, 1.5f, -2.02f), Quat(1, 0, 0, 0), Vec3(1),
           Vec4(0.2f, 0.25f, 0.3f, 1));
     // Pitched roof: two slabs leaning together.
     for (float s : {-1.f, 1.f})
-        b.add(Mesh::box(Vec3(5.6f, 0.15f, 2.7f)), Vec3(0, 3.25f, s * 1.05f), math::euler(-s * 32.f, 0, 0), Vec3(1),
-              kRoof);
+        b.add(Mesh::box(Vec3(5.6f, 0.15f, 2.7f)), Vec3(0, 3.25f, s * 1.05f), math::euler(-s * 32.f, 0, 0),
+              Vec3(1), kRoof);
     return b.buildShared(true);
 }
 
@@ -142,7 +151,8 @@ std::shared_ptr<Mesh> watchTower() {
     MeshBuilder b;
     for (float x : {-1.2f, 1.2f})
         for (float z : {-1.2f, 1.2f})
-            b.add(Mesh::box(Vec3(0.2f, 6.f, 0.2f)), Vec3(x, 3.f, z), Quat(1, 0, 0, 0), Vec3(1), shade(kWood, 0.8f));
+            b.add(Mesh::box(Vec3(0.2f, 6.f, 0.2f)), Vec3(x, 3.f, z), Quat(1, 0, 0, 0), Vec3(1),
+                  shade(kWood, 0.8f));
     b.add(Mesh::box(Vec3(3.f, 0.2f, 3.f)), Vec3(0, 6.f, 0), Quat(1, 0, 0, 0), Vec3(1), kWood);
     b.add(Mesh::box(Vec3(3.2f, 0.15f, 3.2f)), Vec3(0, 8.2f, 0), math::euler(0, 45, 0), Vec3(1), kRoof);
     return b.buildShared(true);
@@ -157,7 +167,6 @@ std::shared_ptr<Mesh> grassTuft(int variant) {
     return b.buildShared(true);
 }
 
-
 std::shared_ptr<Mesh> bulletMesh() {
     // A jacketed spitzer round along +Z, turned from its profile: boat tail, a body with a crimp groove and a
     // long pointed nose. Copper, darker at the groove and the base.
@@ -167,10 +176,10 @@ std::shared_ptr<Mesh> bulletMesh() {
     };
     const Vec4 copper(0.72f, 0.47f, 0.33f, 1), dark(0.50f, 0.32f, 0.22f, 1);
     const Ring profile[] = {
-        {-0.016f, 0.0030f, dark},    {-0.0125f, 0.0039f, copper}, {-0.0048f, 0.0039f, copper},
-        {-0.0045f, 0.00375f, dark},  {-0.0039f, 0.00375f, dark},  {-0.0036f, 0.0039f, copper},
-        {0.0020f, 0.0039f, copper},  {0.0060f, 0.0036f, copper},  {0.0100f, 0.0029f, copper},
-        {0.0130f, 0.0020f, copper},  {0.0155f, 0.0010f, copper},  {0.0170f, 0.0001f, copper},
+        {-0.016f, 0.0030f, dark},   {-0.0125f, 0.0039f, copper}, {-0.0048f, 0.0039f, copper},
+        {-0.0045f, 0.00375f, dark}, {-0.0039f, 0.00375f, dark},  {-0.0036f, 0.0039f, copper},
+        {0.0020f, 0.0039f, copper}, {0.0060f, 0.0036f, copper},  {0.0100f, 0.0029f, copper},
+        {0.0130f, 0.0020f, copper}, {0.0155f, 0.0010f, copper},  {0.0170f, 0.0001f, copper},
     };
     constexpr int kSides = 16;
     Mesh m;
@@ -204,7 +213,8 @@ std::shared_ptr<Mesh> bulletMesh() {
     centre.position = Vec3(0, 0, profile[0].z);
     centre.color = dark;
     m.vertices.push_back(centre);
-    for (int i = 0; i < kSides; ++i) tri(base, uint32_t(i), uint32_t((i + 1) % kSides), Vec3(0, 0, -1));
+    for (int i = 0; i < kSides; ++i)
+        tri(base, uint32_t(i), uint32_t((i + 1) % kSides), Vec3(0, 0, -1));
     m.recalculateNormals();
     m.markChanged();
     return Mesh::share(std::move(m));
@@ -212,7 +222,8 @@ std::shared_ptr<Mesh> bulletMesh() {
 
 std::shared_ptr<Mesh> shellMesh() {
     MeshBuilder b;
-    b.add(Mesh::cylinder(0.006f, 0.05f, 8), Vec3(0), math::euler(90, 0, 0), Vec3(1), Vec4(0.8f, 0.62f, 0.22f, 1));
+    b.add(Mesh::cylinder(0.006f, 0.05f, 8), Vec3(0), math::euler(90, 0, 0), Vec3(1),
+          Vec4(0.8f, 0.62f, 0.22f, 1));
     return b.buildShared(false);
 }
 

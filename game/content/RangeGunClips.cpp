@@ -60,13 +60,13 @@ void addClips(eng::Animation& anim, const eng::Object& weapon, const weapons::Gu
     Rig r;
     r.model = ClipAuthoring::joint(weapon, "Model");
     const bool drum = gun.kind == Kind::Revolver || gun.kind == Kind::Grenadier;
-    const char* action = gun.kind == Kind::Pistols    ? "Model/Right"
-                         : drum                       ? "Model/Cylinder"
-                         : gun.kind == Kind::Rocket   ? "Model/Rocket"
-                         : gun.kind == Kind::Shotgun  ? "Model/Pump"
-                         : gun.kind == Kind::Lmg      ? "Model/Cover"
-                         : gun.kind == Kind::Coil     ? "Model/Barrel"
-                                                      : "Model/Bolt";
+    const char* action = gun.kind == Kind::Pistols   ? "Model/Right"
+                         : drum                      ? "Model/Cylinder"
+                         : gun.kind == Kind::Rocket  ? "Model/Rocket"
+                         : gun.kind == Kind::Shotgun ? "Model/Pump"
+                         : gun.kind == Kind::Lmg     ? "Model/Cover"
+                         : gun.kind == Kind::Coil    ? "Model/Barrel"
+                                                     : "Model/Bolt";
     r.action = ClipAuthoring::joint(weapon, action, false);
     r.magazine = ClipAuthoring::joint(weapon, "Model/Magazine", false);
     r.second = ClipAuthoring::joint(weapon, "Model/Left", false);

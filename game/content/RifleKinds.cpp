@@ -10,11 +10,12 @@ using Reticle = eng::ProceduralTextures::Reticle;
 static_assert(kCount == size_t(keys::kRifleCount),
               "the store keeps ownership and attachments for every rifle");
 
-// Each rifle has its own crack, weight and echo; the recoil grows by a centimetre a rifle. The looks follow the
-// handling: the walnut Hunter is a slim sporter with an internal magazine and a small scope; the semi-automatic
-// Ranger is short, with a pistol grip, a compact scope and a long box magazine for its ten rounds; the
-// long-range Longbow has the longest barrel, a thumbhole stock and a big three-step scope; the heavy Thunder
-// sits in a black chassis with a thick barrel, the largest scope and a short four-round magazine.
+// Each rifle has its own crack, weight and echo; the recoil grows by a centimetre a rifle. The looks follow
+// the handling: the walnut Hunter is a slim sporter with an internal magazine and a small scope; the
+// semi-automatic Ranger is short, with a pistol grip, a compact scope and a long box magazine for its ten
+// rounds; the long-range Longbow has the longest barrel, a thumbhole stock and a big three-step scope; the
+// heavy Thunder sits in a black chassis with a thick barrel, the largest scope and a short four-round
+// magazine.
 // clang-format off
 const std::array<Rifle, kCount> kAll = {{
     {"Hunter", {20.f, 10.f}, 3, 5, false, 0.2f, 0.8f, 10.f, 1.0f, 0.04f + 0.01f * 1,

@@ -22,11 +22,11 @@
 #include "game/content/RifleModel.h"
 #include "game/content/Sounds.h"
 #include "game/content/Tuning.h"
+#include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/CharacterMotor.h"
 #include "game/rifle/FPSController.h"
 #include "game/rifle/FPSInputController.h"
 #include "game/rifle/Footsteps.h"
-#include "game/rifle/AP_BulletFollowPreset.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/HeadController.h"
@@ -44,7 +44,7 @@ using eng::Vec3;
 using eng::Vec4;
 namespace math = eng::math;
 
-constexpr int kViewModelLayer = 8;  // the rifle in the player's hands, drawn by its own camera
+constexpr int kViewModelLayer = 8; // the rifle in the player's hands, drawn by its own camera
 constexpr int kPlayerLayer = 29;
 constexpr int kAnimalBodyLayer = 11;
 constexpr int kStartleLayer = 26;
@@ -52,7 +52,8 @@ constexpr float kMuzzleVelocity = 790.f; // m/s
 
 uint32_t allBut(std::initializer_list<int> layers) {
     uint32_t m = 0xFFFFFFFFu;
-    for (int l : layers) m &= ~(1u << l);
+    for (int l : layers)
+        m &= ~(1u << l);
     return m;
 }
 
@@ -65,7 +66,8 @@ std::string name(const char* base, int k) { return std::string(base) + std::to_s
 
 void setLayerTree(Object& o, int layer) {
     o.setLayer(layer);
-    for (auto* c : o.transform().children()) setLayerTree(c->object(), layer);
+    for (auto* c : o.transform().children())
+        setLayerTree(c->object(), layer);
 }
 
 void registerBullet(int k) {

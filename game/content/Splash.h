@@ -4,13 +4,13 @@
 /// The start-up scene's title card: shows for a moment of real time, then opens the menu. A key, a click or
 /// a tap opens the menu at once.
 class Splash : public eng::Behaviour {
-public:
+  public:
     float seconds = 2.f;
 
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eng::Routine show();
     void leave();
     bool left_ = false;

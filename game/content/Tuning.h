@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-// The gameplay scene's tuning values in one place, so a level can be tuned without reading the scene's wiring.
-// Each rifle's handling is in its row of RifleKinds.h.
+// The gameplay scene's tuning values in one place, so a level can be tuned without reading the scene's
+// wiring. Each rifle's handling is in its row of RifleKinds.h.
 namespace game::tuning {
 
 struct LevelTuning {
-    float countdownSeconds;  // copied into the countdown when the level starts
-    eng::Vec2 spawnXZ;       // where the rifle stands (height follows the ground)
-    float spawnYaw;          // degrees; the rifle faces the waypoint area
-    eng::Vec2 herdCentreXZ;  // middle of the level's waypoint area
-    float herdRadius;        // waypoints are spread within this radius
+    float countdownSeconds; // copied into the countdown when the level starts
+    eng::Vec2 spawnXZ;      // where the rifle stands (height follows the ground)
+    float spawnYaw;         // degrees; the rifle faces the waypoint area
+    eng::Vec2 herdCentreXZ; // middle of the level's waypoint area
+    float herdRadius;       // waypoints are spread within this radius
     int waypointCount;
 };
 
@@ -51,13 +51,26 @@ inline const std::array<std::vector<Herd>, 12> kHerds = {{
     {{"Rhinoceros", 6}},
     {{"Zebra", 2}, {"goat_prefab", 2}, {"Ibex_prefab", 1}, {"Wild_rabbit_prefab", 1}, {"Dear", 1}},
     {{"Cattle_prefab", 2}, {"Iron_age_pig_prefab", 2}, {"Deer_Female_prefab", 2}, {"Swan_goose_prefab", 2}},
-    {{"Comodo_dragon", 2}, {"African_elephant", 2}, {"Iron_age_pig_prefab", 2}, {"Wild_rabbit_prefab", 1},
+    {{"Comodo_dragon", 2},
+     {"African_elephant", 2},
+     {"Iron_age_pig_prefab", 2},
+     {"Wild_rabbit_prefab", 1},
      {"Swan_goose_prefab", 2}},
     {{"Zebra", 3}, {"Cape_buffalo", 2}, {"Rhinoceros", 1}, {"Ibex_prefab", 2}, {"goat_prefab", 2}},
-    {{"African_elephant", 2}, {"Zebra", 2}, {"Dear", 2}, {"Deer_Female_prefab", 2}, {"Cattle_prefab", 2},
+    {{"African_elephant", 2},
+     {"Zebra", 2},
+     {"Dear", 2},
+     {"Deer_Female_prefab", 2},
+     {"Cattle_prefab", 2},
      {"Wild_rabbit_prefab", 1}},
-    {{"Dear", 2}, {"Deer_Female_prefab", 2}, {"Zebra", 2}, {"Rhinoceros", 2}, {"Cape_buffalo", 2},
-     {"Iron_age_pig_prefab", 2}, {"Comodo_dragon", 1}, {"Swan_goose_prefab", 1}},
+    {{"Dear", 2},
+     {"Deer_Female_prefab", 2},
+     {"Zebra", 2},
+     {"Rhinoceros", 2},
+     {"Cape_buffalo", 2},
+     {"Iron_age_pig_prefab", 2},
+     {"Comodo_dragon", 1},
+     {"Swan_goose_prefab", 1}},
 }};
 
 // Points per zone, and the wind that drifts every bullet (metres per second squared).

@@ -363,8 +363,8 @@ GunParts buildParts(eng::Scene& s, Object& weapon, Kind kind) {
         blade.b.add(Mesh::cylinder(0.02f, 0.01f, 8), Vec3(0), kAlongZ, Vec3(1), kBlack);
         for (int k = 0; k < 8; ++k)
             blade.box({0.02f, 0.012f, 0.006f},
-                      {0.105f * std::cos(float(k) * 0.785f), 0.105f * std::sin(float(k) * 0.785f), 0}, kGunmetal,
-                      {0, 0, float(k) * 45.f});
+                      {0.105f * std::cos(float(k) * 0.785f), 0.105f * std::sin(float(k) * 0.785f), 0},
+                      kGunmetal, {0, 0, float(k) * 45.f});
         // The blade stands upright across the aim, its axle pointing right.
         // Turned partly toward the view so the player sees the teeth.
         Object& mount = point(s, m, "Mount", {0.0f, 0.04f, 0.17f});

@@ -173,8 +173,8 @@ Buf motor(uint32_t seed, float seconds) {
     float p = 0.f;
     for (size_t i = 0; i < b.size(); ++i) {
         p += 410.f / kRate;
-        b[i] = 0.45f * Synth::saw(p, 410.f / kRate) + 0.25f * Synth::sine(p * 2.f) +
-               0.5f * bp.process(n.next());
+        b[i] =
+            0.45f * Synth::saw(p, 410.f / kRate) + 0.25f * Synth::sine(p * 2.f) + 0.5f * bp.process(n.next());
     }
     return b;
 }
@@ -264,9 +264,9 @@ Sounds build() {
     s.impactFlesh = finish("hit_flesh", thud(78, 300.f, 0.05f, 0.18f), 0.7f);
     s.impactPlain = finish("hit_plain", thud(79, 800.f, 0.04f, 0.15f), 0.6f);
     s.shotRocket = finish("shot_rocket", mixOf({{shot(101, {1.6f, 1200.f, 50.f, 0.35f, 2.4f}), 0.f},
-                                                 {swoosh(102, 0.9f, 900.f), 0.02f}}));
-    s.shotGrenadier = finish("shot_grenadier", mixOf({{thud(103, 250.f, 0.08f, 0.35f), 0.f},
-                                                      {click(104, 900, 3, 0.03f), 0.f}}));
+                                                {swoosh(102, 0.9f, 900.f), 0.02f}}));
+    s.shotGrenadier = finish(
+        "shot_grenadier", mixOf({{thud(103, 250.f, 0.08f, 0.35f), 0.f}, {click(104, 900, 3, 0.03f), 0.f}}));
     s.flameRoar = finish("flame_roar", Synth::loop(roar(105, 1.6f), 1.2f, 0.2f), 0.6f);
     s.discMotor = finish("disc_motor", Synth::loop(motor(106, 1.2f), 1.f, 0.1f), 0.55f);
     s.knifeSlash = finish("knife_slash", swoosh(107, 0.25f, 1800.f), 0.7f);
@@ -275,8 +275,8 @@ Sounds build() {
     for (int i = 0; i < 4; ++i) {
         const Buf g = gust(110 + uint32_t(i), 2.5f + 0.7f * float(i), 300.f + 90.f * float(i));
         s.wind.push_back(finish(("wind" + std::to_string(i + 1)).c_str(), g, 0.35f));
-        s.birds.push_back(finish(("bird" + std::to_string(i + 1)).c_str(),
-                                 chirps(2600.f + 500.f * float(i), 3 + i), 0.3f));
+        s.birds.push_back(
+            finish(("bird" + std::to_string(i + 1)).c_str(), chirps(2600.f + 500.f * float(i), 3 + i), 0.3f));
     }
     for (int i = 0; i < 3; ++i) {
         s.shellClinks.push_back(finish(("shell_clink" + std::to_string(i + 1)).c_str(),

@@ -7,7 +7,8 @@ struct AudioClip;
 }
 
 // The weapon range's sounds, synthesised once on first use: the seven guns' shots and handling, the
-// grenade, the special weapons, the surfaces' impacts, the cases, the crates, the player's pain, wind and birds.
+// grenade, the special weapons, the surfaces' impacts, the cases, the crates, the player's pain, wind and
+// birds.
 namespace game::weaponsounds {
 
 using Clip = std::shared_ptr<eng::AudioClip>;

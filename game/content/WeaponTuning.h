@@ -3,11 +3,25 @@
 
 #include <array>
 
-// The twelve weapons of the weapon range (seven guns and five special weapons), one row each: where it sits in the inventory grid, how it handles and
-// how long its clips run. Models, clips and sounds are built from these rows.
+// The twelve weapons of the weapon range (seven guns and five special weapons), one row each: where it sits
+// in the inventory grid, how it handles and how long its clips run. Models, clips and sounds are built from
+// these rows.
 namespace game::weapons {
 
-enum class Kind { Pistols, Revolver, Rifle, Shotgun, Sniper, Lmg, Coil, Rocket, Grenadier, Flame, Disc, Knife };
+enum class Kind {
+    Pistols,
+    Revolver,
+    Rifle,
+    Shotgun,
+    Sniper,
+    Lmg,
+    Coil,
+    Rocket,
+    Grenadier,
+    Flame,
+    Disc,
+    Knife
+};
 
 struct Gun {
     Kind kind;

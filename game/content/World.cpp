@@ -59,7 +59,8 @@ bool keepsSightLinesClear(Vec2 p, float margin) {
         if (glm::length(p - l.spawnXZ) < 14.f) return false;
         const Vec2 axis = l.herdCentreXZ - l.spawnXZ;
         const float length = glm::length(axis);
-        const float along = length > 0 ? math::clamp01(glm::dot(p - l.spawnXZ, axis) / (length * length)) : 0.f;
+        const float along =
+            length > 0 ? math::clamp01(glm::dot(p - l.spawnXZ, axis) / (length * length)) : 0.f;
         if (segmentDistance(p, l.spawnXZ, l.herdCentreXZ) < margin + along * l.herdRadius) return false;
         if (glm::length(p - l.herdCentreXZ) < l.herdRadius + margin) return false;
     }
@@ -100,15 +101,16 @@ const WoodsLayout& layout() {
     static const WoodsLayout l = [] {
         WoodsLayout out;
         std::mt19937 g(4242);
-        std::uniform_real_distribution<float> coord(-tuning::kTerrainSize * 0.47f, tuning::kTerrainSize * 0.47f);
+        std::uniform_real_distribution<float> coord(-tuning::kTerrainSize * 0.47f,
+                                                    tuning::kTerrainSize * 0.47f);
         std::uniform_real_distribution<float> unit(0.f, 1.f);
         for (int i = 0; i < 2600 && out.pieces.size() < 380; ++i) {
             Vec2 p(coord(g), coord(g));
             if (!keepsSightLinesClear(p, 7.f)) continue;
             WoodsPiece w;
             float kind = unit(g);
-            w.kind = kind < 0.45f ? WoodsPiece::Kind::Pine
-                     : kind < 0.7f ? WoodsPiece::Kind::Tree
+            w.kind = kind < 0.45f   ? WoodsPiece::Kind::Pine
+                     : kind < 0.7f  ? WoodsPiece::Kind::Tree
                      : kind < 0.85f ? WoodsPiece::Kind::Rock
                                     : WoodsPiece::Kind::Bush;
             w.at = p;
@@ -192,13 +194,14 @@ void buildSettlements(Scene& s, Object& parent) {
     auto fence = props::fenceSegment();
     auto cabin = props::hut();
     auto tower = props::watchTower();
-    auto palms = std::vector<std::shared_ptr<eng::Mesh>>{props::jungleTree(0), props::jungleTree(1), props::jungleTree(2)};
+    auto palms = std::vector<std::shared_ptr<eng::Mesh>>{props::jungleTree(0), props::jungleTree(1),
+                                                         props::jungleTree(2)};
     // Ranch fences around the open plains, a few cabins and towers.
     for (Vec2 c : kRanchCentres) {
         for (int side = 0; side < 4; ++side)
             for (int k = 0; k < 5; ++k) {
                 float yaw = float(side) * 90.f;
-                Vec2 local = side == 0 ? Vec2(-10 + k * 4, -10)
+                Vec2 local = side == 0   ? Vec2(-10 + k * 4, -10)
                              : side == 1 ? Vec2(10, -10 + k * 4)
                              : side == 2 ? Vec2(10 - k * 4, 10)
                                          : Vec2(-10, 10 - k * 4);
@@ -256,7 +259,8 @@ Object& buildTerrain(Scene& s) {
     const int n = h.cells() + 1;
     std::vector<float> heights(size_t(n) * size_t(n));
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) heights[size_t(j) * size_t(n) + size_t(i)] = h.sample(i, j);
+        for (int i = 0; i < n; ++i)
+            heights[size_t(j) * size_t(n) + size_t(i)] = h.sample(i, j);
     auto& c = t.addComponent<eng::TerrainCollider>();
     c.setHeights(n, n, std::move(heights), h.sizeX(), h.sizeZ());
     return t;

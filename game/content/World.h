@@ -7,7 +7,7 @@ namespace eng {
 class Object;
 class Scene;
 class HeightField;
-}
+} // namespace eng
 
 // The hunting grounds: terrain, sky, sun and fog, and the environment pieces the levels switch on.
 namespace game::world {

@@ -14,6 +14,7 @@ void WorldLabel::onGui() {
     eng::Gui::color = eng::Vec4(0, 0, 0, 0.55f);
     eng::Gui::drawRect(eng::Rect{p.x - w * 0.5f, p.y + 30.f, w, h});
     eng::Gui::color = color;
-    eng::Gui::label(eng::Rect{p.x - w * 0.5f, p.y + 30.f, w, h}, text, pixelSize, eng::TextAlign::MiddleCenter);
+    eng::Gui::label(eng::Rect{p.x - w * 0.5f, p.y + 30.f, w, h}, text, pixelSize,
+                    eng::TextAlign::MiddleCenter);
     eng::Gui::color = old;
 }

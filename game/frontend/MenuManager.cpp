@@ -152,12 +152,12 @@ void MenuManager::updateShop() {
         if (i < NextButtons.size())
             if (auto* b = NextButtons[i].get()) b->interactable = true;
     }
-    const eng::Ref<eng::Object>* target = muzlebool                   ? &campos3
-                                          : bodybool                  ? &campos2
-                                          : scopebool                 ? &campos4
+    const eng::Ref<eng::Object>* target = muzlebool                     ? &campos3
+                                          : bodybool                    ? &campos2
+                                          : scopebool                   ? &campos4
                                           : infaredbool || upgaredebool ? &campos2
-                                          : backbool                  ? &campos1
-                                                                      : nullptr;
+                                          : backbool                    ? &campos1
+                                                                        : nullptr;
     eng::Object* cam = weaponsCamera.get();
     eng::Object* to = target ? target->get() : nullptr;
     if (!cam || !to) return;
@@ -487,7 +487,8 @@ void MenuManager::BuyWeapon(eng::Button* buyButton) {
         eng::Log::warningf("Menu: panel {} holds no rifle for sale", owner);
         return;
     case keys::RifleSale::Bought:
-    case keys::RifleSale::AlreadyOwned: break;
+    case keys::RifleSale::AlreadyOwned:
+        break;
     }
     eng::Log::info("BuyButtonParentName" + owner);
     const int balance = PreferenceStore::getInt(keys::Coins, 0);
@@ -579,5 +580,6 @@ void MenuManager::refreshDailyBonus() {
     const bool open = PreferenceStore::getInt(keys::BonusDate, 0) != keys::calendarDay();
     if (auto* b = dailyBonusButton.get()) b->interactable = open;
     if (auto* t = dailyBonusText.get())
-        t->text = open ? "Your daily bonus is ready: 1000 coins, once a day." : "Come back tomorrow for the next bonus.";
+        t->text = open ? "Your daily bonus is ready: 1000 coins, once a day."
+                       : "Come back tomorrow for the next bonus.";
 }

@@ -11,7 +11,7 @@ class AudioSource;
 class Button;
 class Object;
 class Text;
-}
+} // namespace eng
 class flowObject;
 
 /// The menu scene's controller: the panels (main menu, rifle selection, level selection, settings, bonus,
@@ -19,19 +19,19 @@ class flowObject;
 /// level buttons up to the highest unlocked level, the level picked for the gameplay scene, the store
 /// links, and the menu's advert calls.
 class MenuManager : public eng::Behaviour {
-public:
+  public:
     // Panels and backdrop (filled in by the scene).
     eng::Ref<eng::Object> Env;
-    eng::Ref<eng::Object> mainMenuPanel, weaponsPanel, MorePanal, levelSelectionPanel, settingsPanel, BonusPanel,
-        LoadingPanel;
+    eng::Ref<eng::Object> mainMenuPanel, weaponsPanel, MorePanal, levelSelectionPanel, settingsPanel,
+        BonusPanel, LoadingPanel;
     eng::Ref<eng::Text> coins, coins1, textiiii, newtext;
     eng::Ref<eng::Object> musicOff, musicOn, newmusicOff, newmusicOn;
     eng::Ref<eng::Object> lowgra, medgra, highgra;
     eng::Ref<eng::Object> newlowgra, newmedgra, newhighgra;
-    std::vector<eng::Ref<eng::Object>> thumbnail;  // 12
-    std::vector<eng::Ref<eng::Button>> levelsbut;  // 12, not interactable in the scene
-    std::vector<eng::Ref<eng::Text>> levelstext;   // 12, hidden in the scene
-    std::vector<eng::Ref<eng::Object>> glowslevs;  // 12
+    std::vector<eng::Ref<eng::Object>> thumbnail; // 12
+    std::vector<eng::Ref<eng::Button>> levelsbut; // 12, not interactable in the scene
+    std::vector<eng::Ref<eng::Text>> levelstext;  // 12, hidden in the scene
+    std::vector<eng::Ref<eng::Object>> glowslevs; // 12
     eng::Ref<eng::Button> gohunt;
     eng::Ref<eng::Object> weaponsCamera;
     eng::Ref<eng::Object> PnlSelectSniperMsg;
@@ -120,7 +120,8 @@ public:
     void BuyWeapon(eng::Button* buyButton);
     void updatebutoninweponpajnel();
     void storebutoninweponpajnel();
-    /// Customises rifle k: it becomes the chosen rifle and the customisation shop opens on it (owned rifles only).
+    /// Customises rifle k: it becomes the chosen rifle and the customisation shop opens on it (owned rifles
+    /// only).
     void CustomiseWeapon(int k);
     void muzzleupdate();
     void bodyupdate();
@@ -145,7 +146,7 @@ public:
     void onFrame() override;
     void onDestroy() override;
 
-private:
+  private:
     void click();
     void applyGraphics(std::string_view level, bool showNew);
     void showRifle(int index);
@@ -157,5 +158,6 @@ private:
 
     static inline const bool tracked_ = eng::Statics::track(bClick) && eng::Statics::track(nextBool) &&
                                         eng::Statics::track(ad_SettingClose) &&
-                                        eng::Statics::track(ad_SelectionScene) && eng::Statics::track(Instance);
+                                        eng::Statics::track(ad_SelectionScene) &&
+                                        eng::Statics::track(Instance);
 };

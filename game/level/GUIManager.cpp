@@ -270,7 +270,8 @@ void GUIManager::LevelComplete() {
     // The panel tells what the store holds after the win's write, and whether it reached the file.
     const int coinsBefore = eng::PreferenceStore::getInt(game::keys::Coins, 0);
     game::keys::rewardLevelComplete();
-    showResults(eng::PreferenceStore::getInt(game::keys::Coins, 0) - coinsBefore, eng::PreferenceStore::saved());
+    showResults(eng::PreferenceStore::getInt(game::keys::Coins, 0) - coinsBefore,
+                eng::PreferenceStore::saved());
 
     if (lvl_cmp == 2 &&
         eng::PreferenceStore::getString(game::keys::ownershipKey(2)) != game::keys::Unlocked) {
@@ -292,7 +293,8 @@ void GUIManager::LevelComplete() {
 
 void GUIManager::showResults(int coinsPaid, bool saved) {
     if (auto* t = rewardText.get())
-        t->text = saved ? fmt::format("+{} coins", coinsPaid) : fmt::format("+{} coins (not saved)", coinsPaid);
+        t->text =
+            saved ? fmt::format("+{} coins", coinsPaid) : fmt::format("+{} coins (not saved)", coinsPaid);
     if (auto* t = hitsText.get())
         t->text = fmt::format("Head {}   Heart {}   Lungs {}", headShotCount, heartShotCount, lungsShotCount);
 }

@@ -84,7 +84,8 @@ void GameManager::onCreate() {
     if (fSniper >= 1 && fSniper <= int(game::rifles::kCount))
         finalSniper = this->*game::rifles::kAll[size_t(fSniper - 1)].slot;
     else
-        eng::Log::warningf("Rifle {} is outside 1..{}; the scene's rifle stays", fSniper, game::rifles::kCount);
+        eng::Log::warningf("Rifle {} is outside 1..{}; the scene's rifle stays", fSniper,
+                           game::rifles::kCount);
 
     auto* typer = getComponent<TextTyper>();
     if (n >= 1 && n <= 12) {
@@ -149,7 +150,8 @@ void GameManager::onFrame() {
     if (auto* t = remainingDeers.get(); t && t->enabled()) t->text = std::to_string(deers);
     if (auto* t = pausescreentext.get()) t->text = "Hunt Down No Of Animals  " + std::to_string(deers);
     if (auto* t = gameovertext.get()) t->text = "Remaining No Of Animals  " + std::to_string(deers);
-    if (auto* t = gamecompletetext.get()) t->text = "Hunt Down Total Animals  " + std::to_string(startdeerscounr);
+    if (auto* t = gamecompletetext.get())
+        t->text = "Hunt Down Total Animals  " + std::to_string(startdeerscounr);
 }
 
 void GameManager::InfraredFunc() {

@@ -9,12 +9,12 @@
 namespace eng {
 class Object;
 class Text;
-}
+} // namespace eng
 
 /// Turns the one gameplay scene into the level the menu chose: environment, waypoints, rifle placement,
 /// briefing text and countdown, then one second later the level's animals, counted into `deers`.
 class GameManager : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName ActivateLevel{"ActivateLevel"};
@@ -60,7 +60,7 @@ public:
     void onDestroy() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     eng::Object* firstGunObject() const;
     static inline const bool tracked_ =
         eng::Statics::track(deers) && eng::Statics::track(levelsActivated) && eng::Statics::track(Instance);

@@ -69,7 +69,9 @@ void PointsManager::BodyShootPoints(const std::string& objectName) { award(Zone:
 void PointsManager::LegShootPoints(const std::string& objectName) { award(Zone::Leg, objectName); }
 
 void PointsManager::award(Zone zone, const std::string& objectName) {
-    ++(zone == Zone::Head ? RunReport::hitsHead : zone == Zone::Body ? RunReport::hitsBody : RunReport::hitsLeg);
+    ++(zone == Zone::Head   ? RunReport::hitsHead
+       : zone == Zone::Body ? RunReport::hitsBody
+                            : RunReport::hitsLeg);
     const int points = zone == Zone::Head   ? HeadShootPoint
                        : zone == Zone::Body ? BodyShootPoint
                                             : LegShootPoint;

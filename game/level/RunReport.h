@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-/// What happened in a run, for the one-line summary every run prints at exit ("result: level=1 outcome=won …").
+/// What happened in a run, for the one-line summary every run prints at exit ("result: level=1 outcome=won
+/// …").
 class RunReport {
-public:
+  public:
     static inline int level = 0;
     static inline int shots = 0;
     static inline int hitsHead = 0, hitsBody = 0, hitsLeg = 0;
@@ -21,10 +22,9 @@ public:
     static void startLevel(int levelNumber, int coins);
     static std::string summary(double realSeconds);
 
-private:
-    static inline const bool tracked_ = eng::Statics::track(level) && eng::Statics::track(shots) &&
-                                        eng::Statics::track(hitsHead) && eng::Statics::track(hitsBody) &&
-                                        eng::Statics::track(hitsLeg) && eng::Statics::track(coinsBefore) &&
-                                        eng::Statics::track(cinematic) &&
-                                        eng::Statics::track(started) && eng::Statics::track(seed);
+  private:
+    static inline const bool tracked_ =
+        eng::Statics::track(level) && eng::Statics::track(shots) && eng::Statics::track(hitsHead) &&
+        eng::Statics::track(hitsBody) && eng::Statics::track(hitsLeg) && eng::Statics::track(coinsBefore) &&
+        eng::Statics::track(cinematic) && eng::Statics::track(started) && eng::Statics::track(seed);
 };

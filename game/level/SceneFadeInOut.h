@@ -9,7 +9,7 @@ class UIImage;
 /// The gameplay scene's full-screen fade image: fades to clear as the scene starts, and to black when
 /// `sceneStarting` is cleared (time out, level complete). The blend is geometric on game time.
 class SceneFadeInOut : public eng::Behaviour {
-public:
+  public:
     float fadeSpeed = 1.5f;
     eng::Ref<eng::UIImage> guiTexture;
     bool sceneStarting = true;

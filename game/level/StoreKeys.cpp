@@ -20,7 +20,9 @@ std::string attachmentKey(std::string_view base, int rifle) {
     return key;
 }
 
-std::string ownershipKey(int rifle) { return rifle >= 2 && rifle <= kRifleCount ? std::to_string(rifle) : std::string(); }
+std::string ownershipKey(int rifle) {
+    return rifle >= 2 && rifle <= kRifleCount ? std::to_string(rifle) : std::string();
+}
 
 bool isOwned(int rifle) {
     if (rifle == 1) return true;
@@ -113,7 +115,8 @@ int addCoins(int amount) {
 }
 
 int addTotalScore(int points) {
-    return PreferenceStore::update([points](PreferenceStore::Edit& e) { return addTo(e, points, TotalScore); });
+    return PreferenceStore::update(
+        [points](PreferenceStore::Edit& e) { return addTo(e, points, TotalScore); });
 }
 
 bool spendCoins(int price) {

@@ -21,13 +21,14 @@ inline constexpr std::string_view BodyColor = "bodycolor";
 inline constexpr std::string_view BonusDate = "BonusDate"; // calendar day of the last daily bonus, yyyymmdd
 
 // Controls settings (integers)
-inline constexpr std::string_view LookSensitivity = "LookSensitivity";             // 1/1000 degree per mouse count
-inline constexpr std::string_view LookSensitivityZoomed = "LookSensitivityZoomed"; // percent of the unzoomed share
-inline constexpr std::string_view InvertY = "InvertY";                             // 0 / 1
-inline constexpr std::string_view PadLookSpeed = "PadLookSpeed";                   // degrees per second, full stick
-inline constexpr std::string_view PadDeadZone = "PadDeadZone";                     // percent of stick travel
-inline constexpr std::string_view TouchLeftHanded = "TouchLeftHanded";             // 0 / 1: look pad on the left
-inline constexpr std::string_view SubtitlesOn = "Subtitles";                       // 0 / 1; absent: on for level 1
+inline constexpr std::string_view LookSensitivity = "LookSensitivity"; // 1/1000 degree per mouse count
+inline constexpr std::string_view LookSensitivityZoomed =
+    "LookSensitivityZoomed";                                           // percent of the unzoomed share
+inline constexpr std::string_view InvertY = "InvertY";                 // 0 / 1
+inline constexpr std::string_view PadLookSpeed = "PadLookSpeed";       // degrees per second, full stick
+inline constexpr std::string_view PadDeadZone = "PadDeadZone";         // percent of stick travel
+inline constexpr std::string_view TouchLeftHanded = "TouchLeftHanded"; // 0 / 1: look pad on the left
+inline constexpr std::string_view SubtitlesOn = "Subtitles";           // 0 / 1; absent: on for level 1
 // Controls settings (text): "Bind" + an input name holds that button's keys ("BindFire1" = "MouseLeft").
 inline constexpr std::string_view BindPrefix = "Bind";
 
@@ -60,7 +61,8 @@ std::string attachmentKey(std::string_view base, int rifle);
 std::string ownershipKey(int rifle);
 bool isOwned(int rifle);
 
-/// Read, add, write back, as one transaction on the stored balance. Kept within 0..INT_MAX; returns the balance.
+/// Read, add, write back, as one transaction on the stored balance. Kept within 0..INT_MAX; returns the
+/// balance.
 int addCoins(int amount);
 /// Adds hit points to "TotalScore" the same way (kept within 0..INT_MAX); returns the total.
 int addTotalScore(int points);
@@ -81,7 +83,8 @@ int calendarDay();
 /// After finishing a level: "DeerLevelCompleted" (default 1) is raised to "StartDeerlevel" + 1 when it is not
 /// above "StartDeerlevel" and not above 11. Returns the value now stored.
 int recordLevelFinished();
-/// A won level: the reward and the next level's unlock in one transaction, so neither lands without the other.
+/// A won level: the reward and the next level's unlock in one transaction, so neither lands without the
+/// other.
 void rewardLevelComplete();
 
 } // namespace game::keys

@@ -64,9 +64,13 @@ void Subtitles::heard(std::string_view species, const eng::Vec3& source,
     say(line(species, sideOf(rifle->transform().position(), yaw, source)));
 }
 
-void Subtitles::growl(std::string_view species, const eng::Vec3& source) { heard(species, source, growlLine); }
+void Subtitles::growl(std::string_view species, const eng::Vec3& source) {
+    heard(species, source, growlLine);
+}
 
-void Subtitles::alarm(std::string_view species, const eng::Vec3& source) { heard(species, source, alarmLine); }
+void Subtitles::alarm(std::string_view species, const eng::Vec3& source) {
+    heard(species, source, alarmLine);
+}
 
 void Subtitles::onStart() {
     current_ = this;

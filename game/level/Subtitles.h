@@ -12,8 +12,8 @@ class Text;
 }
 
 /// The subtitle line: names the sound cues a player must not miss (a predator's growl or an animal's alarm
-/// call and from which side, the countdown's last ten seconds) on the HUD for a few seconds. On by default for the first level; the
-/// store's "Subtitles" row, once written, decides for every level.
+/// call and from which side, the countdown's last ten seconds) on the HUD for a few seconds. On by default
+/// for the first level; the store's "Subtitles" row, once written, decides for every level.
 class Subtitles : public eng::Behaviour {
   public:
     eng::Ref<eng::Text> line; // on the same object when not set

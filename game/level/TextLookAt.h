@@ -4,7 +4,7 @@
 /// A text placed in the world that turns about the vertical axis to face the player's camera and is
 /// destroyed two seconds after it first shows.
 class TextLookAt : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName DestoryText{"DestoryText"};

@@ -9,13 +9,13 @@ namespace eng {
 class Object;
 class Text;
 class GraphicRaycaster;
-}
+} // namespace eng
 class GameManager;
 
 /// The level briefing: slides the panel in, types the objective letter by letter, shows the button, and on
 /// the button hands over to gameplay (rifle, controls, countdown).
 class TextTyper : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName Messenger{"Messenger"};
@@ -51,7 +51,7 @@ public:
     void onFrame() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     eng::Routine TypeText();
     void setPanel(bool down);
     eng::Object* firstGunObject() const;

@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/ui/UIImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
 #include "game/level/SceneFadeInOut.h"
 
 #include <algorithm>

@@ -10,13 +10,13 @@ namespace eng {
 class Animator;
 class Object;
 class Text;
-}
+} // namespace eng
 class SceneFadeInOut;
 
 /// The level countdown: shows minutes and seconds, starts the clock animation under 10 s, and at zero fades
 /// the screen to black and reports the time as over once the fade is mostly dark.
 class Timer : public eng::Behaviour {
-public:
+  public:
     static inline float timeLeft = 0.f;
     static inline bool timeOver = false;
     eng::Ref<eng::Animator> clockAnim;
@@ -28,7 +28,8 @@ public:
     eng::Ref<eng::Object> warning;
     eng::Vec4 warningColour{0.95f, 0.3f, 0.25f, 1.f};
 
-    /// Whether the "!" mark shows at `secondsLeft`: in the last 10 s, on for the first half of each half second.
+    /// Whether the "!" mark shows at `secondsLeft`: in the last 10 s, on for the first half of each half
+    /// second.
     static bool warningShown(float secondsLeft);
 
     /// "mm:ss" of a remaining time, each part rounded half away from zero ("00:60" at 59.6 s).
@@ -37,7 +38,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     void showWarning(float secondsLeft);
     eng::Ref<SceneFadeInOut> fade_;
     eng::Vec4 digitsColour_{1.f};

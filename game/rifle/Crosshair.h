@@ -9,7 +9,7 @@ class Texture;
 
 /// A crosshair texture drawn at its own size in the centre of the screen, slightly see-through.
 class Crosshair : public eng::Behaviour {
-public:
+  public:
     std::shared_ptr<eng::Texture> CrosshairImg;
 
     void onGui() override;

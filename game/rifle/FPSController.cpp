@@ -48,9 +48,11 @@ void FPSController::onFrame() {
 
     if (Noise) {
         int r = eng::Random::range(-10, 10);
-        noisedeltaX += (noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) * s * game::frameShare(1.f / 100.f, real);
+        noisedeltaX +=
+            (noiseX * std::cos(t) * float(r) / 5.f - noisedeltaX) * s * game::frameShare(1.f / 100.f, real);
         r = eng::Random::range(-10, 10);
-        noisedeltaY += (noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) * s * game::frameShare(1.f / 100.f, real);
+        noisedeltaY +=
+            (noiseY * std::sin(t) * float(r) / 5.f - noisedeltaY) * s * game::frameShare(1.f / 100.f, real);
     } else {
         noisedeltaX = 0.f;
         noisedeltaY = 0.f;
@@ -65,7 +67,8 @@ void FPSController::onFrame() {
 
     float delay = delayMouse;
     if (!(delay > 0.f) || !std::isfinite(delay)) {
-        if (!warnedDelay_) eng::Log::warningf("FPSController: delayMouse {} is not above 0; using 1", delayMouse);
+        if (!warnedDelay_)
+            eng::Log::warningf("FPSController: delayMouse {} is not above 0; using 1", delayMouse);
         warnedDelay_ = true;
         delay = 1.f;
     }
@@ -82,7 +85,8 @@ void FPSController::onFrame() {
     rotationYtemp = ClampAngle(rotationYtemp, minimumY, maximumY);
 
     const Quat yaw = math::angleAxis(rotationX, math::up());
-    const Quat pitch = math::angleAxis(rotationY + stunY, -math::right()); // about the left axis: positive looks up
+    const Quat pitch =
+        math::angleAxis(rotationY + stunY, -math::right()); // about the left axis: positive looks up
     turnedObject().transform().setLocalRotation(originalRotation * yaw * pitch);
 
     breathHolderVal += (breathHolderValtarget - breathHolderVal) * game::frameShare(1.f / 10.f, real);

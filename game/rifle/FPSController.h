@@ -6,14 +6,14 @@
 namespace eng {
 class Camera;
 class Object;
-}
+} // namespace eng
 class CharacterMotor;
 
 /// The look controller of the rifle rig: turns the view from look input with smoothing and clamps, adds the
-/// rifle's kick and the zoomed aim sway (damped by holding the breath), bobs the camera with walking speed and
-/// feeds move input to the character motor.
+/// rifle's kick and the zoomed aim sway (damped by holding the breath), bobs the camera with walking speed
+/// and feeds move input to the character motor.
 class FPSController : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName Jump{"Jump"};
@@ -24,10 +24,10 @@ public:
     };
 
     eng::Ref<CharacterMotor> motor;
-    eng::Vec2 mouseDirection{0};     // look input of this frame (x yaw, y pitch)
+    eng::Vec2 mouseDirection{0}; // look input of this frame (x yaw, y pitch)
     eng::Ref<eng::Camera> FPSCamera;
-    eng::Ref<eng::Object> FPSmain;   // turned by the look; without it this object
-    eng::Ref<eng::Camera> GunView;   // draws the rifle model
+    eng::Ref<eng::Object> FPSmain; // turned by the look; without it this object
+    eng::Ref<eng::Camera> GunView; // draws the rifle model
     float sensitivityXMult = 1.f;
     float sensitivityYMult = 1.f;
     float sensitivityX = 15.f;
@@ -47,10 +47,10 @@ public:
     eng::Quat originalRotation{1, 0, 0, 0};
     float noisedeltaX = 0.f;
     float noisedeltaY = 0.f;
-    float stunY = 0.f;               // vertical kick in degrees, decays by 1/20 a frame
+    float stunY = 0.f; // vertical kick in degrees, decays by 1/20 a frame
     float breathHolderValtarget = 1.f;
     float breathHolderVal = 1.f;
-    eng::Vec3 direction{0};          // last move input given to Move
+    eng::Vec3 direction{0}; // last move input given to Move
     eng::Vec3 localCameraPositionTemp{0};
     eng::Quat localCameraRotationTemp{1, 0, 0, 0};
     eng::Vec3 localCameraRotationOffset{0}; // Euler degrees, eased back to zero
@@ -84,7 +84,7 @@ public:
     void onTriggerExit(eng::Collider& other) override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     bool warnedDelay_ = false;
     bool warnedMove_ = false;
 };

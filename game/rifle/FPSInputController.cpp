@@ -1,13 +1,13 @@
-#include "engine/core/Engine.h"
 #include "game/rifle/FPSInputController.h"
+#include "engine/core/Engine.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "game/rifle/ControlSettings.h"
 #include "game/rifle/FPSController.h"
-#include "game/rifle/Gun.h"
 #include "game/rifle/Footsteps.h"
+#include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
 #include "game/rifle/MouseLock.h"
 
@@ -17,14 +17,38 @@ using eng::Name;
 
 namespace {
 // Interned once, so the per-frame reads compare ids only.
-const Name& mouseX() { static const Name n("Mouse X"); return n; }
-const Name& mouseY() { static const Name n("Mouse Y"); return n; }
-const Name& horizontal() { static const Name n("Horizontal"); return n; }
-const Name& vertical() { static const Name n("Vertical"); return n; }
-const Name& jump() { static const Name n("Jump"); return n; }
-const Name& fire1() { static const Name n("Fire1"); return n; }
-const Name& fire2() { static const Name n("Fire2"); return n; }
-const Name& wheel() { static const Name n("Mouse ScrollWheel"); return n; }
+const Name& mouseX() {
+    static const Name n("Mouse X");
+    return n;
+}
+const Name& mouseY() {
+    static const Name n("Mouse Y");
+    return n;
+}
+const Name& horizontal() {
+    static const Name n("Horizontal");
+    return n;
+}
+const Name& vertical() {
+    static const Name n("Vertical");
+    return n;
+}
+const Name& jump() {
+    static const Name n("Jump");
+    return n;
+}
+const Name& fire1() {
+    static const Name n("Fire1");
+    return n;
+}
+const Name& fire2() {
+    static const Name n("Fire2");
+    return n;
+}
+const Name& wheel() {
+    static const Name n("Mouse ScrollWheel");
+    return n;
+}
 } // namespace
 
 void FPSInputController::onCreate() {

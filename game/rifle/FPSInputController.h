@@ -8,7 +8,7 @@ class Footsteps;
 
 /// Reads the named axes, buttons and keys every frame and drives the look controller and the rifle holder.
 class FPSInputController : public eng::Behaviour {
-public:
+  public:
     eng::Ref<GunHanddle> gunHanddle;
     eng::Ref<FPSController> FPSmotor;
 
@@ -16,6 +16,6 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eng::Ref<Footsteps> footsteps_; // the scene's footstep-sound component
 };

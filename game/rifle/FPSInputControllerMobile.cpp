@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "game/rifle/FPSInputControllerMobile.h"
+#include "engine/core/Engine.h"
 
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -11,9 +11,7 @@ void FPSInputControllerMobile::onCreate() {
     gunHanddle = getComponent<GunHanddle>();
 }
 
-void FPSInputControllerMobile::onStart() {
-    eng::Time::setTargetFrameRate(60);
-}
+void FPSInputControllerMobile::onStart() { eng::Time::setTargetFrameRate(60); }
 
 void FPSInputControllerMobile::onFrame() {
     // Each step needs its partners; a missing one ends this frame's work there.

@@ -10,7 +10,7 @@ class GunHanddle;
 
 /// The on-screen pad reader: a floating move stick, a drag-to-look pad, a fire pad and a zoom pad.
 class FPSInputControllerMobile : public eng::Behaviour {
-public:
+  public:
     eng::Ref<GunHanddle> gunHanddle;
     eng::Ref<FPSController> FPSmotor;
     std::optional<TouchScreenVal> touchMove, touchAim, touchShoot, touchZoom; // all required

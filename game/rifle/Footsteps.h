@@ -10,11 +10,11 @@ class CharacterController;
 
 /// Plays a footstep through the HeadController every `stepDistance` metres the player walks on the ground.
 class Footsteps : public eng::Behaviour {
-public:
+  public:
     float stepDistance = 2.f;     // metres; the input reader sets 2.0 walking, 2.5 running
     float teleportDistance = 5.f; // a jump longer than this in one frame is a placement, not a walk
     eng::Ref<HeadController> head;
-    float walked = 0.f;           // metres since the last step
+    float walked = 0.f; // metres since the last step
 
     /// Adds a stretch walked on the ground; returns whether a step falls due (and plays it).
     bool addDistance(float metres);
@@ -22,7 +22,7 @@ public:
     void onStart() override;
     void onFrame() override;
 
-private:
+  private:
     eng::Ref<eng::CharacterController> controller_;
     eng::Vec3 last_{0};
 };

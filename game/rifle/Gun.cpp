@@ -30,7 +30,9 @@ using eng::Vec3;
 namespace math = eng::math;
 
 namespace {
-DeerMovement* animalMover(eng::Object& o) { return o.transform().root().object().getComponent<DeerMovement>(); }
+DeerMovement* animalMover(eng::Object& o) {
+    return o.transform().root().object().getComponent<DeerMovement>();
+}
 } // namespace
 
 void Gun::onCreate() {
@@ -152,7 +154,8 @@ void Gun::fireOrdinaryBullet() {
     if (!bullet) return;
     int spread = Spread;
     if (spread < 0) {
-        if (!warnedSpread_) eng::Log::warningf("Gun '{}': Spread {} is negative; using 0", object().name(), Spread);
+        if (!warnedSpread_)
+            eng::Log::warningf("Gun '{}': Spread {} is negative; using 0", object().name(), Spread);
         warnedSpread_ = true;
         spread = 0;
     }
@@ -161,7 +164,8 @@ void Gun::fireOrdinaryBullet() {
     const int y = eng::Random::range(-spread, spread);
     const int z = eng::Random::range(-spread, spread);
     // Added in world axes, not the camera's.
-    const Vec3 dir = cam.transform().forward() + 0.001f * Vec3(Offset.x + float(x), Offset.y + float(y), float(z));
+    const Vec3 dir =
+        cam.transform().forward() + 0.001f * Vec3(Offset.x + float(x), Offset.y + float(y), float(z));
     bullet->transform().setForward(dir);
     scene().destroy(*bullet, LifeTimeBullet);
 }
@@ -182,8 +186,9 @@ void Gun::fireFinalShot() {
         isSlowMo = true;
         isSlowMoTrue = true;
         finishSlowMo = true;
-        // A new final shot starts its own cinematic: a flag left set by an earlier one that missed (its camera
-        // stopped without an impact to clear it) would keep the rifle from holding 0.02 and leave time at 0.
+        // A new final shot starts its own cinematic: a flag left set by an earlier one that missed (its
+        // camera stopped without an impact to clear it) would keep the rifle from holding 0.02 and leave time
+        // at 0.
         EndSlowMobullet = false;
         cambool = false;
     }
@@ -357,7 +362,9 @@ void Gun::runCycle(eng::Animation& anim) {
             t = anim.state(BoltPose)->normalizedTime();
         } else {
             // Without the clip the bolt would never finish; work it at once so the rifle isn't stuck.
-            if (!warnedBolt_) eng::Log::errorf("Gun '{}' has no '{}' clip; the bolt is worked at once", object().name(), BoltPose);
+            if (!warnedBolt_)
+                eng::Log::errorf("Gun '{}' has no '{}' clip; the bolt is worked at once", object().name(),
+                                 BoltPose);
             warnedBolt_ = true;
             t = 1.f;
         }

@@ -24,7 +24,7 @@ class FPSController;
 /// the bolt/reload cycle from its clips, zooms through its field-of-view steps, and on the last animal fires
 /// the slow-motion bullet instead.
 class Gun : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName HeatShotOff{"HeatShotOff"};
@@ -42,25 +42,26 @@ public:
     static constexpr int kReady = 0, kCooldown = 1, kBolt = 2, kReloadStart = 3, kReloading = 4;
 
     bool isSlowMo = false;
-    bool finishSlowMo = false;         // no ordinary bullets from the final shot until stopSlowMotion
-    std::string bulletslow;            // template of the slow-motion bullet
+    bool finishSlowMo = false; // no ordinary bullets from the final shot until stopSlowMotion
+    std::string bulletslow;    // template of the slow-motion bullet
     bool Active = true;
-    std::string Bullets;               // template of the ordinary bullet
-    float LifeTimeBullet = 5.f;        // game seconds
-    std::string Shell;                 // template with a rigid body
-    eng::Ref<eng::Object> ShellSpawn;  // its right axis is the ejection direction
+    std::string Bullets;              // template of the ordinary bullet
+    float LifeTimeBullet = 5.f;       // game seconds
+    std::string Shell;                // template with a rigid body
+    eng::Ref<eng::Object> ShellSpawn; // its right axis is the ejection direction
     eng::Ref<eng::Object> MuzzlePoint;
     std::string MuzzleFX;
     eng::Ref<eng::Camera> NormalCamera; // carries the lens distortion that is on while zoomed
     float FireRate = 0.2f;
     float KickPower = 10.f;
-    std::vector<float> ZoomFOVLists;   // field of view of each zoom step, degrees
+    std::vector<float> ZoomFOVLists; // field of view of each zoom step, degrees
     int IndexZoom = 0;
     eng::Vec2 Offset{0};
     float CooldownTime = 0.8f;
-    float BoltTime = 0.35f;            // normalized bolt time at which the shell leaves
+    float BoltTime = 0.35f; // normalized bolt time at which the shell leaves
     bool HideGunWhileZooming = true;
-    std::shared_ptr<eng::AudioClip> SoundGunFire, SoundBoltEnd, SoundBoltStart, SoundReloadStart, SoundReloadEnd;
+    std::shared_ptr<eng::AudioClip> SoundGunFire, SoundBoltEnd, SoundBoltStart, SoundReloadStart,
+        SoundReloadEnd;
     float MouseSensitive = 1.f;
     // Scope look relative to the unzoomed look: at 1 a mouse count moves the aim the same fraction of the
     // view at every zoom step as it does unzoomed.
@@ -69,24 +70,24 @@ public:
     bool SemiAuto = false;
     bool InfinityAmmo = true;
     int BulletNum = 1;
-    int Spread = 0;                    // thousandths of a unit of direction
+    int Spread = 0; // thousandths of a unit of direction
     int Clip = 30;
     int ClipSize = 30;
     int AmmoIn = 1;
     int AmmoPack = 90;
-    float fovTemp = 60.f;              // unzoomed field of view
+    float fovTemp = 60.f; // unzoomed field of view
     std::string IdlePose = "Idle";
     std::string ShootPose = "Shoot";
     std::string ReloadPose = "Reload";
     std::string BoltPose = "Bolt";
     eng::Ref<FPSController> FPSmotor;
-    bool cambool = false;              // the probe last saw an animal
+    bool cambool = false; // the probe last saw an animal
     eng::Ref<eng::Object> actioncamera;
     eng::Ref<eng::Object> Scopecanvas;
     eng::Ref<eng::Object> MuzzleVfx;
     eng::Ref<eng::CanvasGroup> gameplayGUI;
-    uint32_t Ignore = ~(1u << 2);      // layers the crosshair probe hits (all but ignore-raycast by default)
-    bool ShootGun = false;             // never fire the final shot
+    uint32_t Ignore = ~(1u << 2); // layers the crosshair probe hits (all but ignore-raycast by default)
+    bool ShootGun = false;        // never fire the final shot
     eng::Ref<eng::Object> ZoomButton;
     eng::Ref<eng::Object> BulletSpawnPoint;
     eng::Ref<eng::UIImage> Crosshair;
@@ -131,7 +132,7 @@ public:
     void onFrame() override;
     const eng::MethodTable& methods() const override;
 
-private:
+  private:
     bool ordinaryBulletAllowed() const;
     bool finalShotAllowed() const;
     void fireOrdinaryBullet();
@@ -147,6 +148,7 @@ private:
     bool warnedCamera_ = false;
     bool warnedBolt_ = false;
     bool warnedSpread_ = false;
-    static inline const bool tracked_ = eng::Statics::track(isSlowMoTrue) && eng::Statics::track(EndSlowMobullet) &&
-                                        eng::Statics::track(MouseSensitiveZoom) && eng::Statics::track(Animal);
+    static inline const bool tracked_ =
+        eng::Statics::track(isSlowMoTrue) && eng::Statics::track(EndSlowMobullet) &&
+        eng::Statics::track(MouseSensitiveZoom) && eng::Statics::track(Animal);
 };

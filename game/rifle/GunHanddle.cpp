@@ -7,7 +7,8 @@
 
 void GunHanddle::onStart() {
     if (Guns.empty())
-        for (Gun* g : object().getComponentsInChildren<Gun>()) Guns.emplace_back(g);
+        for (Gun* g : object().getComponentsInChildren<Gun>())
+            Guns.emplace_back(g);
     for (auto& ref : Guns) {
         Gun* g = ref.get();
         if (!g) continue;

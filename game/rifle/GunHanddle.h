@@ -13,7 +13,7 @@ class Gun;
 /// The rifle holder: collects the rifles below it, hands them the player camera, keeps one current and
 /// forwards the player's commands to it.
 class GunHanddle : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName Shoot{"Shoot"};

@@ -10,11 +10,11 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// Plays a footstep chosen by the tag of the ground under the player, never the same clip twice running.
 class HeadController : public eng::Behaviour {
-public:
+  public:
     /// The names this class answers (its method table); use them at every send and schedule.
     struct Calls {
         static inline const eng::MethodName playfootsound{"playfootsound"};

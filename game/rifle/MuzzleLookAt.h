@@ -8,7 +8,7 @@ class Object;
 
 /// Keeps a muzzle effect facing the player rig's second child.
 class MuzzleLookAt : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Object> lookobj;
 
     void onStart() override;

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Draw2D.h"
 #include "game/level/GameManager.h"
 #include "game/wildlife/DeerMovement.h"
 
@@ -30,9 +30,10 @@ std::shared_ptr<eng::Texture> makeDisc(int px) {
 }
 } // namespace
 
-bool RadarMap::blipOffset(const Vec3& centre, float yawDegrees, const Vec3& point, float range, float radiusPx,
-                          Vec2& out) {
-    if (!(range > 0.f) || !eng::math::isFinite(point) || !eng::math::isFinite(centre) || !std::isfinite(yawDegrees))
+bool RadarMap::blipOffset(const Vec3& centre, float yawDegrees, const Vec3& point, float range,
+                          float radiusPx, Vec2& out) {
+    if (!(range > 0.f) || !eng::math::isFinite(point) || !eng::math::isFinite(centre) ||
+        !std::isfinite(yawDegrees))
         return false;
     const Vec3 d = point - centre;
     // Into the centre's heading: its forward is up on the disc.
@@ -51,7 +52,8 @@ eng::Object* RadarMap::centreObject() const {
 
 void RadarMap::refresh() {
     marked_.clear();
-    for (DeerMovement* m : scene().findObjectsOfType<DeerMovement>()) marked_.emplace_back(&m->object());
+    for (DeerMovement* m : scene().findObjectsOfType<DeerMovement>())
+        marked_.emplace_back(&m->object());
     nextScan_ = eng::Time::unscaledTime() + refreshSeconds;
 }
 
@@ -64,13 +66,15 @@ void RadarMap::onGui() {
     if (rectTransform()) return; // its canvas draws it
     const float radius = size / 2.f;
     const float x = leftSide ? margin + radius : float(eng::Screen::width()) - margin - radius;
-    drawAt(Vec2(x, float(eng::Screen::height()) - margin - radius), radius, blipSize, 1.f, eng::Rect{0, 0, -1, -1});
+    drawAt(Vec2(x, float(eng::Screen::height()) - margin - radius), radius, blipSize, 1.f,
+           eng::Rect{0, 0, -1, -1});
 }
 
 void RadarMap::draw(const eng::GraphicDraw& d) {
     const float radius = std::min(d.rect.w, d.rect.h) / 2.f;
     if (!(radius > 0.f)) return;
-    drawAt(Vec2(d.rect.x + d.rect.w / 2.f, d.rect.y + d.rect.h / 2.f), radius, blipSize * d.scale.y, d.alpha, d.clip);
+    drawAt(Vec2(d.rect.x + d.rect.w / 2.f, d.rect.y + d.rect.h / 2.f), radius, blipSize * d.scale.y, d.alpha,
+           d.clip);
 }
 
 void RadarMap::drawAt(const Vec2& mid, float radius, float blip, float alpha, const eng::Rect& clip) {

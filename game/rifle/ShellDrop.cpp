@@ -22,6 +22,7 @@ void ShellDrop::onContactEnter(const eng::Collision&) {
         src->playOneShot(Sounds[size_t(eng::Random::range(0, int(Sounds.size())))]);
     if (!ParticleHit.empty()) {
         eng::Transform& t = transform();
-        if (eng::Object* fx = eng::Templates::spawn(ParticleHit, t.position(), t.rotation())) scene().destroy(*fx, 3.f);
+        if (eng::Object* fx = eng::Templates::spawn(ParticleHit, t.position(), t.rotation()))
+            scene().destroy(*fx, 3.f);
     }
 }

@@ -9,11 +9,11 @@
 namespace eng {
 class AudioSource;
 struct AudioClip;
-}
+} // namespace eng
 
 /// An ejected shell casing: a clink on every bounce, pitched down in slow motion, and an optional hit effect.
 class ShellDrop : public eng::Behaviour {
-public:
+  public:
     std::vector<std::shared_ptr<eng::AudioClip>> Sounds;
     std::string ParticleHit; // template spawned at each bounce, optional
     eng::Ref<eng::AudioSource> audiosource;

@@ -12,7 +12,8 @@ using eng::Vec2;
 
 TouchScreenVal::TouchScreenVal() { Initial(); }
 
-TouchScreenVal::TouchScreenVal(const eng::Rect& area, TouchPosition position) : Position(position), ButtonArea(area) {
+TouchScreenVal::TouchScreenVal(const eng::Rect& area, TouchPosition position)
+    : Position(position), ButtonArea(area) {
     Initial();
 }
 
@@ -24,15 +25,42 @@ void TouchScreenVal::Initial() {
     const float rightX = x + float(W) - w, bottomY = y + float(H) - h;
     float left = x, top = y;
     switch (Position) {
-    case TouchPosition::Top: left = centreX; top = y; break;
-    case TouchPosition::Middle: left = centreX; top = middleY; break;
-    case TouchPosition::Bottom: left = centreX; top = bottomY; break;
-    case TouchPosition::TopLeft: left = x; top = y; break;
-    case TouchPosition::TopRight: left = rightX; top = y; break;
-    case TouchPosition::MiddleLeft: left = x; top = middleY; break;
-    case TouchPosition::MiddleRight: left = rightX; top = middleY; break;
-    case TouchPosition::BottomLeft: left = x; top = bottomY; break;
-    case TouchPosition::BottomRight: left = rightX; top = bottomY; break;
+    case TouchPosition::Top:
+        left = centreX;
+        top = y;
+        break;
+    case TouchPosition::Middle:
+        left = centreX;
+        top = middleY;
+        break;
+    case TouchPosition::Bottom:
+        left = centreX;
+        top = bottomY;
+        break;
+    case TouchPosition::TopLeft:
+        left = x;
+        top = y;
+        break;
+    case TouchPosition::TopRight:
+        left = rightX;
+        top = y;
+        break;
+    case TouchPosition::MiddleLeft:
+        left = x;
+        top = middleY;
+        break;
+    case TouchPosition::MiddleRight:
+        left = rightX;
+        top = middleY;
+        break;
+    case TouchPosition::BottomLeft:
+        left = x;
+        top = bottomY;
+        break;
+    case TouchPosition::BottomRight:
+        left = rightX;
+        top = bottomY;
+        break;
     }
     AreaTouch = {left, top, w, h};
     buttonPositionInitial = {left + w / 2.f, top + h / 2.f};
@@ -125,7 +153,7 @@ void TouchScreenVal::Draw() {
     if (ImgBG) eng::Gui::drawTexture(guiRect(AreaTouch.x, AreaTouch.y, AreaTouch.w, AreaTouch.h), ImgBG);
     if (ImgButton) {
         const float side = AreaTouch.w * (IsPressed ? 0.75f : 0.5f);
-        eng::Gui::drawTexture(guiRect(buttonPosition.x - side / 2.f, buttonPosition.y - side / 2.f, side, side),
-                              ImgButton);
+        eng::Gui::drawTexture(
+            guiRect(buttonPosition.x - side / 2.f, buttonPosition.y - side / 2.f, side, side), ImgButton);
     }
 }

@@ -9,15 +9,25 @@ class Texture;
 }
 
 /// Where on the screen a touch pad is anchored.
-enum class TouchPosition { Top = 0, Middle = 1, Bottom = 2, TopLeft = 3, TopRight = 4, MiddleLeft = 5, MiddleRight = 6, BottomLeft = 7, BottomRight = 8 };
+enum class TouchPosition {
+    Top = 0,
+    Middle = 1,
+    Bottom = 2,
+    TopLeft = 3,
+    TopRight = 4,
+    MiddleLeft = 5,
+    MiddleRight = 6,
+    BottomLeft = 7,
+    BottomRight = 8
+};
 
 /// An on-screen touch pad held by the pad reader. Areas are screen pixels from the top left, y down;
 /// touches arrive with y up and are flipped on the way in.
 class TouchScreenVal {
-public:
+  public:
     TouchPosition Position = TouchPosition::Middle;
-    eng::Rect ButtonArea;              // offset from the anchor (x, y) and size (w, h)
-    eng::Rect AreaTouch;               // the pad on the screen, computed
+    eng::Rect ButtonArea;                // offset from the anchor (x, y) and size (w, h)
+    eng::Rect AreaTouch;                 // the pad on the screen, computed
     eng::Vec2 controllerPositionTemp{0}; // trailing point of the drag
     eng::Vec2 controllerPositionNext{0}; // the finger's last point on the pad
     std::shared_ptr<eng::Texture> ImgBG;
@@ -47,6 +57,6 @@ public:
     /// Whether a point in pad coordinates (top left, y down) lies on the pad, edges included.
     bool contains(const eng::Vec2& q) const;
 
-private:
+  private:
     eng::Vec2 dragSum(bool fixdrag, eng::Vec2* lastDrag);
 };

@@ -21,7 +21,7 @@ using eng::Vec3;
 namespace {
 constexpr float kSpinPerFrame = 500.f; // degrees per frame at time scale 1
 constexpr float kImpactTimeScale = 0.4f;
-constexpr float kSkipReach = 2000.f;     // how far ahead a skipped flight looks for what it would strike
+constexpr float kSkipReach = 2000.f;    // how far ahead a skipped flight looks for what it would strike
 constexpr float kEndStepFactor = 0.03f; // step length per unit of time scale after the cinematic
 constexpr float kDelay1After = 0.65f, kDelayAfter = 0.2f, kRemoveAfterDelay = 2.f;
 constexpr float kSkin = 0.05f; // beyond the step's travel: about the round's own radius
@@ -212,8 +212,8 @@ void bulletRotation::finishNow() {
     if (object().isDestroying()) return;
     const uint32_t mask =
         eng::Physics::collisionMask(object().layer()) & ~eng::Physics::layerBit(object().layer());
-    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(transform().position(), transform().forward(),
-                                                                 kSkipReach, mask, eng::QueryTriggers::Ignore);
+    std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(
+        transform().position(), transform().forward(), kSkipReach, mask, eng::QueryTriggers::Ignore);
     eng::Physics::sortByDistance(hits);
     for (const eng::RaycastHit& h : hits) {
         if (!h.collider || classify(h.collider->object().tagName()) == Struck::Other) continue;

@@ -61,7 +61,8 @@ void camerSlowMo::hideOverlays() {
     };
     for (auto& o : scene().objects())
         if (o && !o->isDestroying() && o->name() == kTouchRigName) hide(o->getComponent<eng::Canvas>());
-    for (RadarMap* radar : scene().findObjectsOfType<RadarMap>()) hide(radar);
+    for (RadarMap* radar : scene().findObjectsOfType<RadarMap>())
+        hide(radar);
 }
 
 void camerSlowMo::restoreOverlays() {

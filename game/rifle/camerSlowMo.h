@@ -83,7 +83,7 @@ class camerSlowMo : public eng::Behaviour {
     std::vector<eng::Ref<eng::Camera>> covered_;
     eng::Ref<eng::Object> touchRig_;
     std::vector<eng::Ref<eng::Behaviour>> hiddenOverlays_; // touch canvas and radar, off while it films
-    double releasedAt_ = -1.0; // game time this camera first saw the release
+    double releasedAt_ = -1.0;                             // game time this camera first saw the release
     bool over_ = false;
     bool handedBack_ = false;
     bool touchSearched_ = false;

@@ -5,11 +5,11 @@
 namespace eng {
 class Object;
 class Transform;
-}
+} // namespace eng
 
 /// Smoothing follower for camera objects: eases its position towards a target every physics step.
 class CameraFollow : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Object> target;
     float followLerpFactor = 5.f; // per second
     eng::Transform* thisTransform = nullptr;

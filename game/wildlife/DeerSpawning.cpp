@@ -18,8 +18,8 @@ void DeerSpawning::onCreate() {
         eng::Log::errorf("DeerSpawning on '{}': no template named '{}'", object().name(), deerInstance);
         return;
     }
-    // The copy's own creation hooks wait until it stands free at the root: a hit handler takes its animal from
-    // the root of its tree when created, and under the spawner that would be the level, not the animal.
+    // The copy's own creation hooks wait until it stands free at the root: a hit handler takes its animal
+    // from the root of its tree when created, and under the spawner that would be the level, not the animal.
     eng::Scene& s = scene();
     s.beginBuild();
     eng::Object* copy = eng::Templates::spawn(deerInstance, here.position(), here.rotation(), parent);
@@ -32,7 +32,8 @@ void DeerSpawning::onCreate() {
     if (GameManager* gm = GameManager::Instance)
         gm->cameraObjects.emplace_back(copy);
     else
-        eng::Log::warningf("DeerSpawning on '{}': no level setup to hand '{}' to", object().name(), copy->name());
+        eng::Log::warningf("DeerSpawning on '{}': no level setup to hand '{}' to", object().name(),
+                           copy->name());
 
     copy->transform().setParent(nullptr, true);
 
@@ -40,8 +41,8 @@ void DeerSpawning::onCreate() {
         if (eng::Object* rig = mover->CameraHolderPersonal.get()) rig->setActive(false);
     } else {
         // The level counts animals by their DeerMovement: one without it would be killable but never counted.
-        eng::Log::errorf("DeerSpawning on '{}': template '{}' has no DeerMovement on its root", object().name(),
-                         deerInstance);
+        eng::Log::errorf("DeerSpawning on '{}': template '{}' has no DeerMovement on its root",
+                         object().name(), deerInstance);
     }
     s.endBuild(copy);
 }

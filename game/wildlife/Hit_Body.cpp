@@ -28,7 +28,8 @@ void Hit_Body::OnHit(const eng::RaycastHit& hit, Ovik_Bullet& bullet) {
     Ovik_BulletHiter::OnHit(hit, bullet);
 
     if (!once) {
-        const std::string tag = vitalZoneOf(hit, bullet.transform().forward()); // a trunk hit may reach an organ
+        const std::string tag =
+            vitalZoneOf(hit, bullet.transform().forward()); // a trunk hit may reach an organ
         auto label = [&](const char* line, const std::string& board, int* counter) {
             eng::Log::info(line);
             if (!board.empty()) eng::Templates::spawn(board, hit.point, transform().rotation());

@@ -58,7 +58,8 @@ Ovik_Bullet::ActionPreset* Ovik_Bullet::preset() const {
 
 void Ovik_Bullet::setPreset(eng::Behaviour* b) {
     if (b && !dynamic_cast<ActionPreset*>(b)) {
-        eng::Log::errorf("Ovik_Bullet on '{}': '{}' is not an action preset", object().name(), b->object().name());
+        eng::Log::errorf("Ovik_Bullet on '{}': '{}' is not an action preset", object().name(),
+                         b->object().name());
         b = nullptr;
     }
     actionPreset = b;
@@ -79,7 +80,8 @@ void Ovik_Bullet::onCreate() {
     if (PresetSource* camera = scene().findObjectOfType<PresetSource>()) {
         ActionPreset* p = camera->GetPresets();
         setPreset(p ? dynamic_cast<eng::Behaviour*>(p) : nullptr);
-        if (p && !actionPreset) eng::Log::error("The action camera handed out a preset that is not a component");
+        if (p && !actionPreset)
+            eng::Log::error("The action camera handed out a preset that is not a component");
         if (ActionPreset* inCharge = preset()) inCharge->Shoot(object());
     }
     if (auto* r = getComponent<eng::MeshRenderer>()) r->setEnabled(true);
@@ -151,7 +153,8 @@ void Ovik_Bullet::onPhysicsStep() {
     Vec3 v = rb->velocity();
     if (Homing)
         if (eng::Object* t = targetLocked.get()) {
-            const Vec3 to = math::normalized(t->transform().position() + targetLockedOffset - transform().position());
+            const Vec3 to =
+                math::normalized(t->transform().position() + targetLockedOffset - transform().position());
             if (to != Vec3(0)) v = to * MuzzleVelocity;
         }
     v += WindSpeed * dt;
@@ -204,8 +207,8 @@ bool Ovik_Bullet::HitTest(bool start) {
         direction = math::normalized(initialDirection);
         length = std::max(FirstRaylength, kMinRayLength);
     } else {
-        // Along the stretch actually flown since the last step: homing may have just turned the velocity round
-        // (a target passed), and a ray along the new velocity would test the wrong side of the bullet.
+        // Along the stretch actually flown since the last step: homing may have just turned the velocity
+        // round (a target passed), and a ray along the new velocity would test the wrong side of the bullet.
         direction = math::normalized(transform().position() - latestPosition);
         if (direction == Vec3(0))
             if (eng::Rigidbody* rb = rigidbody.get()) direction = math::normalized(rb->velocity());
@@ -216,7 +219,8 @@ bool Ovik_Bullet::HitTest(bool start) {
 
     drawRay(origin, direction, length);
 
-    const std::vector<eng::RaycastHit> hits = eng::Physics::raycastAll(origin, direction, length, kHitTestLayers);
+    const std::vector<eng::RaycastHit> hits =
+        eng::Physics::raycastAll(origin, direction, length, kHitTestLayers);
     std::vector<Kept> kept;
     for (size_t i = 0; i < hits.size(); ++i) {
         const eng::RaycastHit& h = hits[i];
@@ -224,13 +228,15 @@ bool Ovik_Bullet::HitTest(bool start) {
         if (glm::dot(math::normalized(h.point - initialPosition), initialDirection) <= 0.5f) continue;
         if (!tagAccepted(*h.collider)) continue;
         if (isSelf(h)) continue;
-        const bool seen = std::any_of(hittedList.begin(), hittedList.end(),
-                                      [&](const eng::Ref<eng::Collider>& r) { return r.get() == h.collider; });
+        const bool seen =
+            std::any_of(hittedList.begin(), hittedList.end(),
+                        [&](const eng::Ref<eng::Collider>& r) { return r.get() == h.collider; });
         if (seen) continue;
         hittedList.emplace_back(h.collider);
         kept.push_back({i, math::magnitude(h.point - initialPosition), h.collider->object().name()});
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.distance < b.distance; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Kept& a, const Kept& b) { return a.distance < b.distance; });
 
     bool processed = false;
     for (const Kept& k : kept) {
@@ -269,7 +275,8 @@ void Ovik_Bullet::processHit(const eng::RaycastHit& h, const Vec3& direction, bo
         hited = true;
     targetLocked = nullptr;
 
-    if (eng::Rigidbody* body = h.rigidbody) body->addForce(direction * float(HitForce), eng::ForceMode::Force);
+    if (eng::Rigidbody* body = h.rigidbody)
+        body->addForce(direction * float(HitForce), eng::ForceMode::Force);
 
     // Only the first processed hit of a bullet can score and reach a handler.
     Ovik_BulletHiter* handler = nullptr;
@@ -288,9 +295,11 @@ void Ovik_Bullet::processHit(const eng::RaycastHit& h, const Vec3& direction, bo
     eng::Object* trail = nullptr;
     float impactLife = kOwnImpactSeconds, trailLife = 0.f;
     if (handler) {
-        if (!handler->ParticleHit.empty()) impact = eng::Templates::spawn(handler->ParticleHit, h.point, struckRotation);
+        if (!handler->ParticleHit.empty())
+            impact = eng::Templates::spawn(handler->ParticleHit, h.point, struckRotation);
         if (!handler->ParticleFlow.empty())
-            trail = eng::Templates::spawn(handler->ParticleFlow, transform().position(), struckRotation, &object());
+            trail = eng::Templates::spawn(handler->ParticleFlow, transform().position(), struckRotation,
+                                          &object());
         impactLife = handler->ParticleLifeTime;
         trailLife = handler->ParticleParticleFlowLifeTime;
         if (ActionPreset* p = preset(); p && !firsthited) p->TargetHited(*this, *handler, h.point);
@@ -311,12 +320,14 @@ void Ovik_Bullet::processHit(const eng::RaycastHit& h, const Vec3& direction, bo
     if (trail) scene().destroy(*trail, std::isfinite(trailLife) ? std::max(trailLife, 0.f) : 0.f);
 
     ++hitcount;
-    if (DestroyWhenHit || hitcount >= HitCountMax || contains(DestroyerTag, collider.object().tag())) destroyed = true;
+    if (DestroyWhenHit || hitcount >= HitCountMax || contains(DestroyerTag, collider.object().tag()))
+        destroyed = true;
 }
 
 void Ovik_Bullet::FirstDetection() {
     const Vec3 forward = transform().forward();
-    for (const eng::RaycastHit& h : eng::Physics::raycastAll(transform().position(), forward, DetectorLength)) {
+    for (const eng::RaycastHit& h :
+         eng::Physics::raycastAll(transform().position(), forward, DetectorLength)) {
         if (!h.collider || !tagAccepted(*h.collider) || isSelf(h)) continue;
         Ovik_BulletHiter* handler = handlerOf(h);
         if (!handler) continue;
@@ -326,7 +337,8 @@ void Ovik_Bullet::FirstDetection() {
 
 void Ovik_Bullet::RunningDetection() {
     const Vec3 forward = transform().forward();
-    for (const eng::RaycastHit& h : eng::Physics::raycastAll(transform().position(), forward, RunningRaylength)) {
+    for (const eng::RaycastHit& h :
+         eng::Physics::raycastAll(transform().position(), forward, RunningRaylength)) {
         if (!h.collider || !tagAccepted(*h.collider) || isSelf(h)) continue;
         Ovik_BulletHiter* handler = handlerOf(h);
         if (!handler) continue;
@@ -348,8 +360,8 @@ void Ovik_Bullet::TrajectoryPrediction() {
     Vec3 p = initialPosition;
     int n = int(DetectorLength);
     if (n > kMaxPredictionSteps) {
-        eng::Log::warningf("Ovik_Bullet on '{}': DetectorLength {} cut to {} prediction steps", object().name(),
-                           DetectorLength, kMaxPredictionSteps);
+        eng::Log::warningf("Ovik_Bullet on '{}': DetectorLength {} cut to {} prediction steps",
+                           object().name(), DetectorLength, kMaxPredictionSteps);
         n = kMaxPredictionSteps;
     }
     for (int i = 1; i <= n; ++i) {

@@ -12,17 +12,17 @@ class Collider;
 class Object;
 class Rigidbody;
 struct RaycastHit;
-}
+} // namespace eng
 class Ovik_BulletHiter;
 
 /// The rifle's ordinary bullet: a rigid body that ray-tests the stretch it has just flown every physics step,
 /// scores and calls the hit handler of the first animal zone it strikes, startles animals its rays cross,
 /// drifts with the wind, homes on a predicted hit, and reports its flight to the action camera's preset.
 class Ovik_Bullet : public eng::Behaviour {
-public:
+  public:
     /// What a preset of the action camera hears from a bullet. Presets derive from it next to eng::Behaviour.
     class ActionPreset {
-    public:
+      public:
         virtual ~ActionPreset() = default;
         virtual void Shoot(eng::Object& bullet) {}
         virtual void FirstDetected(Ovik_Bullet& bullet, Ovik_BulletHiter& target, const eng::Vec3& point) {}
@@ -32,7 +32,7 @@ public:
     };
     /// The action camera's side: a component that hands each new bullet a preset, or none.
     class PresetSource {
-    public:
+      public:
         virtual ~PresetSource() = default;
         virtual ActionPreset* GetPresets() = 0;
     };
@@ -81,7 +81,7 @@ public:
     /// The preset in charge, or null.
     ActionPreset* preset() const;
 
-private:
+  private:
     struct Kept {
         size_t index;
         float distance;

@@ -4,6 +4,6 @@
 
 /// The scene's wind, read by every rifle bullet through the sniper manager. No behaviour of its own.
 class Ovik_Environment : public eng::Behaviour {
-public:
+  public:
     eng::Vec3 WindSpeed{0}; // acceleration, units/s²
 };

@@ -7,5 +7,8 @@
 
 void Ovik_SniperManager::onCreate() {
     Environment = scene().findObjectOfType<Ovik_Environment>();
-    if (!Environment) eng::Log::warningf("Ovik_SniperManager on '{}': no environment in the scene; bullets keep their own wind", object().name());
+    if (!Environment)
+        eng::Log::warningf(
+            "Ovik_SniperManager on '{}': no environment in the scene; bullets keep their own wind",
+            object().name());
 }

@@ -6,7 +6,8 @@
 void WaypointGroup::CollectWaypoints() {
     myTransform = &transform();
     wayPoints.clear();
-    for (eng::Transform* child : transform().children()) wayPoints.emplace_back(&child->object());
+    for (eng::Transform* child : transform().children())
+        wayPoints.emplace_back(&child->object());
     collected_ = true;
 }
 

@@ -7,13 +7,13 @@
 namespace eng {
 class Object;
 class Transform;
-}
+} // namespace eng
 
 /// One set of waypoints: the direct children of its object, collected once at start. Animals pick their
 /// targets from the first active group in the scene.
 class WaypointGroup : public eng::Behaviour {
-public:
-    bool drawWaypoints = true;                  // editor aid only; no effect in play
+  public:
+    bool drawWaypoints = true;                    // editor aid only; no effect in play
     std::vector<eng::Ref<eng::Object>> wayPoints; // the group's direct children, in child order
     eng::Transform* myTransform = nullptr;
 
@@ -24,6 +24,6 @@ public:
 
     void onStart() override;
 
-private:
+  private:
     bool collected_ = false;
 };

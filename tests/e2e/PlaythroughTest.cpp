@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bot/HuntingBot.h"
 #include "game/bot/MenuBot.h"
-#include "game/frontend/MenuManager.h"
 #include "game/content/Content.h"
+#include "game/frontend/MenuManager.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RunReport.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class Playthrough : public HeadlessFixture {
-protected:
+  protected:
     Playthrough() : HeadlessFixture(kFrame, StartScene::Engine) {
         useMemoryStore();
         game::registerContent();
@@ -132,14 +132,16 @@ TEST_F(Playthrough, FromTheMenuIntoALevelAndHome) {
     tap(*named("GoHunt"));
     ASSERT_NE(named("LoadingPanel"), nullptr);
     int guard = 0;
-    while (engine.scene().buildIndex() != game::kGameplaySceneIndex && guard++ < 60 * 3) engine.frame(kFrame);
+    while (engine.scene().buildIndex() != game::kGameplaySceneIndex && guard++ < 60 * 3)
+        engine.frame(kFrame);
     ASSERT_EQ(engine.scene().buildIndex(), game::kGameplaySceneIndex);
     EXPECT_NEAR(float(guard) * kFrame, 1.5f, 0.1f); // the loading bar takes about a second and a half
     EXPECT_EQ(eng::PreferenceStore::getInt("StartDeerlevel"), 1);
 
     // Close the briefing once its button shows, then pause and go home.
     guard = 0;
-    while (!named("StartButton") && guard++ < 60 * 20) engine.frame(kFrame);
+    while (!named("StartButton") && guard++ < 60 * 20)
+        engine.frame(kFrame);
     ASSERT_NE(named("StartButton"), nullptr);
     tap(*named("StartButton"));
     engine.runFrames(60, kFrame);

@@ -34,7 +34,7 @@ namespace {
 
 // Puts an environment variable back as it was when the test ends.
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const char* name) : name_(name) {
         if (const char* v = std::getenv(name)) {
             had_ = true;
@@ -48,7 +48,7 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     bool had_ = false;
     std::string value_;
@@ -62,8 +62,9 @@ void buildScene(Engine& e) {
     cam.backgroundColor = Vec4(1, 0, 0, 1);
     struct Square : Behaviour {
         void onGui() override {
-            Draw2D::rect({0, float(Screen::height()) / 2, float(Screen::width()) / 2, float(Screen::height()) / 2},
-                         Vec4(0, 0, 1, 1));
+            Draw2D::rect(
+                {0, float(Screen::height()) / 2, float(Screen::width()) / 2, float(Screen::height()) / 2},
+                Vec4(0, 0, 1, 1));
         }
     };
     s.createObject("Square").addComponent<Square>();
@@ -72,7 +73,9 @@ void buildScene(Engine& e) {
 struct Png {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba; // top row first
-    const uint8_t* at(int x, int yFromTop) const { return &rgba[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4]; }
+    const uint8_t* at(int x, int yFromTop) const {
+        return &rgba[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4];
+    }
 };
 
 Png loadPng(const std::string& path) {
@@ -101,7 +104,7 @@ AppOptions headlessOptions(int frames) {
 }
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -178,7 +181,7 @@ TEST_F(AppTest, NoDisplayFallsBackToHeadlessWithALogLine) {
 // keeps a few allocations of its own when a window closes; under the leak checker those are not ours, so
 // leak tracking pauses while a window lives (address checks stay on).
 class WindowedAppTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include "InputFixture.h"
+#include <algorithm>
 
 #include "engine/input/Cursor.h"
 

@@ -14,7 +14,7 @@ namespace {
 
 // Walks at a set velocity every physics step, falling under gravity when not grounded.
 class Walker : public Behaviour {
-public:
+  public:
     Vec3 velocity{0};
     float fall = 0;
     void onPhysicsStep() override {
@@ -38,7 +38,8 @@ CharacterController& player(Scene& s, const Vec3& feet, Walker** walker = nullpt
 void ramp(Scene& s, float degrees) {
     Object& r = s.createObject("Ramp");
     const float len = 20.f, h = std::tan(degrees * math::kDeg2Rad) * len;
-    r.addComponent<MeshCollider>().setMesh({{-5, 0, 0}, {5, 0, 0}, {5, h, len}, {-5, h, len}}, {0, 1, 2, 0, 2, 3});
+    r.addComponent<MeshCollider>().setMesh({{-5, 0, 0}, {5, 0, 0}, {5, h, len}, {-5, h, len}},
+                                           {0, 1, 2, 0, 2, 3});
 }
 
 } // namespace
@@ -65,7 +66,7 @@ TEST_F(PhysicsTest, ControllerClimbsOnlyWalkableSlopes) {
             EXPECT_NEAR(feet.y, std::tan(c.slope * math::kDeg2Rad) * feet.z, 0.6f); // on the ramp's surface
             EXPECT_TRUE(cc.isGrounded());
         } else {
-            EXPECT_LT(feet.z, 0.f);     // stopped at its foot
+            EXPECT_LT(feet.z, 0.f); // stopped at its foot
             EXPECT_LT(feet.y, 0.3f);
             EXPECT_TRUE(any(cc.collisionFlags() & CollisionFlags::Sides));
         }
@@ -102,7 +103,10 @@ TEST_F(PhysicsTest, ControllerStepsUpWhatItsStepOffsetAllows) {
         float step, offset;
         bool climbs;
     };
-    const Case cases[] = {{0.2f, 0.3f, true}, {0.29f, 0.3f, true}, {0.45f, 0.3f, false}, {0.45f, 0.5f, true},
+    const Case cases[] = {{0.2f, 0.3f, true},
+                          {0.29f, 0.3f, true},
+                          {0.45f, 0.3f, false},
+                          {0.45f, 0.5f, true},
                           {0.2f, 0.f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + " step, offset " + std::to_string(c.offset));
@@ -218,7 +222,8 @@ TEST_F(PhysicsTest, ControllerDoesNotPassThroughAThinWall) {
     EXPECT_LT(cc.transform().position().z, 4.5f);
     // Also through a thin mesh face.
     Object& glass = scene->createObject("Glass");
-    glass.addComponent<MeshCollider>().setMesh({{-5, 0, 8}, {5, 0, 8}, {5, 5, 8}, {-5, 5, 8}}, {0, 1, 2, 0, 2, 3});
+    glass.addComponent<MeshCollider>().setMesh({{-5, 0, 8}, {5, 0, 8}, {5, 5, 8}, {-5, 5, 8}},
+                                               {0, 1, 2, 0, 2, 3});
     cc.transform().setPosition(Vec3(0, 1.02f, 6));
     cc.move(Vec3(0, 0, 10));
     EXPECT_LT(cc.transform().position().z, 7.5f + 1e-3f);
@@ -268,7 +273,8 @@ TEST_F(PhysicsTest, RaysAndTriggersSeeTheController) {
     w->velocity = Vec3(0, 0, 4);
     step(100);
     EXPECT_GT(cc.transform().position().z, 6.f); // a trigger doesn't block
-    EXPECT_EQ(zoneProbe.folded(), (std::vector<std::string>{"tenter:Player", "tstay:Player", "texit:Player"}));
+    EXPECT_EQ(zoneProbe.folded(),
+              (std::vector<std::string>{"tenter:Player", "tstay:Player", "texit:Player"}));
     EXPECT_EQ(playerProbe.count("tenter:Zone"), 1);
     EXPECT_EQ(playerProbe.count("texit:Zone"), 1);
 }
@@ -310,9 +316,11 @@ TEST_F(PhysicsTest, SimpleMoveFallsAndWalks) {
     CharacterController& cc = player(*scene, Vec3(0, 2, 0));
     cc.getComponent<Walker>()->setEnabled(false);
     class Mover : public Behaviour {
-    public:
+      public:
         bool grounded = false;
-        void onPhysicsStep() override { grounded = getComponent<CharacterController>()->simpleMove(Vec3(1, 5, 0)); }
+        void onPhysicsStep() override {
+            grounded = getComponent<CharacterController>()->simpleMove(Vec3(1, 5, 0));
+        }
     };
     auto& m = cc.object().addComponent<Mover>();
     step(50);
@@ -324,19 +332,34 @@ TEST_F(PhysicsTest, SimpleMoveFallsAndWalks) {
 // Dropped straight down onto a height field, the capsule's bottom sphere rests a skin above the first face,
 // edge or corner it meets, wherever that is under it.
 TEST_F(PhysicsTest, ControllerLandsOnTerrainFacesEdgesAndPeaks) {
-    const float r = 0.5f, tan30 = std::tan(30.f * math::kDeg2Rad), run60 = 1.f / std::tan(60.f * math::kDeg2Rad);
+    const float r = 0.5f, tan30 = std::tan(30.f * math::kDeg2Rad),
+                run60 = 1.f / std::tan(60.f * math::kDeg2Rad);
     struct Case {
         const char* name;
         int nx, nz;
         std::vector<float> heights;
         float sizeX, sizeZ;
-        Vec3 at;              // where the capsule centre starts
-        float sphereCentreY;  // where the bottom sphere's centre must end, before the skin
+        Vec3 at;             // where the capsule centre starts
+        float sphereCentreY; // where the bottom sphere's centre must end, before the skin
     } cases[] = {
         {"flat face", 2, 2, {1, 1, 1, 1}, 10, 10, {0.3f, 5, -0.7f}, 1 + r},
-        {"30 deg face", 2, 2, {0, 10 * tan30, 0, 10 * tan30}, 10, 10, {0.5f, 9, 1.f}, 5.5f * tan30 + r / std::cos(30.f * math::kDeg2Rad)},
+        {"30 deg face",
+         2,
+         2,
+         {0, 10 * tan30, 0, 10 * tan30},
+         10,
+         10,
+         {0.5f, 9, 1.f},
+         5.5f * tan30 + r / std::cos(30.f * math::kDeg2Rad)},
         {"peak corner", 3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 2, 2, {0, 4, 0}, 1 + r},
-        {"60 deg ridge edge", 3, 2, {0, 1, 0, 0, 1, 0}, 2 * run60, 10, {0.1f, 4, 2.f}, 1 + std::sqrt(r * r - 0.01f)},
+        {"60 deg ridge edge",
+         3,
+         2,
+         {0, 1, 0, 0, 1, 0},
+         2 * run60,
+         10,
+         {0.1f, 4, 2.f},
+         1 + std::sqrt(r * r - 0.01f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +410,7 @@ TEST_F(PhysicsTest, ControllerIgnoresItsOwnChildColliders) {
     step(50);
     EXPECT_NEAR(cc.transform().position().z, 2.f, 0.05f);
     EXPECT_TRUE(cc.isGrounded());
-    for (const ControllerHit& h : probe.controllerHits) EXPECT_NE(h.object, &zone);
+    for (const ControllerHit& h : probe.controllerHits)
+        EXPECT_NE(h.object, &zone);
     EXPECT_FALSE(probe.controllerHits.empty()); // the ground is still reported
 }

@@ -9,7 +9,7 @@
 
 // Records every contact, trigger, controller and particle hook as "<hook>:<other object's name>".
 class ContactProbe : public eng::Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     std::vector<eng::Collision> collisions;
     std::vector<eng::ControllerHit> controllerHits;
@@ -35,13 +35,15 @@ public:
     }
     int count(const std::string& s) const {
         int n = 0;
-        for (auto& x : log) n += x == s;
+        for (auto& x : log)
+            n += x == s;
         return n;
     }
 
-private:
+  private:
     void note(const char* what, const eng::Collision& c) {
         collisions.push_back(c);
-        log.push_back(std::string(what) + ":" + (c.collider ? c.collider->object().name() : std::string("?")));
+        log.push_back(std::string(what) + ":" +
+                      (c.collider ? c.collider->object().name() : std::string("?")));
     }
 };

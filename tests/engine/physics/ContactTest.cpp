@@ -181,7 +181,7 @@ TEST_F(PhysicsTest, MovedStaticTriggerFindsBodies) {
 // nothing touches the disabled collider afterwards.
 TEST_F(PhysicsTest, HooksMayChangeCollidersDuringDelivery) {
     class Disabler : public Behaviour {
-    public:
+      public:
         void onContactEnter(const Collision& c) override { c.collider->setEnabled(false); }
     };
     auto& groundProbe = ground().addComponent<ContactProbe>();

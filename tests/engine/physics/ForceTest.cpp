@@ -53,7 +53,8 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
 TEST_F(PhysicsTest, TorqueModes) {
     // Acceleration and velocity change don't depend on the inertia; force and impulse differ by the step.
     float spins[4];
-    for (ForceMode mode : {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
+    for (ForceMode mode :
+         {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
         scene = &engine.resetScene();
         Rigidbody& rb = floater(*scene, Vec3(0));
         rb.addTorque(Vec3(0, 3, 0), mode);
@@ -103,14 +104,14 @@ TEST_F(PhysicsTest, ExplosionFallsOffLinearlyAndLifts) {
     };
     const float s = std::sqrt(0.5f);
     const Case cases[] = {
-        {{2.5f, 0, 0}, 5.f, 0.f, {5, 0, 0}},            // half way: half strength, straight out
+        {{2.5f, 0, 0}, 5.f, 0.f, {5, 0, 0}}, // half way: half strength, straight out
         {{1.f, 0, 0}, 5.f, 0.f, {8, 0, 0}},
         {{0, 0, -4.f}, 5.f, 0.f, {0, 0, -2}},
-        {{6.f, 0, 0}, 5.f, 0.f, {0, 0, 0}},             // outside the radius: nothing
-        {{5.f, 0, 0}, 5.f, 0.f, {0, 0, 0}},             // on the edge: nothing
-        {{30.f, 0, 0}, 0.f, 0.f, {10, 0, 0}},           // radius 0: no falloff
-        {{2.5f, 0, 0}, 5.f, 2.5f, {5 * s, 5 * s, 0}},   // pushed from 2.5 below: lifted at 45 degrees
-        {{0, 0, 0}, 5.f, 0.f, {0, 10, 0}},              // at the centre: straight up, full strength
+        {{6.f, 0, 0}, 5.f, 0.f, {0, 0, 0}},           // outside the radius: nothing
+        {{5.f, 0, 0}, 5.f, 0.f, {0, 0, 0}},           // on the edge: nothing
+        {{30.f, 0, 0}, 0.f, 0.f, {10, 0, 0}},         // radius 0: no falloff
+        {{2.5f, 0, 0}, 5.f, 2.5f, {5 * s, 5 * s, 0}}, // pushed from 2.5 below: lifted at 45 degrees
+        {{0, 0, 0}, 5.f, 0.f, {0, 10, 0}},            // at the centre: straight up, full strength
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.x + c.body.z * 100 + c.upwards * 1000);
@@ -195,8 +196,8 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAndPush) {
         step();
     }
     EXPECT_NEAR(pusher.transform().position().x, 0.f, 1e-4f); // nothing pushes it back
-    EXPECT_GT(crate.transform().position().x, 0.9f);            // it pushed the crate along
-    EXPECT_NEAR(k->velocity().x, 0.04f / kStep, 1e-3f);         // worked out from how it was moved
+    EXPECT_GT(crate.transform().position().x, 0.9f);          // it pushed the crate along
+    EXPECT_NEAR(k->velocity().x, 0.04f / kStep, 1e-3f);       // worked out from how it was moved
     // Back to dynamic: it falls like any box.
     k->setKinematic(false);
     pusher.transform().setPosition(Vec3(-5, 3, 0));

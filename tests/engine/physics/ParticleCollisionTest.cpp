@@ -16,7 +16,9 @@ TEST_F(PhysicsTest, ParticleHitsTellBothSides) {
     hide.transform().setLocalPosition(Vec3(0, 0, 5));
     auto& hideBox = hide.addComponent<BoxCollider>();
     auto& hideProbe = hide.addComponent<ContactProbe>();
-    box("Zone", Vec3(0, 0, 2)).getComponent<BoxCollider>()->setTrigger(true); // particles fly through triggers
+    box("Zone", Vec3(0, 0, 2))
+        .getComponent<BoxCollider>()
+        ->setTrigger(true); // particles fly through triggers
 
     auto hit = particleSegmentCast(sparks, Vec3(0), Vec3(0, 0, 10), Physics::kAllLayers);
     ASSERT_TRUE(hit.has_value());
@@ -29,7 +31,8 @@ TEST_F(PhysicsTest, ParticleHitsTellBothSides) {
 
     // Too short, masked out, or bad input: no hit and no hooks.
     EXPECT_FALSE(particleSegmentCast(sparks, Vec3(0), Vec3(0, 0, 4), Physics::kAllLayers).has_value());
-    EXPECT_FALSE(particleSegmentCast(sparks, Vec3(0), Vec3(0, 0, 10), Physics::allLayersExcept({0})).has_value());
+    EXPECT_FALSE(
+        particleSegmentCast(sparks, Vec3(0), Vec3(0, 0, 10), Physics::allLayersExcept({0})).has_value());
     EXPECT_FALSE(particleSegmentCast(sparks, Vec3(0), Vec3(NAN), Physics::kAllLayers).has_value());
     EXPECT_TRUE(Log::contains("non-finite"));
     EXPECT_EQ(sparksProbe.log.size(), 1u);

@@ -13,7 +13,7 @@
 
 // A headless engine with an empty scene, stepping one physics step per frame.
 class PhysicsTest : public HeadlessFixture {
-protected:
+  protected:
     static constexpr float kStep = 0.02f;
 
     PhysicsTest() : HeadlessFixture(kStep) { usePhysicsDefaults(); }
@@ -26,7 +26,9 @@ protected:
         if (dynamic) o.addComponent<eng::Rigidbody>();
         return o;
     }
-    eng::Object& ground(float top = 0.f) { return box("Ground", eng::Vec3(0, top - 0.5f, 0), eng::Vec3(40, 1, 40)); }
+    eng::Object& ground(float top = 0.f) {
+        return box("Ground", eng::Vec3(0, top - 0.5f, 0), eng::Vec3(40, 1, 40));
+    }
     eng::PhysicsWorld& world() { return scene->system<eng::PhysicsWorld>(); }
 
     eng::Scene* scene = &engine.scene();

@@ -81,18 +81,21 @@ TEST_F(PhysicsTest, HitCarriesTheRigidBodyTransformTagAndLayer) {
     EXPECT_EQ(hit.collider->object().layer(), 9);
     EXPECT_EQ(bodyBox.attachedRigidbody(), &rb);
     // A child on a layer outside the mask is skipped even though its body's layer is in it.
-    EXPECT_FALSE(Physics::raycast(Vec3(3.8f, 10, 0), Vec3(0, -1, 0), hit, 100.f, Physics::allLayersExcept({9})));
+    EXPECT_FALSE(
+        Physics::raycast(Vec3(3.8f, 10, 0), Vec3(0, -1, 0), hit, 100.f, Physics::allLayersExcept({9})));
 }
 
 TEST_F(PhysicsTest, RaycastAllGivesEachColliderOnceAndSortsByDistance) {
-    for (int z : {6, 2, 8, 4}) box("Box" + std::to_string(z), Vec3(0, 0, float(z)), Vec3(0.5f));
+    for (int z : {6, 2, 8, 4})
+        box("Box" + std::to_string(z), Vec3(0, 0, float(z)), Vec3(0.5f));
     // A closed mesh: the ray crosses two of its faces but it is one collider.
     Object& crate = scene->createObject("Crate");
     crate.transform().setPosition(Vec3(0, 0, 11));
     std::vector<Vec3> v;
-    for (int i = 0; i < 8; ++i) v.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
-    crate.addComponent<MeshCollider>().setMesh(
-        v, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5});
+    for (int i = 0; i < 8; ++i)
+        v.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    crate.addComponent<MeshCollider>().setMesh(v, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                                   2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5});
 
     auto hits = Physics::raycastAll(Vec3(0, 0, -1), Vec3(0, 0, 2), 100.f);
     ASSERT_EQ(hits.size(), 5u);
@@ -111,17 +114,18 @@ TEST_F(PhysicsTest, RaycastAllGivesEachColliderOnceAndSortsByDistance) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesIt) {
-    box("Near", Vec3(1.2f, 0, 0));                             // face at 0.7: inside a radius of 1
-    box("Far", Vec3(3, 0, 0));                                 // face at 2.5: outside
+    box("Near", Vec3(1.2f, 0, 0)); // face at 0.7: inside a radius of 1
+    box("Far", Vec3(3, 0, 0));     // face at 2.5: outside
     box("Zone", Vec3(0, 0, 1.2f)).getComponent<BoxCollider>()->setTrigger(true);
     box("Hidden", Vec3(-1.2f, 0, 0)).setLayer(5);
     Object& ball = scene->createObject("Ball");
-    ball.transform().setPosition(Vec3(0, 0.5f, 0));            // the probe's centre is inside it
+    ball.transform().setPosition(Vec3(0, 0.5f, 0)); // the probe's centre is inside it
     ball.addComponent<SphereCollider>().setRadius(0.2f);
 
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->object().name());
+        for (Collider* c : cs)
+            out.push_back(c->object().name());
         std::sort(out.begin(), out.end());
         return out;
     };
@@ -129,7 +133,8 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesIt) {
     EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 1.f)), (V{"Ball", "Hidden", "Near", "Zone"}));
     EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 1.f, Physics::kAllLayers, QueryTriggers::Ignore)),
               (V{"Ball", "Hidden", "Near"}));
-    EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 1.f, Physics::allLayersExcept({5}))), (V{"Ball", "Near", "Zone"}));
+    EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 1.f, Physics::allLayersExcept({5}))),
+              (V{"Ball", "Near", "Zone"}));
     EXPECT_EQ(names(Physics::overlapSphere(Vec3(0), 3.f)), (V{"Ball", "Far", "Hidden", "Near", "Zone"}));
     EXPECT_TRUE(Physics::overlapSphere(Vec3(0, 20, 0), 1.f).empty());
 }
@@ -182,7 +187,8 @@ TEST_F(PhysicsTest, TerrainAnswersAtItsHeights) {
     // 5 x 3 samples over 8 x 4 m, centred: x runs -4..4; the height is half of (x + 4).
     std::vector<float> h;
     for (int z = 0; z < 3; ++z)
-        for (int x = 0; x < 5; ++x) h.push_back(float(x) * 2.f * 0.5f);
+        for (int x = 0; x < 5; ++x)
+            h.push_back(float(x) * 2.f * 0.5f);
     Object& t = scene->createObject("Terrain");
     t.transform().setPosition(Vec3(100, 10, 0));
     auto& terrain = t.addComponent<TerrainCollider>();

@@ -1,7 +1,7 @@
+#include "engine/render/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "tests/support/HeadlessFixture.h"
@@ -16,7 +16,7 @@ using namespace eng;
 namespace {
 
 class CameraTest : public HeadlessFixture {
-protected:
+  protected:
     void SetUp() override {
         useScreen(800, 600);
         cam = &scene->createObject("Camera").addComponent<Camera>();
@@ -52,11 +52,14 @@ TEST_F(CameraTest, RaysThroughTheViewportEdgesOpenByTheFieldOfView) {
         float yawDeg, pitchDeg; // expected angles of the ray off the forward axis
     };
     const float hHalf = std::atan(std::tan(half) * aspect) * math::kRad2Deg;
-    const Case cases[] = {{{0.5f, 1.f}, 0, 30}, {{0.5f, 0.f}, 0, -30}, {{1.f, 0.5f}, hHalf, 0}, {{0.f, 0.5f}, -hHalf, 0}};
+    const Case cases[] = {
+        {{0.5f, 1.f}, 0, 30}, {{0.5f, 0.f}, 0, -30}, {{1.f, 0.5f}, hHalf, 0}, {{0.f, 0.5f}, -hHalf, 0}};
     for (const Case& c : cases) {
         Vec3 d = cam->viewportPointToRay(c.viewport).direction;
-        EXPECT_NEAR(std::atan2(d.x, d.z) * math::kRad2Deg, c.yawDeg, 0.01f) << c.viewport.x << "," << c.viewport.y;
-        EXPECT_NEAR(std::atan2(d.y, d.z) * math::kRad2Deg, c.pitchDeg, 0.01f) << c.viewport.x << "," << c.viewport.y;
+        EXPECT_NEAR(std::atan2(d.x, d.z) * math::kRad2Deg, c.yawDeg, 0.01f)
+            << c.viewport.x << "," << c.viewport.y;
+        EXPECT_NEAR(std::atan2(d.y, d.z) * math::kRad2Deg, c.pitchDeg, 0.01f)
+            << c.viewport.x << "," << c.viewport.y;
         EXPECT_NEAR(glm::length(d), 1.f, 1e-5f);
     }
 }

@@ -1,8 +1,8 @@
+#include "engine/render/DrawQueue.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DrawQueue.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -23,7 +23,7 @@ using namespace eng;
 namespace {
 
 class DrawQueueTest : public HeadlessFixture {
-protected:
+  protected:
     void SetUp() override {
         useScreen(800, 600);
         cam = &scene->createObject("Camera").addComponent<Camera>();
@@ -68,7 +68,8 @@ protected:
 TEST_F(DrawQueueTest, EqualMeshAndMaterialShareOneBatch) {
     auto sphere = Mesh::share(Mesh::sphere());
     auto a = Material::create(), b = Material::create();
-    for (int i = 0; i < 12; ++i) put(Vec3(float(i % 4) - 1.5f, float(i / 4) - 1.f, 10), i % 3 ? box : sphere, i % 2 ? a : b);
+    for (int i = 0; i < 12; ++i)
+        put(Vec3(float(i % 4) - 1.5f, float(i / 4) - 1.f, 10), i % 3 ? box : sphere, i % 2 ? a : b);
     DrawQueue q = build();
     ASSERT_EQ(q.opaque.size(), 4u); // {box, sphere} x {a, b}
     uint32_t total = 0, next = 0;
@@ -83,8 +84,8 @@ TEST_F(DrawQueueTest, EqualMeshAndMaterialShareOneBatch) {
 }
 
 TEST_F(DrawQueueTest, ThingsOutsideTheViewOrOnHiddenLayersAreLeftOut) {
-    put(Vec3(0, 0, 10), box, Material::create());  // ahead
-    put(Vec3(0, 0, -10), box, Material::create()); // behind
+    put(Vec3(0, 0, 10), box, Material::create());   // ahead
+    put(Vec3(0, 0, -10), box, Material::create());  // behind
     put(Vec3(100, 0, 10), box, Material::create()); // far to the side
     put(Vec3(0, 0, 2000), box, Material::create()); // past the far plane
     MeshRenderer& hidden = put(Vec3(0, 1, 10), box, Material::create());
@@ -140,7 +141,8 @@ TEST_F(DrawQueueTest, TransparentThingsGoFarToNearAfterTheQueueOrder) {
     EXPECT_NEAR(q.transparent[1].distance, 12, 1e-3f);
     EXPECT_NEAR(q.transparent[2].distance, 5, 1e-3f);
     EXPECT_EQ(q.transparent[3].batch.material, late.get()); // a later queue draws last, however near
-    for (const auto& t : q.transparent) EXPECT_LT(t.batch.firstInstance, q.instances.size());
+    for (const auto& t : q.transparent)
+        EXPECT_LT(t.batch.firstInstance, q.instances.size());
 }
 
 TEST_F(DrawQueueTest, DisabledRenderersAndEmptyMeshesAreSkipped) {
@@ -173,17 +175,20 @@ TEST_F(DrawQueueTest, ParticlesBecomeQuadsFacingTheCameraInTheirColour) {
         EXPECT_EQ(t.firstIndex, 0u);
         EXPECT_EQ(t.indexCount, 18u);
         const Vec3 corners[] = {c.firstCorner, Vec3(-c.firstCorner.y, c.firstCorner.x, 10),
-                                Vec3(-c.firstCorner.x, -c.firstCorner.y, 10), Vec3(c.firstCorner.y, -c.firstCorner.x, 10)};
+                                Vec3(-c.firstCorner.x, -c.firstCorner.y, 10),
+                                Vec3(c.firstCorner.y, -c.firstCorner.x, 10)};
         const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (size_t i = 0; i < q.vertices.size(); ++i) {
             const Vertex& v = q.vertices[i];
-            EXPECT_NEAR(glm::length(v.position - corners[i % 4]), 0.f, 1e-5f) << "rotation " << c.rotation << " corner " << i;
+            EXPECT_NEAR(glm::length(v.position - corners[i % 4]), 0.f, 1e-5f)
+                << "rotation " << c.rotation << " corner " << i;
             EXPECT_EQ(v.uv, uvs[i % 4]);
             EXPECT_NEAR(glm::length(v.color - Vec4(1, 0, 0, 0.5f)), 0.f, 1e-6f);
             EXPECT_NEAR(glm::length(v.normal - Vec3(0, 0, -1)), 0.f, 1e-6f);
         }
         // Two triangles a quad, each quad on its own four vertices.
-        for (size_t i = 0; i < q.indices.size(); ++i) EXPECT_EQ(q.indices[i] / 4, i / 6);
+        for (size_t i = 0; i < q.indices.size(); ++i)
+            EXPECT_EQ(q.indices[i] / 4, i / 6);
         scene->destroyImmediate(ps.object());
     }
 
@@ -214,8 +219,10 @@ TEST_F(DrawQueueTest, LinesBecomeAStripWhoseWidthAndColourRunFromStartToEnd) {
     for (size_t i = 0; i < 3; ++i) {
         const Vec3 p = l.positions[i];
         const float k = float(i) * 0.5f;
-        EXPECT_NEAR(glm::length(q.vertices[i * 2].position - (p - Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f) << i;
-        EXPECT_NEAR(glm::length(q.vertices[i * 2 + 1].position - (p + Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f) << i;
+        EXPECT_NEAR(glm::length(q.vertices[i * 2].position - (p - Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f)
+            << i;
+        EXPECT_NEAR(glm::length(q.vertices[i * 2 + 1].position - (p + Vec3(0, halfWidth[i], 0))), 0.f, 1e-5f)
+            << i;
         EXPECT_EQ(q.vertices[i * 2].color, glm::mix(l.startColor, l.endColor, k));
         EXPECT_EQ(q.vertices[i * 2].uv, Vec2(k, 0));
         EXPECT_EQ(q.vertices[i * 2 + 1].uv, Vec2(k, 1));
@@ -293,14 +300,16 @@ TEST_F(DrawQueueTest, RenderersBeyondTheirDrawDistanceAreLeftOutAndFarOnesTakeTh
     EXPECT_EQ(q.culledRenderers, 1);
     ASSERT_EQ(q.opaque.size(), 2u);
     int coarseBatches = 0;
-    for (const DrawQueue::Batch& b : q.opaque) coarseBatches += b.mesh == coarse.get();
+    for (const DrawQueue::Batch& b : q.opaque)
+        coarseBatches += b.mesh == coarse.get();
     EXPECT_EQ(coarseBatches, 1);
 
     // A narrower view sees the same things larger: the far one comes back, the tree keeps its detail.
     cam->setFieldOfView(10.f);
     q = build();
     EXPECT_EQ(q.visibleRenderers, 3);
-    for (const DrawQueue::Batch& b : q.opaque) EXPECT_EQ(b.mesh, box.get());
+    for (const DrawQueue::Batch& b : q.opaque)
+        EXPECT_EQ(b.mesh, box.get());
 }
 
 TEST_F(DrawQueueTest, TheDetailChoiceFollowsDistanceViewAndGraphicsSetting) {
@@ -314,10 +323,10 @@ TEST_F(DrawQueueTest, TheDetailChoiceFollowsDistanceViewAndGraphicsSetting) {
         const Mesh* want;
     };
     const Case cases[] = {
-        {10.f, 60.f, 1.f, fine.get()},    {39.f, 60.f, 1.f, fine.get()},  {41.f, 60.f, 1.f, coarse.get()},
-        {99.f, 60.f, 1.f, coarse.get()},  {101.f, 60.f, 1.f, nullptr},    {30.f, 60.f, 0.5f, coarse.get()},
-        {60.f, 60.f, 0.5f, nullptr},      {150.f, 60.f, 1.6f, coarse.get()}, {60.f, 60.f, 1.6f, fine.get()},
-        {200.f, 10.f, 1.f, fine.get()},   {500.f, 10.f, 1.f, coarse.get()}, {1300.f, 10.f, 1.f, nullptr},
+        {10.f, 60.f, 1.f, fine.get()},   {39.f, 60.f, 1.f, fine.get()},     {41.f, 60.f, 1.f, coarse.get()},
+        {99.f, 60.f, 1.f, coarse.get()}, {101.f, 60.f, 1.f, nullptr},       {30.f, 60.f, 0.5f, coarse.get()},
+        {60.f, 60.f, 0.5f, nullptr},     {150.f, 60.f, 1.6f, coarse.get()}, {60.f, 60.f, 1.6f, fine.get()},
+        {200.f, 10.f, 1.f, fine.get()},  {500.f, 10.f, 1.f, coarse.get()},  {1300.f, 10.f, 1.f, nullptr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DrawQueue::meshAt(r, c.distance, c.fov, c.detail), c.want)

@@ -17,7 +17,7 @@ Vec4 at(const Image& img, int x, int y) {
     return Vec4(p[0], p[1], p[2], p[3]) / 255.f;
 }
 class QuietTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setEcho(false);
         Log::clear();
@@ -73,13 +73,15 @@ TEST_F(MaterialTest, NamedFloatsAndTransparency) {
 TEST_F(ProceduralTexturesTest, StripesAlternateTheGivenCount) {
     Image img = ProceduralTextures::stripes(64, 4, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1), 4);
     int changes = 0;
-    for (int x = 1; x < 64; ++x) changes += img.at(x, 0)[0] != img.at(x - 1, 0)[0];
+    for (int x = 1; x < 64; ++x)
+        changes += img.at(x, 0)[0] != img.at(x - 1, 0)[0];
     EXPECT_EQ(changes, 7); // four pairs of bands
     EXPECT_EQ(at(img, 0, 0), Vec4(1, 0, 0, 1));
     EXPECT_EQ(at(img, 63, 3), Vec4(0, 0, 1, 1));
     Image soft = ProceduralTextures::stripes(64, 4, Vec4(0, 0, 0, 1), Vec4(1), 2, false, 1.f);
     bool between = false;
-    for (int x = 0; x < 64; ++x) between |= soft.at(x, 0)[0] > 30 && soft.at(x, 0)[0] < 225;
+    for (int x = 0; x < 64; ++x)
+        between |= soft.at(x, 0)[0] > 30 && soft.at(x, 0)[0] < 225;
     EXPECT_TRUE(between);
     Image horizontal = ProceduralTextures::stripes(4, 64, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1), 4, true);
     EXPECT_NE(horizontal.at(0, 0)[0], horizontal.at(0, 63)[0]);
@@ -94,7 +96,8 @@ TEST_F(ProceduralTexturesTest, SpotsAreRepeatableForASeed) {
     EXPECT_EQ(a.rgba, b.rgba);
     EXPECT_NE(a.rgba, c.rgba);
     int lit = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) lit += a.rgba[i] > 128;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        lit += a.rgba[i] > 128;
     EXPECT_GT(lit, 20);
     EXPECT_LT(lit, 32 * 32 / 2);
 }
@@ -133,7 +136,8 @@ TEST_F(ProceduralTexturesTest, ReticlesCrossTheCentreAndLeaveTheRimClear) {
     Image d = ProceduralTextures::reticle(64, Vec4(1), R::Duplex, 2.f);
     auto width = [&](int y) {
         int n = 0;
-        for (int x = 0; x < 64; ++x) n += d.at(x, y)[3] > 128;
+        for (int x = 0; x < 64; ++x)
+            n += d.at(x, y)[3] > 128;
         return n;
     };
     EXPECT_GT(width(58), width(36));
@@ -146,7 +150,8 @@ TEST_F(ProceduralTexturesTest, NormalMapOfAFlatPictureIsFlat) {
     EXPECT_EQ(n.at(3, 3)[1], 128);
     EXPECT_EQ(n.at(3, 3)[2], 255);
     Image ramp = ProceduralTextures::gradient(8, 8, Vec4(0, 0, 0, 1), Vec4(1), false);
-    EXPECT_LT(ProceduralTextures::normalMap(ramp).at(3, 3)[0], 128); // rising to the right tilts the normal left
+    EXPECT_LT(ProceduralTextures::normalMap(ramp).at(3, 3)[0],
+              128); // rising to the right tilts the normal left
 }
 
 TEST_F(ImageEffectMathTest, LensDistortionKeepsItsCentreAndPushesOutwards) {

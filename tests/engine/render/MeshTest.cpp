@@ -1,6 +1,6 @@
+#include "engine/render/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeightField.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ namespace {
 void expectClosedOutward(const Mesh& m, const Vec3& centre, const char* what) {
     ASSERT_FALSE(m.indices.empty()) << what;
     ASSERT_EQ(m.indices.size() % 3, 0u) << what;
-    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << what;
+    for (uint32_t i : m.indices)
+        ASSERT_LT(i, m.vertices.size()) << what;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
         const Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
                    c = m.vertices[m.indices[t + 2]].position;
@@ -25,7 +26,8 @@ void expectClosedOutward(const Mesh& m, const Vec3& centre, const char* what) {
         Vec3 mid = (a + b + c) / 3.f;
         EXPECT_GT(glm::dot(n, mid - centre), 0.f) << what << " triangle " << t / 3;
     }
-    for (const Vertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << what;
+    for (const Vertex& v : m.vertices)
+        EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << what;
 }
 
 void expectBounds(const Mesh& m, const Vec3& min, const Vec3& max, const char* what) {
@@ -89,7 +91,8 @@ TEST(MeshTest, FlatShadingGivesEachTriangleItsFaceNormal) {
     for (size_t t = 0; t < m.vertices.size(); t += 3) {
         Vec3 n = glm::normalize(glm::cross(m.vertices[t + 1].position - m.vertices[t].position,
                                            m.vertices[t + 2].position - m.vertices[t].position));
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(glm::dot(m.vertices[t + size_t(k)].normal, n), 1.f, 1e-4f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(glm::dot(m.vertices[t + size_t(k)].normal, n), 1.f, 1e-4f);
     }
 }
 
@@ -145,7 +148,8 @@ TEST(HeightFieldTest, HeightsFollowTheDrawnSurface) {
     for (size_t t = 0; t < m.vertices.size(); t += 3) {
         Vec3 mid = (m.vertices[t].position + m.vertices[t + 1].position + m.vertices[t + 2].position) / 3.f;
         EXPECT_NEAR(f.heightAt(mid.x, mid.z), mid.y, 1e-3f);
-        EXPECT_NEAR(f.heightAt(m.vertices[t].position.x, m.vertices[t].position.z), m.vertices[t].position.y, 1e-3f);
+        EXPECT_NEAR(f.heightAt(m.vertices[t].position.x, m.vertices[t].position.z), m.vertices[t].position.y,
+                    1e-3f);
         EXPECT_GT(m.vertices[t].normal.y, 0.f); // every facet faces up
     }
     EXPECT_FLOAT_EQ(f.heightAt(-1000, -1000), f.sample(0, 0)); // clamps at the edges

@@ -1,9 +1,9 @@
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/ParticleSystem.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <string>
@@ -16,7 +16,7 @@ using namespace eng;
 namespace {
 
 class ParticleSystemTest : public HeadlessFixture {
-protected:
+  protected:
     ParticleSystemTest() : HeadlessFixture(0.1f) {}
     // A system that emits `rate` particles a second for a long time, straight along +Z.
     ParticleSystem& make(float rate, const char* name = "Emitter", Object* parent = nullptr) {

@@ -15,7 +15,7 @@
 
 // An engine with an offscreen renderer and a small screen, plus helpers to place things and read pixels.
 class RenderFixture : public HeadlessFixture {
-protected:
+  protected:
     static constexpr int kW = 64, kH = 48;
 
     void SetUp() override {
@@ -56,7 +56,7 @@ protected:
     eng::Scene* scene = &engine.scene();
     eng::Renderer* renderer = nullptr;
 
-private:
+  private:
     std::shared_ptr<eng::Mesh> cube_;
 };
 

@@ -79,7 +79,8 @@ TEST_F(RenderFixture, FullScreenImageAtAlphaOneCoversTheView) {
     Image img = shot();
     ASSERT_FALSE(img.empty());
     for (int y = 0; y < kH; y += 7)
-        for (int x = 0; x < kW; x += 7) EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 1, 1), 0.01f)) << x << "," << y;
+        for (int x = 0; x < kW; x += 7)
+            EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 1, 1), 0.01f)) << x << "," << y;
     EXPECT_TRUE(Draw2D::quads().empty()); // the list is cleared once drawn
 
     overlay.color = Vec4(0, 0, 1, 0.5f); // half cover lets the cube show through
@@ -129,7 +130,8 @@ TEST_F(RenderFixture, DisabledCameraDrawsNothing) {
     frame();
     Image img = shot();
     for (int y = 0; y < kH; y += 5)
-        for (int x = 0; x < kW; x += 5) EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 0, 1), 0.01f));
+        for (int x = 0; x < kW; x += 5)
+            EXPECT_THAT(px(img, x, y), ColorNear(Vec4(0, 0, 0, 1), 0.01f));
     cam.object().setActive(false);
     cam.setEnabled(true);
     frame();
@@ -212,8 +214,8 @@ TEST_F(RenderFixture, TransparentMaterialBlendsOverWhatIsBehind) {
 TEST_F(RenderFixture, TextureOffsetChangedAtRunTimeMovesThePicture) {
     makeCamera();
     // Two bands, red then blue across x; the quad fills the view.
-    auto tex = ProceduralTextures::texture(
-        ProceduralTextures::stripes(8, 8, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1), 1));
+    auto tex =
+        ProceduralTextures::texture(ProceduralTextures::stripes(8, 8, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1), 1));
     tex->filter = Texture::Filter::Nearest;
     auto mat = Material::create(ShaderKind::Unlit);
     mat->setMainTexture(tex);
@@ -238,7 +240,8 @@ TEST_F(RenderFixture, ColorCorrectionRampGivesTheInfraredLook) {
     ir.setLuminanceRamp(ColorCorrection::infraredRamp());
     frame();
     Image img = shot();
-    const Vec3 hot = ColorCorrection::infraredRamp().back().color, cold = ColorCorrection::infraredRamp().front().color;
+    const Vec3 hot = ColorCorrection::infraredRamp().back().color,
+               cold = ColorCorrection::infraredRamp().front().color;
     EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(hot, 1), 0.02f));
     EXPECT_THAT(px(img, 1, 1), ColorNear(Vec4(cold, 1), 0.02f)); // black background maps to the cold end
     // Curves: red pulled to zero turns the white cube cyan.
@@ -359,7 +362,8 @@ TEST_F(RenderFixture, MultisamplingSmoothsEdgesAndKeepsEverythingElse) {
     auto countBlends = [](const Image& img) {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) n += img.at(x, y)[0] > 20 && img.at(x, y)[0] < 235;
+            for (int x = 0; x < img.width; ++x)
+                n += img.at(x, y)[0] > 20 && img.at(x, y)[0] < 235;
         return n;
     };
     frame();
@@ -431,7 +435,8 @@ TEST_F(RenderFixture, BumpMapTiltsTheLighting) {
     // Every texel's normal leans 45 degrees sideways: the wall turns away from the light.
     Image tilted(4, 4);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) tilted.set(x, y, uint8_t(218), uint8_t(128), uint8_t(218));
+        for (int x = 0; x < 4; ++x)
+            tilted.set(x, y, uint8_t(218), uint8_t(128), uint8_t(218));
     mat->setTexture(Material::bumpMap(), Texture::create(tilted));
     frame();
     const float bumped = lum(centre());
@@ -458,8 +463,10 @@ TEST_F(RenderFixture, DrawsTheRenderWorldItIsGiven) {
     auto& cam = other.createObject("Camera").addComponent<Camera>();
     cam.clearFlags = CameraClear::SolidColor;
     cam.backgroundColor = Vec4(0, 1, 0, 1);
-    other.createObject("Cube").addComponent<MeshRenderer>(cube(), Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1)))
-        .transform().setPosition(Vec3(0, 0, 5));
+    other.createObject("Cube")
+        .addComponent<MeshRenderer>(cube(), Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1)))
+        .transform()
+        .setPosition(Vec3(0, 0, 5));
     struct Case {
         const RenderWorld* world;
         Vec4 centre, corner;
@@ -486,7 +493,7 @@ TEST_F(RenderFixture, TheSkyFillsOnlyWhatTheOpaqueThingsLeaveOpen) {
     Image img = shot();
     EXPECT_THAT(px(img, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
     const Vec4 top = px(img, kW / 2, kH - 1);
-    EXPECT_GT(top.z, top.x); // sky above the cube
+    EXPECT_GT(top.z, top.x);                   // sky above the cube
     EXPECT_EQ(renderer->stats().drawCalls, 2); // the cube and the sky
 }
 

@@ -130,7 +130,8 @@ TEST_F(TouchControlsTest, WithoutATouchTheyAreNeitherDrawnNorClickedByTheMouse) 
     step();
     EXPECT_FALSE(Input::getButton("Jump"));
     EXPECT_FLOAT_EQ(rig.transform().find("Panel")->object().getComponent<eng::CanvasGroup>()->alpha(), 0.f);
-    for (const auto& q : eng::Draw2D::quads()) EXPECT_FLOAT_EQ(q.color.w, 0.f);
+    for (const auto& q : eng::Draw2D::quads())
+        EXPECT_FLOAT_EQ(q.color.w, 0.f);
 }
 
 class TouchPhoneTest : public UIFixture {};
@@ -140,7 +141,8 @@ TEST_F(TouchPhoneTest, TheFirstTouchShowsThemAndPressesWhatItLandsOn) {
     step();
     eng::CanvasGroup* g = rig.transform().find("Panel")->object().getComponent<eng::CanvasGroup>();
     EXPECT_FLOAT_EQ(g->alpha(), eng::TouchOnly::kTouchDevice ? 1.f : 0.f);
-    ScriptedInput::touchDown(0, centre(*rig.transform().find("Panel/Controls/Jump")->object().getComponent<eng::RectTransform>()));
+    ScriptedInput::touchDown(
+        0, centre(*rig.transform().find("Panel/Controls/Jump")->object().getComponent<eng::RectTransform>()));
     step();
     EXPECT_TRUE(Input::getButtonDown("Jump"));
     EXPECT_FLOAT_EQ(g->alpha(), 1.f);
@@ -155,12 +157,19 @@ TEST_F(TouchPhoneTest, TheLeftHandedLayoutMirrorsEveryControl) {
     const char* paths[] = {"Panel/Controls/Fire1", "Panel/Controls/MoveStick", "Panel/Controls/Reload",
                            "Panel/Controls/LookPad"};
     std::vector<float> before;
-    for (const char* p : paths) before.push_back(x(p));
+    for (const char* p : paths)
+        before.push_back(x(p));
     eng::mirrorTouchControls(rig);
     step();
     const float w = float(eng::Screen::width());
-    for (size_t i = 0; i < std::size(paths); ++i) EXPECT_NEAR(x(paths[i]), w - before[i], 0.5f) << paths[i];
-    ScriptedInput::touchDown(0, Vec2(w - before[0], centre(*rig.transform().find("Panel/Controls/Fire1")->object().getComponent<eng::RectTransform>()).y));
+    for (size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_NEAR(x(paths[i]), w - before[i], 0.5f) << paths[i];
+    ScriptedInput::touchDown(
+        0,
+        Vec2(
+            w - before[0],
+            centre(*rig.transform().find("Panel/Controls/Fire1")->object().getComponent<eng::RectTransform>())
+                .y));
     step();
     EXPECT_TRUE(Input::getButtonDown("Fire1"));
 }

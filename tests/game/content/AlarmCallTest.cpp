@@ -30,7 +30,7 @@ class AlarmCall : public ::testing::Test {
         rifle = GameManager::Instance->finalSniper.get();
         ASSERT_NE(rifle, nullptr);
         engine.runFrames(1, 1.f / 60.f); // the briefing starts...
-        TextTyper::chkTrue = true;        // ...and play has begun
+        TextTyper::chkTrue = true;       // ...and play has begun
     }
     void TearDown() override {
         eng::PreferenceStore::close();

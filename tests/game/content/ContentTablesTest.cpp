@@ -2,9 +2,11 @@
 // bank all take what they need from that row.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/UIImage.h"
 #include "game/content/AnimalCalls.h"
 #include "game/content/AnimalKinds.h"
 #include "game/content/Content.h"
@@ -13,8 +15,6 @@
 #include "game/content/Sounds.h"
 #include "game/level/GameManager.h"
 #include "game/level/PointsManager.h"
-#include "engine/core/Object.h"
-#include "engine/ui/UIImage.h"
 #include "game/rifle/Gun.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -105,7 +105,8 @@ TEST_F(ContentTables, EachPredatorRowGivesThePopupItsPictures) {
     std::set<const eng::Texture*> pictures;
     for (const auto& sp : game::species::kAll)
         if (sp.points.head)
-            for (auto slot : {sp.points.head, sp.points.body, sp.points.leg}) pictures.insert((pm->*slot).get());
+            for (auto slot : {sp.points.head, sp.points.body, sp.points.leg})
+                pictures.insert((pm->*slot).get());
     const size_t animals = pictures.size();
     eng::Object& shown = engine.scene().createObject("Shown");
     auto& image = shown.addComponent<eng::UIImage>();

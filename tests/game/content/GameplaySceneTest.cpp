@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -9,17 +10,16 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/physics/BoxCollider.h"
-#include "game/level/GUIManager.h"
-#include "game/wildlife/DamageManager.h"
-#include "game/wildlife/DeerMovement.h"
 #include "engine/ui/UIImage.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
+#include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextTyper.h"
 #include "game/level/Timer.h"
 #include "game/rifle/Gun.h"
+#include "game/wildlife/DamageManager.h"
+#include "game/wildlife/DeerMovement.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class GameplaySceneTest : public HeadlessFixture {
-protected:
+  protected:
     GameplaySceneTest() : HeadlessFixture(1.f / 60.f, StartScene::Engine) {
         useMemoryStore();
         game::registerContent();
@@ -58,7 +58,8 @@ TEST_F(GameplaySceneTest, LevelSixSetsUpItsGroundRifleAndCountdown) {
     EXPECT_EQ(gm->finalSniper.get(), gm->Sniper3.get());
     EXPECT_TRUE(active(child("Environments", 0)));
     EXPECT_TRUE(active(child("Environments", 1)));
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(active(child("WayPoints", i)), i == 5) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(active(child("WayPoints", i)), i == 5) << i;
     EXPECT_FLOAT_EQ(Timer::timeLeft, game::tuning::kLevels[5].countdownSeconds);
     eng::Vec3 spawn = child("SpawnPoints", 5)->transform().position();
     EXPECT_NEAR(glm::length(gm->finalSniper->transform().position() - spawn), 0.f, 1e-3f);
@@ -89,7 +90,8 @@ TEST_F(GameplaySceneTest, OutOfRangeLevelAndRifleKeepTheBriefingState) {
     EXPECT_FALSE(active(child("Environments", 0)));
     engine.runFrames(120, kFrame);
     EXPECT_FALSE(GameManager::levelsActivated);
-    for (int i = 0; i < 12; ++i) EXPECT_FALSE(active(child("Levels", i)));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FALSE(active(child("Levels", i)));
     EXPECT_TRUE(eng::Log::contains("Level 13 is outside 1..12"));
 }
 
@@ -139,7 +141,8 @@ TEST_F(GameplaySceneTest, BriefingTypesTheObjectiveThenHandsOverToPlay) {
 TEST_F(GameplaySceneTest, InfraredButtonTogglesTheRifleCameraEffect) {
     start(2, 2);
     GameManager* gm = GameManager::Instance;
-    auto* effect = gm->finalSniper->transform().child(2)->child(0)->object().getComponent<eng::ColorCorrection>();
+    auto* effect =
+        gm->finalSniper->transform().child(2)->child(0)->object().getComponent<eng::ColorCorrection>();
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->enabled());
     gm->InfraredFunc();
@@ -199,8 +202,8 @@ TEST_F(GameplaySceneTest, RifleTwoNoticeCoversTheLevelCompletePanel) {
     EXPECT_FLOAT_EQ(notice->getComponent<eng::UIImage>()->color.w, 1.f);
 }
 
-// The level's own rifle bullet on real animals: a body hit wounds a buffalo, which runs, and a second kills it;
-// a shot through a doe's heart counts as a heart shot.
+// The level's own rifle bullet on real animals: a body hit wounds a buffalo, which runs, and a second kills
+// it; a shot through a doe's heart counts as a heart shot.
 TEST_F(GameplaySceneTest, BuffaloTakesTwoBodyHitsAndAHeartShotCounts) {
     auto zoneOf = [&](eng::Object& animal, const char* tag) -> eng::Object* {
         for (auto& o : engine.scene().objects())
@@ -265,7 +268,8 @@ int shownOn(eng::Object& root, const std::string& model, const std::string& hold
                         if (h->children()[v]->object().activeSelf()) shown = int(v), ++n;
                     return n == 1 ? shown : -1;
                 }
-        for (eng::Transform* c : o->transform().children()) stack.push_back(&c->object());
+        for (eng::Transform* c : o->transform().children())
+            stack.push_back(&c->object());
     }
     return -2; // no such model
 }

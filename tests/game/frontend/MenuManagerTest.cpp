@@ -57,7 +57,8 @@ TEST_F(MenuFixture, UnlockedLevelsAreCappedAtTwelve) {
     };
     for (const Case c : {Case{20, 12}, Case{12, 12}, Case{5, 5}}) {
         PreferenceStore::setInt("DeerLevelCompleted", c.stored);
-        const int held = PreferenceStore::getInt("DeerLevelCompleted"); // the store may hold it in range itself
+        const int held =
+            PreferenceStore::getInt("DeerLevelCompleted"); // the store may hold it in range itself
         MenuManager& m = openMenu();
         EXPECT_EQ(interactableLevels(m), c.enabled) << c.stored;
         EXPECT_EQ(m.levellock, c.enabled);

@@ -1,6 +1,6 @@
+#include "engine/ui/Text.h"
 #include "game/level/GUIManager.h"
 #include "game/level/ZoomSliderFollower.h"
-#include "engine/ui/Text.h"
 #include "game/wildlife/SelfDamage.h"
 
 #include "engine/anim/Animator.h"
@@ -31,9 +31,9 @@
 
 #include <climits>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -354,9 +354,9 @@ TEST_F(OutcomeTest, CompletePanelShowsTheCoinsPaidAndTheZoneHits) {
         const char* reward;
     };
     const Case cases[] = {{0, "+500 coins"}, {1200, "+500 coins"}, {INT_MAX - 100, "+100 coins"}};
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("outcome_paid_" + std::to_string(::getpid()) + ".db"))
-                                 .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("outcome_paid_" + std::to_string(::getpid()) + ".db"))
+            .string();
     for (const auto& c : cases) {
         std::filesystem::remove(file);
         PreferenceStore::open(file);
@@ -390,9 +390,9 @@ TEST_F(OutcomeTest, CompletePanelShowsTheCoinsPaidAndTheZoneHits) {
 
 // A store that refuses the win's write: the panel says the coins were not saved.
 TEST_F(OutcomeTest, CompletePanelSaysSoWhenTheStoreRefusesTheWrite) {
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("outcome_refused_" + std::to_string(::getpid()) + ".db"))
-                                 .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("outcome_refused_" + std::to_string(::getpid()) + ".db"))
+            .string();
     std::filesystem::remove(file);
     PreferenceStore::open(file);
     PreferenceStore::setInt(keys::StartDeerlevel, 4);
@@ -575,7 +575,8 @@ TEST_F(OutcomeTest, ThirdPauseOfARunAsksForTheBigAdvert) {
     }
 }
 
-class GameOverReasonTest : public OutcomeTest, public ::testing::WithParamInterface<std::tuple<bool, bool, const char*>> {};
+class GameOverReasonTest : public OutcomeTest,
+                           public ::testing::WithParamInterface<std::tuple<bool, bool, const char*>> {};
 
 TEST_P(GameOverReasonTest, TheGameOverPanelSaysWhy) {
     const auto [killed, timeOver, expected] = GetParam();

@@ -138,9 +138,16 @@ TEST_F(PointsManagerTest, EveryAnimalShowsItsOwnPictures) {
 TEST_F(PointsManagerTest, OtherNamesScoreButKeepThePicture) {
     pm->HeadShootPoints("Zebra(Clone)");
     const std::string before = shownPicture(pm->HeadShoot);
-    const char* names[] = {
-        "Swan_goose_prefab(Clone)", "", "zebra(Clone)", "Zebra(clone)", "Zebra", "Zebra(Clone) ", "Enemy",
-        "tiger(Clone)", "Tiger", "Brown bear(Clone)"};
+    const char* names[] = {"Swan_goose_prefab(Clone)",
+                           "",
+                           "zebra(Clone)",
+                           "Zebra(clone)",
+                           "Zebra",
+                           "Zebra(Clone) ",
+                           "Enemy",
+                           "tiger(Clone)",
+                           "Tiger",
+                           "Brown bear(Clone)"};
     int expected = 100;
     for (const char* n : names) {
         pm->HeadShootPoints(n);

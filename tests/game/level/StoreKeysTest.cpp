@@ -12,7 +12,7 @@ namespace keys = game::keys;
 namespace {
 
 class StoreKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::setEcho(false);
         PreferenceStore::open(":memory:");
@@ -27,11 +27,12 @@ TEST_F(StoreKeysTest, AttachmentKeys) {
         const char* key;
     };
     const Case cases[] = {
-        {keys::Scope, 1, "Scope"},         {keys::Scope, 2, "Scope1"},        {keys::Scope, 3, "Scope2"},
-        {keys::Scope, 4, "Scope3"},        {keys::Muzzle, 2, "Muzzle1"},      {keys::BodyColor, 4, "bodycolor3"},
-        {keys::BodyColor, 1, "bodycolor"}, {keys::Scope, 0, "Scope"},         {keys::Scope, 5, "Scope"},
+        {keys::Scope, 1, "Scope"},         {keys::Scope, 2, "Scope1"},   {keys::Scope, 3, "Scope2"},
+        {keys::Scope, 4, "Scope3"},        {keys::Muzzle, 2, "Muzzle1"}, {keys::BodyColor, 4, "bodycolor3"},
+        {keys::BodyColor, 1, "bodycolor"}, {keys::Scope, 0, "Scope"},    {keys::Scope, 5, "Scope"},
     };
-    for (const auto& c : cases) EXPECT_EQ(keys::attachmentKey(c.base, c.rifle), c.key) << c.base << " " << c.rifle;
+    for (const auto& c : cases)
+        EXPECT_EQ(keys::attachmentKey(c.base, c.rifle), c.key) << c.base << " " << c.rifle;
 }
 
 TEST_F(StoreKeysTest, LevelProgress) {

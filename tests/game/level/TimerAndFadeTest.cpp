@@ -17,7 +17,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 class LevelClockTest : public HeadlessFixture {
-protected:
+  protected:
     // A fade image starting clear, as after the scene's fade-in.
     SceneFadeInOut& makeFade() {
         eng::Object& o = scene->createObject("Fade");
@@ -34,11 +34,11 @@ TEST(TimerFormat, RoundsEachPartHalfAwayFromZero) {
         const char* shown;
     };
     const Case cases[] = {
-        {75.4f, "01:15"}, {59.6f, "00:60"}, {59.4f, "00:59"}, {0.4f, "00:00"},
-        {0.5f, "00:01"},  {600.f, "10:00"}, {125.5f, "02:06"}, {9.9f, "00:10"},
-        {-0.01f, "00:00"}, {-59.f, "00:00"},
+        {75.4f, "01:15"}, {59.6f, "00:60"},  {59.4f, "00:59"}, {0.4f, "00:00"},   {0.5f, "00:01"},
+        {600.f, "10:00"}, {125.5f, "02:06"}, {9.9f, "00:10"},  {-0.01f, "00:00"}, {-59.f, "00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Timer::format(c.seconds), c.shown) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(Timer::format(c.seconds), c.shown) << c.seconds;
 }
 
 TEST_F(LevelClockTest, CountsDownAndStartsTheClockUnderTenSeconds) {
@@ -67,7 +67,8 @@ TEST(TimerWarning, BlinksTwiceASecondInTheLastTenSecondsOnly) {
     };
     const Case cases[] = {{10.4f, false}, {10.f, false}, {9.9f, true},  {9.7f, false}, {9.4f, true},
                           {9.2f, false},  {0.3f, true},  {0.1f, false}, {0.f, false},  {-1.f, false}};
-    for (const auto& c : cases) EXPECT_EQ(Timer::warningShown(c.seconds), c.shown) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(Timer::warningShown(c.seconds), c.shown) << c.seconds;
 }
 
 // Under ten seconds the digits turn the warning colour and the "!" mark blinks; at zero the digits get their

@@ -11,18 +11,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
-#include "engine/ui/Canvas.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/RadarMap.h"
-#include "game/wildlife/DeerMovement.h"
 #include "game/rifle/SmoothFollow.h"
 #include "game/rifle/bulletRotation.h"
 #include "game/rifle/camerSlowMo.h"
+#include "game/wildlife/DeerMovement.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +94,7 @@ TEST_F(BulletCameraSceneTest, LastKillOfLevelFiveGoesThroughTheCinematic) {
         if (bullet && camera && !camerSlowMo::camerashakebool)
             carriedUntilRelease &= camera->transform().parent() == &bullet->transform();
         if (camera)
-            if (auto* slowMo = camera->getComponent<camerSlowMo>(); slowMo && slowMo->filming())
-            {
+            if (auto* slowMo = camera->getComponent<camerSlowMo>(); slowMo && slowMo->filming()) {
                 playerCoveredWhileFilming &= playerView && !playerView->enabled();
                 overlaysOffWhileFilming &= !touchCanvas->enabled() && !radar->enabled();
                 ++filmedFrames;

@@ -3,12 +3,12 @@
 #include "engine/core/Time.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
 #include "game/rifle/Crosshair.h"
 #include "game/rifle/MuzzleLookAt.h"
 #include "game/rifle/RadarMap.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Canvas.h"
 #include "game/rifle/ShellDrop.h"
 
 using eng::Vec2;
@@ -17,7 +17,7 @@ using eng::Vec3;
 namespace {
 
 class CompanionsTest : public RifleFixture {
-protected:
+  protected:
     static void registerSoundingShell() {
         eng::Templates::add("TestClinkShell", [](eng::Object& o) {
             o.addComponent<eng::Rigidbody>().setMass(0.01f);
@@ -40,7 +40,8 @@ TEST_F(CompanionsTest, AShellClinksAndSparksWhenItBounces) {
     step();
     EXPECT_EQ(shell->getComponent<ShellDrop>()->audiosource.get(), src);
     EXPECT_TRUE(Spawned::hits.empty());
-    for (int i = 0; i < int(1.5f / kDt) && Spawned::hits.empty(); ++i) step();
+    for (int i = 0; i < int(1.5f / kDt) && Spawned::hits.empty(); ++i)
+        step();
     ASSERT_FALSE(Spawned::hits.empty());
     EXPECT_GE(src->oneShotCount(), 1); // the clink of that bounce
     eng::Ref<eng::Object> firstHit = Spawned::hits.front();
@@ -143,11 +144,10 @@ struct BlipCase {
 
 TEST_F(CompanionsTest, RadarBlipsTurnWithTheRifleAndStopAtTheRange) {
     const BlipCase cases[] = {
-        {0.f, {0, 0, 60}, true, {0, 40}},     // ahead is up
-        {0.f, {30, 5, 0}, true, {20, 0}},     // height doesn't matter
-        {90.f, {60, 0, 0}, true, {0, 40}},    // facing +X, +X is up
-        {90.f, {0, 0, 60}, true, {-40, 0}},
-        {0.f, {0, 0, 121}, false, {0, 0}},    // beyond the range
+        {0.f, {0, 0, 60}, true, {0, 40}},                                      // ahead is up
+        {0.f, {30, 5, 0}, true, {20, 0}},                                      // height doesn't matter
+        {90.f, {60, 0, 0}, true, {0, 40}},                                     // facing +X, +X is up
+        {90.f, {0, 0, 60}, true, {-40, 0}}, {0.f, {0, 0, 121}, false, {0, 0}}, // beyond the range
     };
     for (const BlipCase& c : cases) {
         Vec2 out{0};
@@ -206,7 +206,8 @@ TEST_F(CompanionsTest, OnACanvasTheRadarFillsItsElementInCanvasUnitsUnderHigherC
         const eng::Rect want = place.screenRect();
         EXPECT_NEAR(quads[0].rect.x, want.x, 0.01f);
         EXPECT_NEAR(quads[0].rect.w, want.w, 0.01f);
-        EXPECT_NEAR(quads[0].rect.w, 170.f * spot.getComponent<eng::RectTransform>()->parentPixelScale().x, 0.01f);
+        EXPECT_NEAR(quads[0].rect.w, 170.f * spot.getComponent<eng::RectTransform>()->parentPixelScale().x,
+                    0.01f);
         EXPECT_EQ(quads.back().color, eng::Vec4(0, 0, 0, 1)) << "the panels' canvas draws over the radar";
     }
     eng::Screen::setSize(1280, 720);
@@ -220,8 +221,8 @@ TEST_F(CompanionsTest, TheMotorWalksAtItsSpeedsTimesTheBoost) {
         float boost;
         float speed;
     };
-    const Case cases[] = {{{0, 0, 1}, 1.f, 5.f}, {{0, 0, -1}, 1.f, 4.f}, {{1, 0, 0}, 1.f, 4.5f},
-                          {{0, 0, 1}, 1.7f, 8.5f}, {{0, 0, 3}, 1.f, 5.f}, {{0, 0, 0.5f}, 1.f, 2.5f}};
+    const Case cases[] = {{{0, 0, 1}, 1.f, 5.f},   {{0, 0, -1}, 1.f, 4.f}, {{1, 0, 0}, 1.f, 4.5f},
+                          {{0, 0, 1}, 1.7f, 8.5f}, {{0, 0, 3}, 1.f, 5.f},  {{0, 0, 0.5f}, 1.f, 2.5f}};
     for (const Case& c : cases) {
         motor.boostMults = c.boost;
         EXPECT_NEAR(eng::math::magnitude(motor.desiredVelocity(c.dir)), c.speed, 1e-4f);

@@ -10,7 +10,7 @@ using eng::Vec3;
 namespace {
 
 class FootstepsTest : public RifleFixture {
-protected:
+  protected:
     /// A head 1 m above a ground box with the given tag, with numbered clips in every array.
     HeadController& buildHead(const char* groundTag, int clipsEach = 3, float x = 0.f) {
         if (groundTag) {
@@ -24,11 +24,12 @@ protected:
         HeadController& h = o.addComponent<HeadController>();
         h.footaudiosource = source;
         for (auto* arr : {&h.footnormal, &h.footwood, &h.footmetal, &h.footdirt}) {
-            const std::string kind = arr == &h.footnormal ? "normal"
-                                     : arr == &h.footwood ? "wood"
+            const std::string kind = arr == &h.footnormal  ? "normal"
+                                     : arr == &h.footwood  ? "wood"
                                      : arr == &h.footmetal ? "metal"
                                                            : "dirt";
-            for (int i = 0; i < clipsEach; ++i) arr->push_back(silence(kind + std::to_string(i), 0.2f));
+            for (int i = 0; i < clipsEach; ++i)
+                arr->push_back(silence(kind + std::to_string(i), 0.2f));
         }
         return h;
     }
@@ -55,17 +56,18 @@ TEST_F(FootstepsTest, TheClipJustPlayedCannotComeNext) {
     EXPECT_EQ(heard.size(), 3u);
     // The array keeps every clip once.
     std::set<std::string> names;
-    for (auto& c : h.footnormal) names.insert(c->name);
+    for (auto& c : h.footnormal)
+        names.insert(c->name);
     EXPECT_EQ(names.size(), 3u);
 }
 
 struct GroundCase {
-    const char* tag; // null: nothing under the head
+    const char* tag;  // null: nothing under the head
     const char* kind; // the clip array heard, null for silence
 };
 
 TEST_F(FootstepsTest, TheGroundsTagChoosesTheClips) {
-    const GroundCase cases[] = {{"Untagged", "normal"}, {"dirt", "dirt"}, {"wood", "wood"},
+    const GroundCase cases[] = {{"Untagged", "normal"}, {"dirt", "dirt"},    {"wood", "wood"},
                                 {"metal", "metal"},     {nullptr, "normal"}, {"Enivorment", nullptr}};
     float x = 0.f;
     for (const GroundCase& c : cases) {
@@ -112,12 +114,14 @@ TEST_F(FootstepsTest, AStepFallsDueEveryStepDistanceWalked) {
     eng::Object& o = scene.createObject("Walker");
     Footsteps& f = o.addComponent<Footsteps>();
     int steps = 0;
-    for (int i = 0; i < 40; ++i) steps += f.addDistance(0.25f) ? 1 : 0; // 10 m
+    for (int i = 0; i < 40; ++i)
+        steps += f.addDistance(0.25f) ? 1 : 0; // 10 m
     EXPECT_EQ(steps, 5);
     f.stepDistance = 2.5f;
     f.walked = 0.f;
     steps = 0;
-    for (int i = 0; i < 40; ++i) steps += f.addDistance(0.25f) ? 1 : 0;
+    for (int i = 0; i < 40; ++i)
+        steps += f.addDistance(0.25f) ? 1 : 0;
     EXPECT_EQ(steps, 4);
     EXPECT_FALSE(f.addDistance(-1.f));
     EXPECT_FALSE(f.addDistance(std::nanf("")));
@@ -132,7 +136,8 @@ TEST_F(FootstepsTest, WalkingTheRigPlaysFootstepsThroughItsHead) {
     head.footaudiosource = &src;
     head.mask = eng::Physics::allLayersExcept({8});
     r.root->setLayer(8); // the ray must not stop at the player's own capsule
-    for (int i = 0; i < 3; ++i) head.footnormal.push_back(silence("step" + std::to_string(i), 0.1f));
+    for (int i = 0; i < 3; ++i)
+        head.footnormal.push_back(silence("step" + std::to_string(i), 0.1f));
     step(30);
     EXPECT_EQ(src.clip(), nullptr); // standing still: no steps
     eng::ScriptedInput::setAxis("Vertical", 1.f);

@@ -10,7 +10,7 @@ using eng::Vec3;
 namespace {
 
 class GunAimTest : public RifleFixture {
-protected:
+  protected:
     /// A rifle that fires on every call: no fire-rate wait, no cycle, no shells drawing random numbers.
     Rig rapidRig() {
         Rig r = buildRig({.input = false});
@@ -28,7 +28,8 @@ TEST_F(GunAimTest, WithoutSpreadOrOffsetBulletsFlyExactlyAlongTheView) {
     Rig r = rapidRig();
     r.camera->transform().setLocalRotation(eng::math::euler(-12.f, 33.f, 0.f));
     step();
-    for (int i = 0; i < 20; ++i) r.gun->Shoot();
+    for (int i = 0; i < 20; ++i)
+        r.gun->Shoot();
     ASSERT_EQ(Spawned::bullets.size(), 20u);
     const Vec3 f = r.camera->transform().forward();
     for (auto& b : Spawned::bullets) {
@@ -48,7 +49,8 @@ TEST_F(GunAimTest, SpreadDrawsEachAxisFromMinusSpreadToSpreadMinusOne) {
     const uint64_t seed = 77;
     eng::Random::seed(seed);
     const int shots = 400;
-    for (int i = 0; i < shots; ++i) r.gun->Shoot();
+    for (int i = 0; i < shots; ++i)
+        r.gun->Shoot();
     ASSERT_EQ(Spawned::bullets.size(), size_t(shots));
 
     // The same draws, in the order x, y, z per bullet, give every bullet's direction exactly.
@@ -103,7 +105,8 @@ struct OffsetKey {
 TEST_F(GunAimTest, OffsetKeysNudgeTheAimOffset) {
     Rig r = buildRig();
     step();
-    const OffsetKey keys[] = {{eng::Key::Z, {0, -1}}, {eng::Key::X, {0, 1}}, {eng::Key::C, {-1, 0}}, {eng::Key::V, {1, 0}}};
+    const OffsetKey keys[] = {
+        {eng::Key::Z, {0, -1}}, {eng::Key::X, {0, 1}}, {eng::Key::C, {-1, 0}}, {eng::Key::V, {1, 0}}};
     Vec2 expected{0};
     for (const OffsetKey& k : keys) {
         for (int n = 0; n < 2; ++n) {

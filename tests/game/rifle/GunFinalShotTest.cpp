@@ -9,13 +9,13 @@ namespace {
 
 /// Reads the tutorial's flag where the tutorial would: in the frame update, after the frame's physics steps.
 class FlagReader : public eng::Behaviour {
-public:
+  public:
     std::vector<bool> seen;
     void onFrame() override { seen.push_back(TutorialHandler::deerInfront); }
 };
 
 class GunFinalShotTest : public RifleFixture {
-protected:
+  protected:
     /// A rig looking at an animal 10 m ahead, with `deers` animals left and the probe settled on it.
     Rig aimAtAnimal(int deers) {
         Rig r = buildRig();
@@ -108,8 +108,9 @@ TEST_F(GunFinalShotTest, TheSlowMotionBulletStartsAtTheSpawnPointWhenThereIsOne)
     r.gun->BulletSpawnPoint = &point;
     r.holder->Shoot();
     ASSERT_EQ(Spawned::slowBullets.size(), 1u);
-    EXPECT_LT(eng::math::magnitude(Spawned::slowBullets[0]->transform().position() - point.transform().position()),
-              1e-4f);
+    EXPECT_LT(
+        eng::math::magnitude(Spawned::slowBullets[0]->transform().position() - point.transform().position()),
+        1e-4f);
 }
 
 TEST_F(GunFinalShotTest, TheLastShotsSoundWaitsHalfASecondOfRealTime) {

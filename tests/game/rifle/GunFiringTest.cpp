@@ -7,7 +7,7 @@ using eng::ScriptedInput;
 namespace {
 
 class GunFiringTest : public RifleFixture {
-protected:
+  protected:
     /// Holds Fire1 for `seconds` and records the game time of every bullet spawned and every state change.
     struct Trace {
         std::vector<float> shots;
@@ -21,8 +21,10 @@ protected:
         size_t bullets = Spawned::bullets.size(), shells = Spawned::shells.size();
         for (int i = 0; i < frames; ++i) {
             step();
-            for (; bullets < Spawned::bullets.size(); ++bullets) t.shots.push_back(now());
-            for (; shells < Spawned::shells.size(); ++shells) t.shells.push_back(now());
+            for (; bullets < Spawned::bullets.size(); ++bullets)
+                t.shots.push_back(now());
+            for (; shells < Spawned::shells.size(); ++shells)
+                t.shells.push_back(now());
             if (t.states.empty() || t.states.back() != r.gun->gunState) t.states.push_back(r.gun->gunState);
         }
         ScriptedInput::releaseButton("Fire1");

@@ -5,17 +5,19 @@ using eng::ScriptedInput;
 namespace {
 
 class GunHanddleTest : public RifleFixture {
-protected:
+  protected:
     static std::vector<bool> activity(const Rig& r) {
         std::vector<bool> out;
-        for (Gun* g : r.guns) out.push_back(g->object().activeSelf());
+        for (Gun* g : r.guns)
+            out.push_back(g->object().activeSelf());
         return out;
     }
 };
 
 TEST_F(GunHanddleTest, AtStartTheHolderCollectsItsRiflesHandsThemTheCameraAndActivatesTheFirst) {
     Rig r = buildRig({.rifles = 4});
-    for (Gun* g : r.guns) g->NormalCamera = nullptr;
+    for (Gun* g : r.guns)
+        g->NormalCamera = nullptr;
     r.camera->setFieldOfView(55.f);
     step();
     ASSERT_EQ(r.holder->Guns.size(), 4u);

@@ -98,10 +98,10 @@ struct DeltaCase {
 TEST_F(GunZoomTest, ZoomDeltaStepsWithinTheList) {
     // Three steps: 0, 1, 2.
     const DeltaCase cases[] = {
-        {0, 1, 1}, {1, 1, 2}, {2, 1, 2},  // in, and not past the last step
-        {2, -1, 1}, {1, 0, 0},            // 0 steps back like a negative argument
-        {0, -1, 0}, {0, 0, 0},            // not below 0
-        {5, 1, 5}, {5, -3, 4}, {0, 7, 1}, // beyond the list: only back; any plus >= 1 is one step
+        {0, 1, 1},  {1, 1, 2},  {2, 1, 2}, // in, and not past the last step
+        {2, -1, 1}, {1, 0, 0},             // 0 steps back like a negative argument
+        {0, -1, 0}, {0, 0, 0},             // not below 0
+        {5, 1, 5},  {5, -3, 4}, {0, 7, 1}, // beyond the list: only back; any plus >= 1 is one step
     };
     Rig r = buildRig();
     step();

@@ -75,10 +75,9 @@ struct WrapCase {
 
 TEST_F(LookControllerTest, AFullTurnSnapsYawAndTargetToZero) {
     const WrapCase cases[] = {
-        {359.f, 370.f, 0.f, 0.f},      // the target beyond 360 loses its excess
-        {359.f, 362.f, 0.f, 0.f},      // reaching 360 exactly
-        {-359.f, -370.f, 0.f, 0.f},
-        {300.f, 330.f, 310.f, 330.f},  // no wrap
+        {359.f, 370.f, 0.f, 0.f}, // the target beyond 360 loses its excess
+        {359.f, 362.f, 0.f, 0.f}, // reaching 360 exactly
+        {-359.f, -370.f, 0.f, 0.f},       {300.f, 330.f, 310.f, 330.f}, // no wrap
         {-300.f, -330.f, -310.f, -330.f},
     };
     Rig r = buildRig({.input = false});
@@ -145,9 +144,11 @@ TEST_F(LookControllerTest, ClampAngleUnwrapsOnceThenClamps) {
     struct Case {
         float angle, min, max, expected;
     };
-    const Case cases[] = {{-370.f, -60.f, 60.f, -10.f}, {370.f, -60.f, 60.f, 10.f}, {-720.f, -60.f, 60.f, -60.f},
-                          {100.f, -60.f, 60.f, 60.f},   {400.f, -360.f, 360.f, 40.f}, {0.f, -60.f, 60.f, 0.f}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(FPSController::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
+    const Case cases[] = {{-370.f, -60.f, 60.f, -10.f}, {370.f, -60.f, 60.f, 10.f},
+                          {-720.f, -60.f, 60.f, -60.f}, {100.f, -60.f, 60.f, 60.f},
+                          {400.f, -360.f, 360.f, 40.f}, {0.f, -60.f, 60.f, 0.f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FPSController::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
 }
 
 struct MoveCase {
@@ -158,11 +159,9 @@ struct MoveCase {
 TEST_F(LookControllerTest, MoveInputIsWeakenedQuadraticallyAndCutToOne) {
     const float d = std::sqrt(0.5f);
     const MoveCase cases[] = {
-        {{0.5f, 0, 0}, {0.25f, 0, 0}},  // half input, quarter speed
-        {{1, 0, 1}, {d, 0, d}},         // diagonal 1.41: full, not faster
-        {{0, 0, 2}, {0, 0, 1}},
-        {{0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{0.5f, 0, 0}, {0.25f, 0, 0}}, // half input, quarter speed
+        {{1, 0, 1}, {d, 0, d}},        // diagonal 1.41: full, not faster
+        {{0, 0, 2}, {0, 0, 1}},        {{0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}}, {{0, 0, 0}, {0, 0, 0}},
     };
     Rig r = buildRig({.input = false});
     CharacterMotor& motor = r.root->addComponent<CharacterMotor>();

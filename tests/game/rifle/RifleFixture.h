@@ -9,9 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
-#include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
@@ -80,7 +80,7 @@ struct RigOptions {
 };
 
 class RifleFixture : public HeadlessFixture {
-protected:
+  protected:
     static constexpr float kDt = 1.f / 60.f;
     static constexpr float kBoltSeconds = 1.f;
     static constexpr float kReloadSeconds = 2.f;
@@ -117,7 +117,8 @@ protected:
         });
     }
 
-    static std::shared_ptr<eng::AnimationClip> clip(const std::string& name, float seconds, eng::WrapMode wrap) {
+    static std::shared_ptr<eng::AnimationClip> clip(const std::string& name, float seconds,
+                                                    eng::WrapMode wrap) {
         auto c = std::make_shared<eng::AnimationClip>(name, wrap);
         c->addPositionKey("", 0.f, eng::Vec3(0));
         c->addPositionKey("", seconds, eng::Vec3(0));

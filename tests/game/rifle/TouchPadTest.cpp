@@ -13,7 +13,7 @@ using eng::Vec2;
 namespace {
 
 class TouchPadTest : public RifleFixture {
-protected:
+  protected:
     // Touch positions are y up; this turns a pad point (y down) into one.
     static Vec2 touchAt(float x, float padY) { return {x, float(eng::Screen::height()) - padY}; }
 };
@@ -26,9 +26,9 @@ struct LayoutCase {
 TEST_F(TouchPadTest, PadsAreLaidOutFromTheirAnchor) {
     const Rect area{-20, -20, 100, 100};
     const LayoutCase cases[] = {
-        {TouchPosition::Top, 570, -20},         {TouchPosition::Middle, 570, 290},
-        {TouchPosition::Bottom, 570, 600},      {TouchPosition::TopLeft, -20, -20},
-        {TouchPosition::TopRight, 1160, -20},   {TouchPosition::MiddleLeft, -20, 290},
+        {TouchPosition::Top, 570, -20},          {TouchPosition::Middle, 570, 290},
+        {TouchPosition::Bottom, 570, 600},       {TouchPosition::TopLeft, -20, -20},
+        {TouchPosition::TopRight, 1160, -20},    {TouchPosition::MiddleLeft, -20, 290},
         {TouchPosition::MiddleRight, 1160, 290}, {TouchPosition::BottomLeft, -20, 600},
         {TouchPosition::BottomRight, 1160, 600},
     };
@@ -108,7 +108,8 @@ TEST_F(TouchPadTest, ReleaseIsAnEndedOrCancelledTouchOnThePad) {
         bool cancel;
         bool released;
     };
-    const Case cases[] = {{touchAt(50, 50), false, true}, {touchAt(50, 50), true, true}, {touchAt(600, 50), false, false}};
+    const Case cases[] = {
+        {touchAt(50, 50), false, true}, {touchAt(50, 50), true, true}, {touchAt(600, 50), false, false}};
     int finger = 0;
     for (const Case& c : cases) {
         ScriptedInput::touchDown(finger, c.at);
@@ -155,7 +156,8 @@ TEST_F(TouchPadTest, TheMoveStickGivesFullStrengthWhateverTheDragLength) {
         Vec2 delta; // in touch coordinates, y up
         Vec2 expected;
     };
-    const Case cases[] = {{{8, 0}, {1, 0}}, {{250, 0}, {1, 0}}, {{0, 30}, {0, 1}}, {{-60, -60}, {-0.70710677f, -0.70710677f}}};
+    const Case cases[] = {
+        {{8, 0}, {1, 0}}, {{250, 0}, {1, 0}}, {{0, 30}, {0, 1}}, {{-60, -60}, {-0.70710677f, -0.70710677f}}};
     int finger = 0;
     for (const Case& c : cases) {
         const Vec2 start = touchAt(300, 300);
@@ -205,7 +207,7 @@ TEST_F(TouchPadTest, DrawFillsTheAreaAndGrowsTheKnobWhilePressed) {
 // ---- The pad reader on a rig ----
 
 class TouchReaderTest : public TouchPadTest {
-protected:
+  protected:
     void SetUp() override {
         rig = buildRig({.input = false});
         motor = &rig.root->addComponent<CharacterMotor>();

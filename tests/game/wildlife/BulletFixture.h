@@ -26,7 +26,7 @@
 
 // A hit handler that writes down every call.
 class ProbeHandler : public Ovik_BulletHiter {
-public:
+  public:
     struct Call {
         std::string collider;
         std::string tag;
@@ -37,15 +37,15 @@ public:
     std::vector<Call> calls;
     void OnHit(const eng::RaycastHit& hit, Ovik_Bullet& bullet) override {
         calls.push_back({hit.collider ? hit.collider->object().name() : std::string(),
-                         hit.collider ? hit.collider->object().tag() : std::string(), bullet.Damage, hit.point,
-                         bullet.transform().position()});
+                         hit.collider ? hit.collider->object().tag() : std::string(), bullet.Damage,
+                         hit.point, bullet.transform().position()});
         Ovik_BulletHiter::OnHit(hit, bullet);
     }
 };
 
 // Answers the bullet's messages by name.
 class ProbeReceiver : public eng::Behaviour {
-public:
+  public:
     // The bullet's default message names (nothing in the game answers them).
     static inline const eng::MethodName ApplyDamageName{"ApplyDamage"};
     static inline const eng::MethodName DoHitName{"DoHit"};
@@ -66,7 +66,7 @@ public:
 
 // An action preset that writes down its notices.
 class ProbePreset : public eng::Behaviour, public Ovik_Bullet::ActionPreset {
-public:
+  public:
     std::vector<std::string> notices;
     void Shoot(eng::Object&) override { notices.push_back("Shoot"); }
     void FirstDetected(Ovik_Bullet&, Ovik_BulletHiter& t, const eng::Vec3&) override {
@@ -83,16 +83,16 @@ public:
 
 // Stands in for the action camera: hands out one preset.
 class ProbeActionCamera : public eng::Behaviour, public Ovik_Bullet::PresetSource {
-public:
+  public:
     ProbePreset* handOut = nullptr;
     Ovik_Bullet::ActionPreset* GetPresets() override { return handOut; }
 };
 
-// A headless engine with one physics step per frame, a scoring component on an in-memory store, and builders for
-// bullets and animals laid out like the scene's: zone colliders under a root with a controller on layer 11, a hit
-// handler, and a startle zone on layer 26.
+// A headless engine with one physics step per frame, a scoring component on an in-memory store, and builders
+// for bullets and animals laid out like the scene's: zone colliders under a root with a controller on layer
+// 11, a hit handler, and a startle zone on layer 26.
 class BulletTest : public HeadlessFixture {
-protected:
+  protected:
     static constexpr int kHeadPoints = 100, kBodyPoints = 10, kLegPoints = 1;
     static constexpr float kDt = 0.02f;
 
@@ -114,9 +114,11 @@ protected:
                 root.addComponent<Ovik_Bullet>();
                 root.addComponent<ProbeReceiver>();
             });
-            eng::Templates::add("BulletTestBare", [](eng::Object& root) { root.addComponent<Ovik_Bullet>(); });
+            eng::Templates::add("BulletTestBare",
+                                [](eng::Object& root) { root.addComponent<Ovik_Bullet>(); });
             eng::Templates::add("BulletTestSpark", [](eng::Object&) {});
-            eng::Templates::add("BulletTestLaser", [](eng::Object& root) { root.addComponent<eng::LineRenderer>(); });
+            eng::Templates::add("BulletTestLaser",
+                                [](eng::Object& root) { root.addComponent<eng::LineRenderer>(); });
             return true;
         }();
         (void)once;
@@ -125,8 +127,8 @@ protected:
     int score() const { return eng::PreferenceStore::getInt(game::keys::TotalScore, 0); }
 
     // Spawned like the rifle does: at the muzzle, then turned to the aimed direction. Start runs next frame.
-    Ovik_Bullet& fire(const eng::Vec3& from, const eng::Vec3& direction = eng::Vec3(0, 0, 1), bool gravity = false,
-                      const char* templ = "BulletTestRound") {
+    Ovik_Bullet& fire(const eng::Vec3& from, const eng::Vec3& direction = eng::Vec3(0, 0, 1),
+                      bool gravity = false, const char* templ = "BulletTestRound") {
         eng::Object* b = eng::Templates::spawn(templ, from);
         b->transform().setForward(direction);
         if (auto* rb = b->getComponent<eng::Rigidbody>()) rb->setUseGravity(gravity);

@@ -20,8 +20,8 @@ const bool kBreezy = [] {
 
 } // namespace
 
-// The wind comes from the environment the sniper manager recorded; without one the bullet keeps its own. It adds
-// its value in units/s to the velocity every second of flight.
+// The wind comes from the environment the sniper manager recorded; without one the bullet keeps its own. It
+// adds its value in units/s to the velocity every second of flight.
 TEST_F(BulletTest, WindComesFromTheSharedEnvironment) {
     struct Case {
         const char* name;
@@ -41,7 +41,8 @@ TEST_F(BulletTest, WindComesFromTheSharedEnvironment) {
         engine.resetScene();
         scene = &engine.scene();
         eng::Statics::resetAll();
-        if (c.environment) scene->createObject("Wind").addComponent<Ovik_Environment>().WindSpeed = Vec3(1, 0, 0);
+        if (c.environment)
+            scene->createObject("Wind").addComponent<Ovik_Environment>().WindSpeed = Vec3(1, 0, 0);
         if (c.manager) scene->createObject("SniperManager").addComponent<Ovik_SniperManager>();
         Ovik_Bullet& b = fire(Vec3(0), Vec3(0, 0, 1), false, c.templ);
         step(50);
@@ -49,7 +50,8 @@ TEST_F(BulletTest, WindComesFromTheSharedEnvironment) {
         EXPECT_NEAR(v.x, c.drift.x, 1e-3f);
         EXPECT_NEAR(v.y, c.drift.y, 1e-3f);
         EXPECT_NEAR(v.z, 790.f, 1e-2f);
-        EXPECT_LT(math::angle(b.transform().forward(), math::normalized(v)), 0.01f) << "turned along its velocity";
+        EXPECT_LT(math::angle(b.transform().forward(), math::normalized(v)), 0.01f)
+            << "turned along its velocity";
     }
 
     // A broken environment value is refused; the bullet keeps its own.
@@ -86,9 +88,9 @@ TEST_F(BulletTest, HomingOnThePredictedPoint) {
     }
 }
 
-// Without a preset the prediction runs all its steps and the last handler object found stays locked; with one it
-// stops at the first and tells the preset, and the running detection ends the lock when the target comes near.
-// A predicted "head" hands the shot to the follow preset.
+// Without a preset the prediction runs all its steps and the last handler object found stays locked; with one
+// it stops at the first and tells the preset, and the running detection ends the lock when the target comes
+// near. A predicted "head" hands the shot to the follow preset.
 TEST_F(BulletTest, PredictionLocksAndTellsThePreset) {
     struct Case {
         const char* name;
@@ -128,25 +130,30 @@ TEST_F(BulletTest, PredictionLocksAndTellsThePreset) {
             EXPECT_EQ(b.preset(), c.followNotices.empty() ? preset : follow);
             step(2); // within 40 units of Near: detected, the lock ends
             EXPECT_EQ(b.lockedTarget(), nullptr);
-            EXPECT_EQ(b.preset() == preset ? preset->notices.back() : follow->notices.back(), "TargetDetected Near");
+            EXPECT_EQ(b.preset() == preset ? preset->notices.back() : follow->notices.back(),
+                      "TargetDetected Near");
         }
     }
 }
 
 // A straight bullet startles at the moment of firing every animal whose startle zone lies on the line of fire
-// within 2000 units; a gravity bullet's prediction startles nobody, its flight startles what it passes within 40.
+// within 2000 units; a gravity bullet's prediction startles nobody, its flight startles what it passes
+// within 40.
 TEST_F(BulletTest, BulletsStartleAnimals) {
     struct Spot {
         Vec3 at;
         bool atStart;
     };
-    const Spot straight[] = {{{0, 0, 300}, true}, {{0, 0, 1500}, true}, {{0, 0, 2500}, false}, {{30, 0, 600}, false}};
+    const Spot straight[] = {
+        {{0, 0, 300}, true}, {{0, 0, 1500}, true}, {{0, 0, 2500}, false}, {{30, 0, 600}, false}};
     std::vector<DeerMovement*> herd;
-    for (const Spot& s : straight) herd.push_back(animal(s.at).mover);
+    for (const Spot& s : straight)
+        herd.push_back(animal(s.at).mover);
     // Clear of the line at y 1 by raising the muzzle over the near bodies: only startle zones are crossed.
     fire(Vec3(0, 2.4f, 0));
     step();
-    for (size_t i = 0; i < herd.size(); ++i) EXPECT_EQ(herd[i]->running, straight[i].atStart) << i;
+    for (size_t i = 0; i < herd.size(); ++i)
+        EXPECT_EQ(herd[i]->running, straight[i].atStart) << i;
 
     engine.resetScene();
     scene = &engine.scene();
@@ -166,8 +173,8 @@ TEST_F(BulletTest, BulletsStartleAnimals) {
     EXPECT_EQ(eng::Log::count("Startle collider 'Stray' has no animal above it"), 1);
 }
 
-// Without an action camera nothing is notified and everything else works; a camera handing out no preset is the
-// same; the whole run never touches a preset that was destroyed mid-flight.
+// Without an action camera nothing is notified and everything else works; a camera handing out no preset is
+// the same; the whole run never touches a preset that was destroyed mid-flight.
 TEST_F(BulletTest, MissingOrLostPresetIsSkipped) {
     eng::Object& cam = scene->createObject("ActionCamera");
     auto& source = cam.addComponent<ProbeActionCamera>();

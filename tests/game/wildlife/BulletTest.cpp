@@ -5,8 +5,9 @@
 using eng::Vec3;
 namespace math = eng::math;
 
-// Frames at 0.02 s with one physics step each: the bullet covers 15.8 units per step, and the hit test of step k
-// covers the stretch flown in step k-1, so a collider at z is struck in the step after the bullet passes it.
+// Frames at 0.02 s with one physics step each: the bullet covers 15.8 units per step, and the hit test of
+// step k covers the stretch flown in step k-1, so a collider at z is struck in the step after the bullet
+// passes it.
 
 // Each zone scores its points once and reaches the handler on the animal's root with the struck collider.
 TEST_F(BulletTest, ZoneHitScoresAndCallsTheHandler) {
@@ -93,7 +94,8 @@ TEST_F(BulletTest, HitsOutsideTheConeAreIgnored) {
     scene->destroy(behind);
     step();
 
-    // Turned sideways after its first step, the bullet sweeps boxes at 32°, 58° and 68° from the line of fire.
+    // Turned sideways after its first step, the bullet sweeps boxes at 32°, 58° and 68° from the line of
+    // fire.
     struct Box {
         float x;
         bool struck;
@@ -139,8 +141,8 @@ TEST_F(BulletTest, IgnoredTagsAreNeverStruck) {
     }
 }
 
-// Objects on layer 11 are never processed: a collider on it is outside the hit-test mask, and a collider under a
-// rigid body on layer 11 is skipped, leaving the bullet's one scoring hit for what lies behind.
+// Objects on layer 11 are never processed: a collider on it is outside the hit-test mask, and a collider
+// under a rigid body on layer 11 is skipped, leaving the bullet's one scoring hit for what lies behind.
 TEST_F(BulletTest, LayerElevenIsNeverProcessed) {
     struct Case {
         const char* name;
@@ -173,8 +175,8 @@ TEST_F(BulletTest, LayerElevenIsNeverProcessed) {
     }
 }
 
-// Only the first processed hit can score and reach a handler: behind a branch the animal is still messaged but
-// scores nothing.
+// Only the first processed hit can score and reach a handler: behind a branch the animal is still messaged
+// but scores nothing.
 TEST_F(BulletTest, OnlyTheFirstStruckColliderScores) {
     for (bool branch : {true, false}) {
         SCOPED_TRACE(branch);
@@ -235,8 +237,10 @@ TEST_F(BulletTest, HitCountMaxCapsTheHits) {
         step(8);
         EXPECT_EQ(b.hitCount(), c.struck);
         EXPECT_EQ(b.isDestroyed(), c.destroyed);
-        for (int i = 0; i < 15; ++i) EXPECT_EQ(probes[size_t(i)]->damage.size(), i < c.struck ? 1u : 0u) << i;
-        for (eng::Object* o : boards) scene->destroy(*o);
+        for (int i = 0; i < 15; ++i)
+            EXPECT_EQ(probes[size_t(i)]->damage.size(), i < c.struck ? 1u : 0u) << i;
+        for (eng::Object* o : boards)
+            scene->destroy(*o);
         scene->destroy(b.object());
         step();
     }
@@ -261,8 +265,8 @@ TEST_F(BulletTest, DestroyerTagMarksTheBullet) {
     }
 }
 
-// With the defaults a bullet is marked at its first hit and removed 2 s later, flying on meanwhile; without any
-// hit it is removed 3 s after its start.
+// With the defaults a bullet is marked at its first hit and removed 2 s later, flying on meanwhile; without
+// any hit it is removed 3 s after its start.
 TEST_F(BulletTest, DestructionTiming) {
     struct Case {
         bool wall;
@@ -287,8 +291,8 @@ TEST_F(BulletTest, DestructionTiming) {
     }
 }
 
-// Impact and trail effects: the handler's, with its lifetimes, or the bullet's own impact for 3 s; impacts face
-// along the surface normal and stick to the collider when asked.
+// Impact and trail effects: the handler's, with its lifetimes, or the bullet's own impact for 3 s; impacts
+// face along the surface normal and stick to the collider when asked.
 TEST_F(BulletTest, ImpactAndTrailEffects) {
     Animal a = animal(Vec3(0, 0, 50));
     a.handler->ParticleHit = "BulletTestSpark";
@@ -305,7 +309,8 @@ TEST_F(BulletTest, ImpactAndTrailEffects) {
     eng::Object* trail = sparks[0]->transform().parent() ? sparks[0] : sparks[1];
     EXPECT_EQ(trail->transform().parent(), &b.transform()) << "the trail rides the bullet";
     EXPECT_NEAR(impact->transform().position().z, 49.7f, 1e-3f);
-    EXPECT_LT(math::magnitude(impact->transform().forward() - Vec3(0, 0, -1)), 1e-3f) << "faces along the normal";
+    EXPECT_LT(math::magnitude(impact->transform().forward() - Vec3(0, 0, -1)), 1e-3f)
+        << "faces along the normal";
     eng::Ref<eng::Object> impactRef = impact, trailRef = trail;
     step(30);
     EXPECT_TRUE(impactRef);
@@ -320,7 +325,8 @@ TEST_F(BulletTest, ImpactAndTrailEffects) {
     own.ParticleSticky = true;
     step(6);
     eng::Object* stuck = nullptr;
-    for (eng::Transform* c : wall.transform().children()) stuck = &c->object();
+    for (eng::Transform* c : wall.transform().children())
+        stuck = &c->object();
     ASSERT_NE(stuck, nullptr);
     EXPECT_EQ(stuck->name(), "BulletTestSpark(Clone)");
     eng::Ref<eng::Object> stuckRef = stuck;
@@ -330,7 +336,8 @@ TEST_F(BulletTest, ImpactAndTrailEffects) {
     EXPECT_FALSE(stuckRef);
 }
 
-// Every hit-test ray is drawn for 10 s when a debug line template is set, named after its length and direction.
+// Every hit-test ray is drawn for 10 s when a debug line template is set, named after its length and
+// direction.
 TEST_F(BulletTest, DebugLinesShowTheHitTestRays) {
     Ovik_Bullet& b = fire(Vec3(0, 1, 0));
     b.lineRenderer = "BulletTestLaser";

@@ -575,9 +575,12 @@ TEST_F(HitFixture, WoundHandlerScalesDamageAndCountsByZone) {
         int head, lungs, heart;
     };
     const Case cases[] = {
-        {"head", 20, "TestLabelHead(Clone)", 2, 0, 0},   {"Heart", 20, "TestLabelHeart(Clone)", 0, 0, 2},
-        {"Lungs", 260, "TestLabelLungs(Clone)", 0, 2, 0}, {"body", 380, nullptr, 0, 0, 0},
-        {"FrontLeg", 440, nullptr, 0, 0, 0},              {"BackLeg", 440, nullptr, 0, 0, 0},
+        {"head", 20, "TestLabelHead(Clone)", 2, 0, 0},
+        {"Heart", 20, "TestLabelHeart(Clone)", 0, 0, 2},
+        {"Lungs", 260, "TestLabelLungs(Clone)", 0, 2, 0},
+        {"body", 380, nullptr, 0, 0, 0},
+        {"FrontLeg", 440, nullptr, 0, 0, 0},
+        {"BackLeg", 440, nullptr, 0, 0, 0},
     };
     for (const auto& c : cases) {
         fresh();

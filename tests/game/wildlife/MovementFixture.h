@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-// A headless engine with a flat ground, one physics step per frame, and helpers that build animals the way the
-// gameplay scene does: a controller on the root (layer 11), the locomotion, and a clip player.
+// A headless engine with a flat ground, one physics step per frame, and helpers that build animals the way
+// the gameplay scene does: a controller on the root (layer 11), the locomotion, and a clip player.
 class MovementTest : public HeadlessFixture {
-protected:
+  protected:
     static constexpr float kDt = 0.02f;
 
     MovementTest() : HeadlessFixture(kDt) {
@@ -86,7 +86,9 @@ protected:
     }
 
     static eng::Vec3 flat(const eng::Vec3& v) { return {v.x, 0.f, v.z}; }
-    static float flatDistance(const eng::Vec3& a, const eng::Vec3& b) { return eng::math::magnitude(flat(a - b)); }
+    static float flatDistance(const eng::Vec3& a, const eng::Vec3& b) {
+        return eng::math::magnitude(flat(a - b));
+    }
     static float yaw(const eng::Transform& t) {
         const eng::Vec3 f = t.forward();
         return std::atan2(f.x, f.z) * eng::math::kRad2Deg;

@@ -37,7 +37,7 @@ const TemplateSetup kTemplates;
 } // namespace
 
 class SpawnTest : public MovementTest {
-protected:
+  protected:
     SpawnTest() {
         // The level setup sits on an inactive object so its own start-up doesn't run; the spawners only need
         // its instance and its cut-scene list.
@@ -67,8 +67,8 @@ protected:
     eng::Object* herd = nullptr;
 };
 
-// Activating the level creates each spawner's animal at its pose, hands it to the cut-scene list, sets it free
-// at the root, and switches its camera rig off; its start then detaches the rig.
+// Activating the level creates each spawner's animal at its pose, hands it to the cut-scene list, sets it
+// free at the root, and switches its camera rig off; its start then detaches the rig.
 TEST_F(SpawnTest, SpawnerCreatesAFreeAnimalWithItsRigOff) {
     DeerSpawning& a = spawner(Vec3(5, 0, 10), 90.f);
     DeerSpawning& b = spawner(Vec3(-5, 0, 12), -30.f);
@@ -110,7 +110,8 @@ TEST_F(SpawnTest, SpawnerCreatesAFreeAnimalWithItsRigOff) {
 // The level setup counts the active animals when it activates a level: spawned and placed animals alike, so
 // the remaining-animal counter matches the animals that can be killed.
 TEST_F(SpawnTest, LevelCountMatchesTheAnimalsAlive) {
-    for (int i = 0; i < 4; ++i) spawner(Vec3(float(i) * 6.f, 0, 10), 0.f);
+    for (int i = 0; i < 4; ++i)
+        spawner(Vec3(float(i) * 6.f, 0, 10), 0.f);
     eng::Object& placed = scene->createObject("Zebra(Clone)", level);
     placed.transform().setPosition(Vec3(-10, 0, 20));
     placed.addComponent<eng::CharacterController>().setCenter(Vec3(0, 1, 0));
@@ -126,8 +127,8 @@ TEST_F(SpawnTest, LevelCountMatchesTheAnimalsAlive) {
     EXPECT_EQ(int(scene->findObjectsOfType<DeerMovement>().size()), 5);
 }
 
-// Scene errors: no template name, an unknown template, a template without DeerMovement (it would be killable but
-// never counted), and no level setup. Each is logged; nothing crashes.
+// Scene errors: no template name, an unknown template, a template without DeerMovement (it would be killable
+// but never counted), and no level setup. Each is logged; nothing crashes.
 TEST_F(SpawnTest, SpawnerSceneErrorsAreLogged) {
     DeerSpawning& none = spawner(Vec3(0, 0, 5), 0.f, "");
     DeerSpawning& unknown = spawner(Vec3(0, 0, 6), 0.f, "NoSuchAnimal");

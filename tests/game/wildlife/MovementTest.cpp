@@ -16,11 +16,13 @@ TEST_F(MovementTest, WalkerWithNoThinkTimeReplansOnItsFirstFrame) {
     ground();
     WaypointGroup& group = waypoints({{-40, 0, 60}, {-20, 0, 60}, {0, 0, 60}, {20, 0, 60}, {40, 0, 60}});
     std::vector<DeerMovement*> herd;
-    for (int i = 0; i < 60; ++i) herd.push_back(&animal({.position = Vec3(float(i) * 3.f - 90.f, 0, 0)}));
+    for (int i = 0; i < 60; ++i)
+        herd.push_back(&animal({.position = Vec3(float(i) * 3.f - 90.f, 0, 0)}));
     step();
 
     std::set<eng::Transform*> points;
-    for (auto& p : group.wayPoints) points.insert(&p->transform());
+    for (auto& p : group.wayPoints)
+        points.insert(&p->transform());
     std::set<eng::Transform*> picked;
     int idle = 0, minThink = 1000, maxThink = 0;
     for (DeerMovement* dm : herd) {
@@ -46,7 +48,8 @@ TEST_F(MovementTest, ThinkTimeCountsFramesBeforeTheReplan) {
     waypoints({{0, 0, 80}});
     for (int initial : {1, 2, 7, 30}) {
         SCOPED_TRACE(initial);
-        DeerMovement& dm = animal({.position = Vec3(float(initial) * 4.f, 0, 0), .timethink = initial, .state = 1});
+        DeerMovement& dm =
+            animal({.position = Vec3(float(initial) * 4.f, 0, 0), .timethink = initial, .state = 1});
         step(initial);
         EXPECT_EQ(dm.timethink, 0);
         EXPECT_EQ(dm.state, 1) << "no re-plan yet";
@@ -76,8 +79,8 @@ TEST_F(MovementTest, ArrivalReplansOnTheNextFrame) {
     EXPECT_EQ(far.timethink, 49);
 }
 
-// A runner heads for its start waypoint on frame 1, drops it with a forced re-plan on frame 2, and from then on
-// every re-plan keeps it moving.
+// A runner heads for its start waypoint on frame 1, drops it with a forced re-plan on frame 2, and from then
+// on every re-plan keeps it moving.
 TEST_F(MovementTest, RunnerReplansOnItsSecondFrameAndNeverIdles) {
     ground();
     waypoints({{-30, 0, 40}, {30, 0, 40}, {0, 0, -40}});
@@ -114,7 +117,8 @@ TEST_F(MovementTest, EnvironmentObstacleStopsWalkersOnly) {
         ground();
         waypoints({{0, 0, 30}});
         box("Rock", Vec3(0, 1, 4), Vec3(6, 2, 1)).setTag(c.tag);
-        DeerMovement& dm = animal({.running = c.running, .timethink = 5000, .moveSpeed = 5.f, .runSpeed = 5.f});
+        DeerMovement& dm =
+            animal({.running = c.running, .timethink = 5000, .moveSpeed = 5.f, .runSpeed = 5.f});
         step(3); // past a runner's forced re-plan, then hold the plan
         dm.timethink = 5000;
         dm.state = 0;
@@ -168,7 +172,8 @@ TEST_F(MovementTest, SlowMotionFreezesWalkersForGood) {
     ground();
     waypoints({{40, 0, 0}});
     DeerMovement& walker = animal({.position = Vec3(0, 0, 0), .timethink = 5000});
-    DeerMovement& runner = animal({.position = Vec3(0, 0, 10), .running = true, .timethink = 5000}, "Zebra(Clone)");
+    DeerMovement& runner =
+        animal({.position = Vec3(0, 0, 10), .running = true, .timethink = 5000}, "Zebra(Clone)");
     step(3);
     walker.timethink = runner.timethink = 5000;
     walker.state = runner.state = 0;
@@ -231,8 +236,8 @@ TEST_F(MovementTest, FallsWithItsGravityAndKeepsTheSpeedOnLanding) {
         scene = &engine.scene();
         ground(-50.f);
         waypoints({{0, 20, 40}});
-        DeerMovement& dm = animal({.position = Vec3(0, 20, 0), .timethink = 5000, .state = c.state,
-                                   .moveSpeed = c.moveSpeed});
+        DeerMovement& dm = animal(
+            {.position = Vec3(0, 20, 0), .timethink = 5000, .state = c.state, .moveSpeed = c.moveSpeed});
         dm.GravityMult = c.gravityMult;
         const int frames = 30;
         step(frames);
@@ -299,8 +304,8 @@ TEST_F(MovementTest, SlopeLimitFollowsTheRunnerFlag) {
     EXPECT_EQ(runner.characterController->slopeLimit(), 75.f);
 }
 
-// No usable waypoint group: the animal stands idle with one log line, and takes up waypoints again once a group
-// exists. Inactive groups are passed over.
+// No usable waypoint group: the animal stands idle with one log line, and takes up waypoints again once a
+// group exists. Inactive groups are passed over.
 TEST_F(MovementTest, WithoutWaypointsTheAnimalStandsIdle) {
     ground();
     WaypointGroup& hidden = waypoints({{0, 0, 30}}, "Hidden");
@@ -374,7 +379,8 @@ TEST_F(MovementTest, WaypointGroupCollectsDirectChildrenInOrder) {
     EXPECT_EQ(group.myTransform, &g.transform());
 }
 
-// The follower closes rate x step time of the gap each physics step (clamped to the whole gap), position only.
+// The follower closes rate x step time of the gap each physics step (clamped to the whole gap), position
+// only.
 TEST_F(MovementTest, CameraFollowEasesTowardsItsTarget) {
     struct Case {
         float rate;
@@ -440,7 +446,8 @@ TEST_F(MovementTest, AnimalUnderTheGroundIsPutBackOnIt) {
     ground(0.f);
     waypoints({{0, 0, 50}});
     DeerMovement& under = animal({.position = Vec3(0, -4, 0), .timethink = 5000, .state = 1});
-    DeerMovement& beyond = animal({.position = Vec3(300, -4, 0), .timethink = 5000, .state = 1}, "Dear(Clone)2");
+    DeerMovement& beyond =
+        animal({.position = Vec3(300, -4, 0), .timethink = 5000, .state = 1}, "Dear(Clone)2");
     step(40);
     EXPECT_NEAR(under.transform().position().y, 0.f, 0.1f);
     EXPECT_TRUE(under.isGrounded);

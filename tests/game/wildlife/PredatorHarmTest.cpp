@@ -167,7 +167,8 @@ TEST_F(PredatorTest, FlashNeverDrawsOverAShownPanel) {
     step();
     const auto flashes = [&] {
         int n = 0;
-        for (const eng::Draw2D::Quad& q : eng::Draw2D::quads()) n += q.texture == pl.health->TextureDamage;
+        for (const eng::Draw2D::Quad& q : eng::Draw2D::quads())
+            n += q.texture == pl.health->TextureDamage;
         return n;
     };
     pl.health->Damage(0.1f);
@@ -183,9 +184,11 @@ TEST_F(PredatorTest, FlashNeverDrawsOverAShownPanel) {
 }
 
 TEST(HealthPercentFormat, WholePercentKeptInRange) {
-    const std::pair<float, const char*> cases[] = {{1.f, "100%"}, {0.75f, "75%"}, {0.005f, "1%"}, {0.004f, "0%"},
-                                                   {0.f, "0%"},   {1.5f, "100%"}, {-0.2f, "0%"},  {NAN, "0%"}};
-    for (const auto& [fill, shown] : cases) EXPECT_EQ(HealthPercent::format(fill), shown) << fill;
+    const std::pair<float, const char*> cases[] = {{1.f, "100%"},  {0.75f, "75%"}, {0.005f, "1%"},
+                                                   {0.004f, "0%"}, {0.f, "0%"},    {1.5f, "100%"},
+                                                   {-0.2f, "0%"},  {NAN, "0%"}};
+    for (const auto& [fill, shown] : cases)
+        EXPECT_EQ(HealthPercent::format(fill), shown) << fill;
 }
 
 // The number beside the bar follows the fill in the frame of the hit.
