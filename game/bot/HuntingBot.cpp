@@ -326,7 +326,14 @@ void HuntingBot::hunt() {
     // The last animal is worth its cinematic: wait a while for the crosshair probe to reach it.
     const bool lastShotReady =
         GameManager::deers != 1 || gun->cambool || eng::Time::time() - targetSince_ > giveUpSeconds * 0.5f;
-    if (gun->Zooming && error < fireTolerance && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
+    // The view still turning carries on between this decision and the shot, the more so at long frames:
+    // shoot only once it has come to rest (a turn rate in game time).
+    const Vec3 forward = cam.transform().forward();
+    const float dt = eng::Time::deltaTime();
+    const float turned = glm::degrees(std::acos(math::clamp(glm::dot(forward, lastForward_), -1.f, 1.f)));
+    lastForward_ = forward;
+    const bool steady = dt > 0.f && turned / dt < steadyDegPerSecond;
+    if (gun->Zooming && error < fireTolerance && steady && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
         eng::Time::time() >= nextShot_ && lastShotReady) {
         ScriptedInput::pressButton("Fire1");
         nextShot_ = eng::Time::time() + gun->FireRate + 0.05f;

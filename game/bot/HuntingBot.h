@@ -25,6 +25,7 @@ class HuntingBot : public eng::Behaviour {
 
     float aimGain = 0.22f;           // share of the aim error turned per frame
     float fireTolerance = 0.12f;     // degrees off the aim point at which it shoots
+    float steadyDegPerSecond = 3.f;  // the view must turn slower than this (game time) for a shot
     float giveUpSeconds = 25.f;      // on one target before trying another
     float vantageAfterSeconds = 6.f; // with no animal in sight this long, it walks towards the nearest one
 
@@ -52,6 +53,7 @@ class HuntingBot : public eng::Behaviour {
     bool breathHeld_ = false;
     bool axesSet_ = false;
     float nextShot_ = 0.f;
+    eng::Vec3 lastForward_{0.f};
     int outcomeFrames_ = 0;
     // The scope takes a moment to answer: don't toggle it twice (game seconds).
     static constexpr float kZoomPause = 0.25f;
