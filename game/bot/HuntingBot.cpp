@@ -213,10 +213,21 @@ void HuntingBot::steer(const eng::Camera& cam, const Vec3& point, float mult, fl
     float dyaw = math::deltaAngle(yawOf(have), yawOf(want));
     float dpitch = pitchOf(want) - pitchOf(have);
     error = std::sqrt(dyaw * dyaw + dpitch * dpitch);
+    // A moving aim point: turn with it by as much as it moved since the last frame, on top of closing a share
+    // of the error, or the view trails it by more the longer the frames are.
+    const float wantYaw = yawOf(want), wantPitch = pitchOf(want);
+    float followYaw = 0.f, followPitch = 0.f;
+    if (hadWant_ && error < 5.f) {
+        followYaw = math::deltaAngle(lastWantYaw_, wantYaw);
+        followPitch = wantPitch - lastWantPitch_;
+    }
+    lastWantYaw_ = wantYaw;
+    lastWantPitch_ = wantPitch;
+    hadWant_ = true;
     // The look turns sensitivity × multiplier degrees per unit of axis.
     const float perUnit = 15.f * std::max(0.01f, mult);
-    ScriptedInput::setAxis("Mouse X", math::clamp(dyaw * aimGain / perUnit, -3.f, 3.f));
-    ScriptedInput::setAxis("Mouse Y", math::clamp(dpitch * aimGain / perUnit, -3.f, 3.f));
+    ScriptedInput::setAxis("Mouse X", math::clamp((dyaw * aimGain + followYaw) / perUnit, -3.f, 3.f));
+    ScriptedInput::setAxis("Mouse Y", math::clamp((dpitch * aimGain + followPitch) / perUnit, -3.f, 3.f));
     axesSet_ = true;
 }
 

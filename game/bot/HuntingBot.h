@@ -54,6 +54,9 @@ class HuntingBot : public eng::Behaviour {
     bool axesSet_ = false;
     float nextShot_ = 0.f;
     eng::Vec3 lastForward_{0.f};
+    bool hadWant_ = false; // the aim direction of the last frame, to turn with a moving aim point
+    float lastWantYaw_ = 0.f;
+    float lastWantPitch_ = 0.f;
     int outcomeFrames_ = 0;
     // The scope takes a moment to answer: don't toggle it twice (game seconds).
     static constexpr float kZoomPause = 0.25f;
