@@ -13,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Outcome {
     std::string result;
     int animalsLeft = -1;
     double gameSeconds = 0;
+    int shots = -1;
 };
 
 Outcome playLevelTwo(float frameSeconds) {
@@ -43,6 +47,7 @@ Outcome playLevelTwo(float frameSeconds) {
         out.result = RunReport::outcome();
         out.animalsLeft = GameManager::deers;
         out.gameSeconds = eng::Time::time();
+        out.shots = RunReport::shots;
     }
     HuntingBot::mode = HuntingBot::Mode::Off;
     eng::ScriptedInput::clear();
@@ -53,9 +58,20 @@ Outcome playLevelTwo(float frameSeconds) {
 } // namespace
 
 TEST(FrameLength, TheBotWinsTheSameRunAtTwentySixtyAndAHundredFortyFourFramesASecond) {
+    std::vector<Outcome> runs;
     for (const float fps : {20.f, 60.f, 144.f}) {
-        const Outcome o = playLevelTwo(1.f / fps);
+        runs.push_back(playLevelTwo(1.f / fps));
+        const Outcome& o = runs.back();
         EXPECT_EQ(o.result, "won") << fps << " fps, after " << o.gameSeconds << " s";
         EXPECT_LE(o.animalsLeft, 0) << fps << " fps";
     }
+    // Long frames neither cost shots nor stretch the hunt: a shot each for the two animals, and the wins
+    // within a few seconds of each other.
+    double earliest = 1e9, latest = 0;
+    for (const Outcome& o : runs) {
+        EXPECT_EQ(o.shots, 2) << "after " << o.gameSeconds << " s";
+        earliest = std::min(earliest, o.gameSeconds);
+        latest = std::max(latest, o.gameSeconds);
+    }
+    EXPECT_LE(latest - earliest, 5.0) << "won between " << earliest << " and " << latest << " s of game time";
 }
