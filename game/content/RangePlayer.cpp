@@ -253,6 +253,27 @@ template <class G> void shooting(G& g, const weapons::Gun& t) {
 
 // Where rockets and slugs leave: at the model's muzzle, but on the weapon object itself, so the clips that
 // turn the model (the fidget, the kick) never turn the launch off the aim.
+// The six-chamber reload the revolver and the grenade launcher share: open, a round a chamber, close; the
+// cartridges shown in the cylinder when the model has all six.
+template <class G> void chamberReload(G& g, const weaponmodels::GunParts& parts) {
+    const auto& snd = weaponsounds::sounds();
+    g.toreloadAnim = clips::kToReload;
+    g.reloadB1Anim = clips::chamber(1);
+    g.reloadB2Anim = clips::chamber(2);
+    g.reloadB3Anim = clips::chamber(3);
+    g.reloadB4Anim = clips::chamber(4);
+    g.reloadB5Anim = clips::chamber(5);
+    g.reloadB6Anim = clips::chamber(6);
+    g.reloadlastAnim = clips::kReloadLast;
+    g.toreloadSound = snd.cylinderOpen;
+    g.reloadonceSound = snd.shellIn;
+    g.reloadlastSound = snd.cylinderClose;
+    if (parts.cartridges.size() == 6) {
+        g.bullet1 = parts.cartridges[0], g.bullet2 = parts.cartridges[1], g.bullet3 = parts.cartridges[2];
+        g.bullet4 = parts.cartridges[3], g.bullet5 = parts.cartridges[4], g.bullet6 = parts.cartridges[5];
+    }
+}
+
 Object* launchPoint(Scene& s, Object& weapon, const weaponmodels::GunParts& parts) {
     if (!parts.launch || !parts.model) return nullptr;
     Object& o = s.createObject("LaunchPoint", &weapon);
@@ -313,21 +334,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kCase;
-        g.toreloadAnim = clips::kToReload;
-        g.reloadB1Anim = clips::chamber(1);
-        g.reloadB2Anim = clips::chamber(2);
-        g.reloadB3Anim = clips::chamber(3);
-        g.reloadB4Anim = clips::chamber(4);
-        g.reloadB5Anim = clips::chamber(5);
-        g.reloadB6Anim = clips::chamber(6);
-        g.reloadlastAnim = clips::kReloadLast;
-        g.toreloadSound = snd.cylinderOpen;
-        g.reloadonceSound = snd.shellIn;
-        g.reloadlastSound = snd.cylinderClose;
-        if (parts.cartridges.size() == 6) {
-            g.bullet1 = parts.cartridges[0], g.bullet2 = parts.cartridges[1], g.bullet3 = parts.cartridges[2];
-            g.bullet4 = parts.cartridges[3], g.bullet5 = parts.cartridges[4], g.bullet6 = parts.cartridges[5];
-        }
+        chamberReload(g, parts);
         g.recoilCamera = rig.camera;
         g.rayfirer = &rayObj;
         break;
@@ -454,21 +461,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.projectile = kSlug;
         g.projectilepos = launchPoint(s, weapon, parts);
         g.projectileForce = weapons::kSlugPush;
-        g.toreloadAnim = clips::kToReload;
-        g.reloadB1Anim = clips::chamber(1);
-        g.reloadB2Anim = clips::chamber(2);
-        g.reloadB3Anim = clips::chamber(3);
-        g.reloadB4Anim = clips::chamber(4);
-        g.reloadB5Anim = clips::chamber(5);
-        g.reloadB6Anim = clips::chamber(6);
-        g.reloadlastAnim = clips::kReloadLast;
-        g.toreloadSound = snd.cylinderOpen;
-        g.reloadonceSound = snd.shellIn;
-        g.reloadlastSound = snd.cylinderClose;
-        if (parts.cartridges.size() == 6) {
-            g.bullet1 = parts.cartridges[0], g.bullet2 = parts.cartridges[1], g.bullet3 = parts.cartridges[2];
-            g.bullet4 = parts.cartridges[3], g.bullet5 = parts.cartridges[4], g.bullet6 = parts.cartridges[5];
-        }
+        chamberReload(g, parts);
         g.recoilCamera = rig.camera;
         g.rayfirer = &rayObj;
         break;
