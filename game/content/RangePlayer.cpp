@@ -214,28 +214,35 @@ void cutterSparks(Object& at) {
     p.simulationSpace = eng::ParticleSystem::Space::World;
 }
 
-// The fields every gun of the family carries under the same names; each member's own fields are set
-// where it is built.
-template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, eng::AudioSource& main) {
+// The fields every weapon of the kit carries under the same names: bringing it out, putting it away, the
+// fidget and the hand grenade thrown from it.
+template <class G> void handling(G& g, const Rig& rig, const weapons::Gun& t, eng::AudioSource& main) {
     const auto& snd = weaponsounds::sounds();
     g.player = rig.player;
     g.normalposition = t.normal;
-    g.aimposition = t.aim;
     g.runposition = t.run;
     g.myAudioSource = &main;
     g.readyAnim = clips::kReady;
     g.hideAnim = clips::kHide;
-    g.meleeAnim = clips::kMelee;
     g.throwAnim = clips::kThrow;
     g.ambientAnim = clips::kFidget;
-    g.emptySound = snd.empty;
     g.readySound = snd.ready;
-    g.meleeSound = snd.melee;
     g.throwSound = snd.grenadeThrow;
     g.weaponcamera = rig.weaponCamera;
     g.grenade = kHandGrenade;
     g.throwforce = weapons::kThrowForce;
     g.throwdelay = weapons::kThrowDelay;
+}
+
+// What the guns of the family add: aiming, the melee strike, the dry click and their rounds; each member's
+// own fields are set where it is built.
+template <class G> void common(G& g, const Rig& rig, const weapons::Gun& t, eng::AudioSource& main) {
+    const auto& snd = weaponsounds::sounds();
+    handling(g, rig, t, main);
+    g.aimposition = t.aim;
+    g.meleeAnim = clips::kMelee;
+    g.emptySound = snd.empty;
+    g.meleeSound = snd.melee;
     g.currentammo = decltype(g.currentammo)(t.magazine);
     g.ammo = decltype(g.ammo)(t.spare);
 }
@@ -251,8 +258,6 @@ template <class G> void shooting(G& g, const weapons::Gun& t) {
     g.shellejectdelay = t.shellDelay;
 }
 
-// Where rockets and slugs leave: at the model's muzzle, but on the weapon object itself, so the clips that
-// turn the model (the fidget, the kick) never turn the launch off the aim.
 // The six-chamber reload the revolver and the grenade launcher share: open, a round a chamber, close; the
 // cartridges shown in the cylinder when the model has all six.
 template <class G> void chamberReload(G& g, const weaponmodels::GunParts& parts) {
@@ -274,6 +279,8 @@ template <class G> void chamberReload(G& g, const weaponmodels::GunParts& parts)
     }
 }
 
+// Where rockets and slugs leave: at the model's muzzle, but on the weapon object itself, so the clips that
+// turn the model (the fidget, the kick) never turn the launch off the aim.
 Object* launchPoint(Scene& s, Object& weapon, const weaponmodels::GunParts& parts) {
     if (!parts.launch || !parts.model) return nullptr;
     Object& o = s.createObject("LaunchPoint", &weapon);
@@ -483,20 +490,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Disc: {
         auto& g = weapon.addComponent<Disccutter>();
-        g.player = rig.player;
-        g.normalposition = t.normal;
-        g.runposition = t.run;
-        g.myAudioSource = &main;
-        g.readyAnim = clips::kReady;
-        g.hideAnim = clips::kHide;
-        g.throwAnim = clips::kThrow;
-        g.ambientAnim = clips::kFidget;
-        g.readySound = snd.ready;
-        g.throwSound = snd.grenadeThrow;
-        g.weaponcamera = rig.weaponCamera;
-        g.grenade = kHandGrenade;
-        g.throwforce = weapons::kThrowForce;
-        g.throwdelay = weapons::kThrowDelay;
+        handling(g, rig, t, main);
         g.fireAudioSource = &shot;
         g.fireSound = snd.discMotor;
         g.fireLoopAnim = clips::kFireLoop;
@@ -510,20 +504,7 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     }
     case Kind::Knife: {
         auto& g = weapon.addComponent<knifeWeapon>();
-        g.player = rig.player;
-        g.normalposition = t.normal;
-        g.runposition = t.run;
-        g.myAudioSource = &main;
-        g.readyAnim = clips::kReady;
-        g.hideAnim = clips::kHide;
-        g.throwAnim = clips::kThrow;
-        g.ambientAnim = clips::kFidget;
-        g.readySound = snd.ready;
-        g.throwSound = snd.grenadeThrow;
-        g.weaponcamera = rig.weaponCamera;
-        g.grenade = kHandGrenade;
-        g.throwforce = weapons::kThrowForce;
-        g.throwdelay = weapons::kThrowDelay;
+        handling(g, rig, t, main);
         g.fireAudioSource = &shot;
         g.fireSound = snd.knifeSlash;
         g.fireAnims.assign(std::begin(clips::kStrikes), std::end(clips::kStrikes));
