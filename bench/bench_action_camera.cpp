@@ -2,6 +2,7 @@
 // window on this machine's renderer, against frames of the same view (the same camera poses, replayed)
 // outside it. The hunting bot plays level 7 with the kill-cam choice "every hit"; a second load of the level,
 // the bot only closing the briefing, replays the recorded poses with a plain camera.
+#include "BenchFrames.h"
 #include "BenchReport.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -49,20 +50,8 @@ struct Pose {
     float fov;
 };
 
-struct Figures {
-    double mean = 0, p95 = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-    Figures f;
-    if (ms.empty()) return f;
-    for (double v : ms)
-        f.mean += v;
-    f.mean /= double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    return f;
-}
+using Figures = bench::FrameFigures;
+Figures figures(std::vector<double> ms) { return bench::frameFigures(std::move(ms)); }
 
 double g_draws = 0, g_tris = 0, g_submit = 0;
 double timedFrame(Engine& e) {

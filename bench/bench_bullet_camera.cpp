@@ -2,6 +2,7 @@
 // machine's renderer, against frames of the same view (the same camera poses, replayed) outside the
 // cinematic. The hunting bot plays level 5 to its last shot; a second load of the level, the bot only closing
 // the briefing, replays the recorded poses with a plain camera.
+#include "BenchFrames.h"
 #include "BenchReport.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -89,21 +90,8 @@ void applyOverlays(const Pose& p) {
     if (Object* touch = touchRig()) touch->setActive(p.touch);
 }
 
-struct Figures {
-    double mean = 0, p95 = 0, worst = 0;
-};
-
-Figures figures(std::vector<double> ms) {
-    Figures f;
-    if (ms.empty()) return f;
-    for (double v : ms)
-        f.mean += v;
-    f.mean /= double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    f.worst = ms.back();
-    return f;
-}
+using Figures = bench::FrameFigures;
+Figures figures(std::vector<double> ms) { return bench::frameFigures(std::move(ms)); }
 
 double g_submit = 0, g_draws = 0, g_tris = 0;
 double timedFrame(Engine& e) {

@@ -1,5 +1,6 @@
 // The gameplay scene as the game builds it: the CPU cost of one simulated frame of a level in play, headless,
 // and how much faster than real time the hunting bot wins level 1.
+#include "BenchFrames.h"
 #include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,17 +40,8 @@ void startLevel(eng::Engine& engine, int level) {
     engine.runFrames(60, kFrame);
 }
 
-// Median CPU time of one frame over `frames` frames, in milliseconds; `each` runs before every frame.
 template <class F> double medianFrameMs(eng::Engine& engine, int frames, F each) {
-    std::vector<double> t;
-    for (int i = 0; i < frames; ++i) {
-        each();
-        auto t0 = clock_type::now();
-        engine.frame(kFrame);
-        t.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::medianFrameMs(engine, kFrame, frames, each);
 }
 
 void keepBulletsFlying(eng::Engine& engine, int count) {

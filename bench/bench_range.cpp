@@ -1,6 +1,7 @@
 // The weapon range as the game builds it: the CPU cost of one simulated frame with every target standing and
 // a gun firing, headless; the frames of a ten-barrel chain going off and of the flamethrower's stream; and
 // how much faster than real time the range bot finishes its run.
+#include "BenchFrames.h"
 #include "BenchReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -125,15 +126,7 @@ void topUp(eng::Engine& engine) {
 }
 
 template <class F> double medianFrameMs(eng::Engine& engine, int frames, F each) {
-    std::vector<double> t;
-    for (int i = 0; i < frames; ++i) {
-        each();
-        auto t0 = clock_type::now();
-        engine.frame(kFrame);
-        t.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::medianFrameMs(engine, kFrame, frames, each);
 }
 
 static void BM_RangeFrameFiring(benchmark::State& state) {

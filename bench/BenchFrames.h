@@ -1,0 +1,43 @@
+#pragma once
+// Frame timings the benchmarks share: the median CPU time of a run of frames, and the mean, 95th percentile
+// and worst of a set of frame lengths.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace bench {
+
+/// Median CPU time of one frame over `frames` frames of `frameSeconds`, in milliseconds; `each` runs before
+/// every frame.
+template <class F> double medianFrameMs(eng::Engine& engine, float frameSeconds, int frames, F each) {
+    std::vector<double> t;
+    for (int i = 0; i < frames; ++i) {
+        each();
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.frame(frameSeconds);
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct FrameFigures {
+    double mean = 0, p95 = 0, worst = 0;
+};
+
+/// Mean, 95th percentile and worst of frame lengths in milliseconds; all zero for none.
+inline FrameFigures frameFigures(std::vector<double> ms) {
+    FrameFigures f;
+    if (ms.empty()) return f;
+    for (double v : ms)
+        f.mean += v;
+    f.mean /= double(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    f.worst = ms.back();
+    return f;
+}
+
+} // namespace bench
