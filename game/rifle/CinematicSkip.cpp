@@ -28,10 +28,16 @@ bool bulletInFlight() {
 
 } // namespace
 
+bool CinematicSkip::bulletCinematicRunning() {
+    return Gun::isSlowMoTrue || bulletInFlight() || filmingBulletCamera();
+}
+
+bool CinematicSkip::filming(Ovik_ActionCamera* a) { return a && a->isActiveAndEnabled() && a->Busy(); }
+
 bool CinematicSkip::running(eng::Scene& s) {
-    if (Gun::isSlowMoTrue || bulletInFlight() || filmingBulletCamera()) return true;
+    if (bulletCinematicRunning()) return true;
     for (Ovik_ActionCamera* a : s.findObjectsOfType<Ovik_ActionCamera>())
-        if (a->isActiveAndEnabled() && a->Busy()) return true;
+        if (filming(a)) return true;
     return false;
 }
 
@@ -67,9 +73,16 @@ bool CinematicSkip::skipPressed() {
     return false;
 }
 
+void CinematicSkip::onStart() {
+    for (Ovik_ActionCamera* a : scene().findObjectsOfType<Ovik_ActionCamera>(true))
+        actionCameras_.emplace_back(a);
+}
+
 void CinematicSkip::onFrame() {
+    bool now = bulletCinematicRunning();
+    for (auto& a : actionCameras_)
+        now = now || filming(a.get());
     // The press that fired the shot must not also skip the cinematic that shot starts in the same frame.
-    const bool now = running(scene());
     if (eng::Time::timeScale() > 0.f && wasRunning_ && now && skipPressed()) skip(scene()); // paused: no skip
     wasRunning_ = now;
 }
