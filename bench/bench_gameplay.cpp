@@ -16,6 +16,7 @@
 #include "game/level/TextTyper.h"
 #include "game/rifle/Gun.h"
 #include "game/rifle/GunHanddle.h"
+#include "game/rifle/KillCamChoice.h"
 #include "game/wildlife/DeerMovement.h"
 
 #include <algorithm>
@@ -29,9 +30,10 @@ using clock_type = std::chrono::steady_clock;
 constexpr float kFrame = 1.f / 60.f;
 
 // Loads a level and closes its briefing the way its button does; returns once play has begun.
-void startLevel(eng::Engine& engine, int level) {
+void startLevel(eng::Engine& engine, int level, KillCamChoice::Mode killCam = KillCamChoice::Mode::LastKill) {
     eng::Statics::resetAll();
     eng::PreferenceStore::open(":memory:");
+    KillCamChoice::store(killCam);
     eng::PreferenceStore::setInt("StartDeerlevel", level);
     eng::PreferenceStore::setInt("Sniper", 1);
     engine.loadSceneNow(game::kGameplaySceneIndex);
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    double noAnimals = 0, busiest = 0;
+    double noAnimals = 0, busiest = 0, busiestEveryHit = 0;
     int herd = 0;
     {
         eng::Engine engine;
@@ -88,6 +90,12 @@ int main(int argc, char** argv) {
         startLevel(engine, 12);
         herd = int(engine.scene().findObjectsOfType<DeerMovement>().size());
         busiest = medianFrameMs(engine, 600, [&] { keepBulletsFlying(engine, 5); });
+    }
+    {
+        // The same with the action camera handed to every bullet ("every hit").
+        eng::Engine engine;
+        startLevel(engine, 12, KillCamChoice::Mode::EveryHit);
+        busiestEveryHit = medianFrameMs(engine, 600, [&] { keepBulletsFlying(engine, 5); });
     }
     double speedup = 0;
     std::string outcome;
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
     std::printf("level 12 herd: %d animals; bot run on level 1: %s\n", herd, outcome.c_str());
     benchReport("level frame in play, no animals", noAnimals, "ms", "<=", 0.1);
     benchReport("busiest level frame, herd and 5 bullets", busiest, "ms", "<=", 0.2);
+    benchReport("busiest level frame, action camera on every hit", busiestEveryHit, "ms", "<=", 0.2);
     benchReport("bot win of level 1 vs real time" + std::string(outcome == "won" ? "" : " (not won)"),
                 outcome == "won" ? speedup : 0.0, "x", ">=", 50.0);
     return 0;
