@@ -84,6 +84,11 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* frameMsOpt =
         cli.add_option("--frame-ms", frameMs, "Headless: advance this many milliseconds a frame")
             ->check(CLI::Range(1.0, 1000.0));
+    auto* maxFpsOpt =
+        cli.add_option(
+               "--max-fps", opt.maxFps,
+               "Cap the frame rate at N (0: uncapped, for measuring) over the game's and a replay's pacing")
+            ->check(CLI::Range(0, 1000));
     cli.add_option("--graphics", out.graphics, "Graphics setting for this run (kept, like the menu's choice)")
         ->check(CLI::IsMember({"low", "mid", "high"}));
 
@@ -99,6 +104,7 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
     }
     out.autoplay = autoplayOpt->count() > 0;
     if (frameMsOpt->count() > 0) opt.headlessFrameSeconds = float(frameMs / 1000.0);
+    opt.maxFpsForced = maxFpsOpt->count() > 0;
     if (seedOpt->count() > 0) {
         if (!parseSeed(seedText, opt.seed))
             return {false, refuse(("--seed must be a whole number from 0 to 18446744073709551615, not '" +

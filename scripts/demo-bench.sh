@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The frame rate a player feels: fixed replays (a level with predators, a herd level and the menu), recorded
-# headless once and played in a 1280x720 window at each graphics setting, one BENCH line per figure with
+# headless once and played in a 1280x720 window at each graphics setting, as fast as the machine draws
+# them (no frame cap, no vsync), one BENCH line per figure with
 # its goal, met or missed.
 # Without a display it starts a virtual one. Usage: scripts/demo-bench.sh [frames per run, default 900]
 set -euo pipefail
@@ -39,7 +40,7 @@ record() { # NAME ARGS...: a seeded headless run written as a replay
 }
 run() { # NAME GRAPHICS: the replay played in the window, its stats line (a replay that ends elsewhere says so)
   local out line
-  out=$("$bin" --replay "$work/$1.rec" --stats --graphics "$2" 2>&1 || true)
+  out=$("$bin" --replay "$work/$1.rec" --stats --graphics "$2" --max-fps 0 2>&1 || true)
   grep -E '^replay: stopped|the replay ended in state' <<<"$out" | sed "s/^/# $1 $2 /" >&2 || true
   line=$(grep -m1 '^stats:' <<<"$out" || true)
   echo "${line:-stats: frames=0 fps=0 frame_ms_p50=0 p95=0 p99=0 max=0 draw_calls_max=0 triangles_max=0 cameras_max=0 rss_mb=0 hitches=0}"

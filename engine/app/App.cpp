@@ -77,6 +77,10 @@ bool App::init() {
             if (!window_) {
                 Log::warning("The window could not be opened: running headless");
                 options_.headless = true;
+            } else if (options_.maxFpsForced) {
+                window_->disableVsync();
+                Log::infof("Frame rate capped at {} by the command line (0: uncapped), vsync off",
+                           options_.maxFps);
             }
         }
     }
@@ -203,16 +207,23 @@ void App::runWindowed() {
         // The game's own frame-rate request caps the loop; without vsync the app's cap keeps it from
         // spinning.
         const int target = Time::targetFrameRate();
-        const int cap = target > 0 ? target : (window_->vsync() == Window::Vsync::Off ? options_.maxFps : 0);
-        if (cap > 0 || replay_) {
+        const int cap = frameCap(options_, target, window_->vsync() == Window::Vsync::Off);
+        const bool paced = replay_ && !options_.maxFpsForced; // a measured replay runs flat out
+        if (cap > 0 || paced) {
             // A replay shows each frame for about as long as it lasted when it was recorded.
-            const double budget = std::max(cap > 0 ? 1.0 / double(cap) : 0.0, replay_ ? double(dt) : 0.0);
+            const double budget = std::max(cap > 0 ? 1.0 / double(cap) : 0.0, paced ? double(dt) : 0.0);
             double spent = double(SDL_GetPerformanceCounter() - start) / freq;
             if (spent + 0.002 < budget) SDL_Delay(Uint32((budget - spent - 0.001) * 1000.0));
             while (double(SDL_GetPerformanceCounter() - start) / freq < budget) {
             }
         }
     }
+}
+
+int App::frameCap(const AppOptions& options, int gameTarget, bool vsyncOff) {
+    if (options.maxFpsForced) return options.maxFps; // a measured run: only the command line's cap counts
+    if (gameTarget > 0) return gameTarget;
+    return vsyncOff ? options.maxFps : 0;
 }
 
 } // namespace eng

@@ -42,6 +42,9 @@ class App {
 
     /// True when a display is there to open a window on (or SDL is told which video driver to use).
     static bool displayAvailable();
+    /// Frames a second a windowed run holds to (0: none): the command line's forced cap, else the game's
+    /// request, else the app's cap when there is no vsync to wait on.
+    static int frameCap(const AppOptions& options, int gameTarget, bool vsyncOff);
 
     /// The seed of the run's random source: the one asked for, or one picked at random in init.
     uint64_t seed() const { return options_.seed; }

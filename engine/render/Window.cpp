@@ -67,6 +67,11 @@ Window::Vsync Window::enableVsync() {
     return vsync_;
 }
 
+void Window::disableVsync() {
+    SDL_GL_SetSwapInterval(0);
+    vsync_ = Vsync::Off;
+}
+
 void Window::updateScreenSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);

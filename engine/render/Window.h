@@ -26,6 +26,8 @@ class Window : public GlContext {
     bool fullscreen() const { return fullscreen_; }
     /// Adaptive where the driver offers it, else on, else off. Returns what was got.
     Vsync enableVsync();
+    /// Frames are shown as soon as they are drawn (a measured run).
+    void disableVsync();
     Vsync vsync() const { return vsync_; }
     /// Reads the drawable size into Screen.
     void updateScreenSize();

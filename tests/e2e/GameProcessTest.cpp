@@ -152,6 +152,8 @@ TEST_F(GameProcess, FlagsItCantMeanAreRefusedByName) {
         {"--replay x.lsr --level 2", "--level can't be used with it"},
         {"--replay x.lsr --seed 4", "--seed can't be used with it"},
         {"--level 13", "--level"},
+        {"--max-fps 1001", "--max-fps"},
+        {"--max-fps -5", "--max-fps"},
         {"--scene NoSuchScene", "no scene named 'NoSuchScene'"},
         {"--record /nonexistent-folder/r.lsr", "--record can't write '/nonexistent-folder/r.lsr'"},
     };

@@ -177,6 +177,25 @@ TEST_F(AppTest, NoDisplayFallsBackToHeadlessWithALogLine) {
     EXPECT_EQ(app.framesRun(), 2);
 }
 
+TEST(AppFrameCap, AForcedCapHoldsOverTheGamesRequestAndVsync) {
+    AppOptions o;
+    o.maxFps = 144;
+    struct Case {
+        bool forced;
+        int forcedFps, gameTarget;
+        bool vsyncOff;
+        int cap;
+    };
+    for (const Case& c :
+         {Case{false, 144, 60, false, 60}, Case{false, 144, -1, true, 144}, Case{false, 144, -1, false, 0},
+          Case{true, 0, 60, true, 0}, Case{true, 30, 60, false, 30}, Case{true, 0, -1, false, 0}}) {
+        o.maxFpsForced = c.forced;
+        o.maxFps = c.forcedFps;
+        EXPECT_EQ(App::frameCap(o, c.gameTarget, c.vsyncOff), c.cap)
+            << "forced " << c.forced << " fps " << c.forcedFps << " game " << c.gameTarget;
+    }
+}
+
 // SDL's offscreen video driver runs the real window and context path without a display. The GL driver
 // keeps a few allocations of its own when a window closes; under the leak checker those are not ours, so
 // leak tracking pauses while a window lives (address checks stay on).
