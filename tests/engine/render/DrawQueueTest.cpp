@@ -286,6 +286,29 @@ TEST_F(DrawQueueTest, MeshesParticlesAndLinesSortTogetherAndOwnTheirIndexRanges)
     }
 }
 
+TEST_F(DrawQueueTest, OpaqueBatchesAndTheirInstancesGoNearToFar) {
+    auto a = Material::create(), b = Material::create(), c = Material::create();
+    put(Vec3(0, 0, 60), box, a);
+    put(Vec3(0, 0, 10), box, b);
+    put(Vec3(1, 0, 30), box, c);
+    put(Vec3(-1, 0, 5), box, c); // c's nearest instance is the nearest of all
+    put(Vec3(0, 1, 40), box, b);
+    DrawQueue q = build();
+    ASSERT_EQ(q.opaque.size(), 3u);
+    EXPECT_EQ(q.opaque[0].material, c.get());
+    EXPECT_EQ(q.opaque[1].material, b.get());
+    EXPECT_EQ(q.opaque[2].material, a.get());
+    for (const DrawQueue::Batch& batch : q.opaque) {
+        float last = -1.f;
+        for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+            const float z = q.instances[batch.firstInstance + i].model[3].z;
+            EXPECT_GT(z, last) << "instances of a batch go near to far";
+            last = z;
+        }
+    }
+    EXPECT_FLOAT_EQ(q.opaque[0].distance, glm::length(Vec3(-1, 0, 5) - cam->transform().position()));
+}
+
 TEST_F(DrawQueueTest, RenderersBeyondTheirDrawDistanceAreLeftOutAndFarOnesTakeTheCoarseMesh) {
     auto coarse = Mesh::share(Mesh::box(Vec3(0.5f)));
     auto mat = Material::create();
