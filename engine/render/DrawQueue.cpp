@@ -112,6 +112,7 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
     t.softDot = !ps.material;
     t.firstIndex = uint32_t(indices.size());
     for (const ParticleSystem::Particle& pt : ps.particles()) {
+        if (!pt.drawn) continue; // thinned by the graphics setting, simulated all the same
         const Vec3 c = ps.worldPosition(pt);
         const float h = pt.size * 0.5f, a = pt.rotation * math::kDeg2Rad;
         const Vec3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
@@ -124,7 +125,7 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     t.indexCount = uint32_t(indices.size()) - t.firstIndex;
-    transparent.push_back(t);
+    if (t.indexCount > 0) transparent.push_back(t);
 }
 
 // A strip two vertices wide through the points, its side turned towards the eye at every point.
