@@ -172,8 +172,12 @@ struct Renderer::Gl {
     uint64_t cameraStamp = 0;         // bumped per camera drawn
     ShaderProgram* current = nullptr; // the mesh program in use, null after another program was used
     MeshFeatures currentFeatures;
-    Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
+    // The 3D view goes to msaa when multisampling, else to scaled when drawn below the screen's resolution,
+    // else straight to frame, which holds the screen's picture and takes the 2D layer.
+    Target frame, msaa, scaled, scratch[2];
     int samples = 0;
+    float scale = 1.f;
+    int viewW = 0, viewH = 0; // the size of the 3D targets
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -192,8 +196,9 @@ struct Renderer::Gl {
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
-    bool ensureFrame(int w, int h, int wantSamples);
-    Target& drawTarget() { return msaa.fbo ? msaa : frame; }
+    bool ensureFrame(int w, int h, int wantSamples, float wantScale);
+    Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
+    Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
 };
 
 bool Renderer::Gl::build() {
@@ -251,13 +256,14 @@ void Renderer::Gl::abandon() {
         p->abandon();
     meshes.abandon();
     current = nullptr;
-    frame = msaa = scratch[0] = scratch[1] = {};
+    frame = msaa = scaled = scratch[0] = scratch[1] = {};
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
 
 void Renderer::Gl::destroy() {
     destroyTarget(frame);
     destroyTarget(msaa);
+    destroyTarget(scaled);
     destroyTarget(scratch[0]);
     destroyTarget(scratch[1]);
     GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
@@ -322,18 +328,26 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     m.gpu.revision = m.revision();
 }
 
-bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
-    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) return true;
-    bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], w, h) && makeTarget(scratch[1], w, h);
+bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
+    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale)
+        return true;
+    const int vw = std::max(1, int(std::lround(float(w) * wantScale)));
+    const int vh = std::max(1, int(std::lround(float(h) * wantScale)));
+    bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], vw, vh) && makeTarget(scratch[1], vw, vh);
     samples = wantSamples;
+    scale = wantScale;
+    viewW = vw;
+    viewH = vh;
     destroyTarget(msaa);
+    destroyTarget(scaled);
+    if (ok && (vw != w || vh != h)) ok = makeTarget(scaled, vw, vh);
     if (ok && wantSamples > 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        if (most > 1) makeMultisampleTarget(msaa, w, h, std::min(wantSamples, int(most)));
+        if (most > 1) makeMultisampleTarget(msaa, vw, vh, std::min(wantSamples, int(most)));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, vw, vh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
@@ -498,9 +512,11 @@ struct Renderer::View {
     int fogMode = 0;
     std::vector<ImageEffect*> effects;
 
-    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings)
+    // `toView` turns screen pixels into the 3D target's.
+    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings, const Vec2& toView)
         : camera(cam), env(settings) {
-        const Rect pr = cam.pixelRect();
+        Rect pr = cam.pixelRect();
+        pr = {pr.x * toView.x, pr.y * toView.y, pr.w * toView.x, pr.h * toView.y};
         x = int(std::lround(pr.x));
         y = int(std::lround(pr.y));
         w = int(std::lround(pr.x + pr.w)) - x;
@@ -516,14 +532,15 @@ struct Renderer::View {
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
             effects.push_back(e);
         }
-        clipTo(cam);
+        clipTo(cam, toView);
     }
 
     // The drawn pixels: the camera's draw clip, grown by what its image effects read from beyond it.
-    void clipTo(const Camera& cam) {
+    void clipTo(const Camera& cam, const Vec2& toView) {
         sx = x, sy = y, sw = w, sh = h;
         if (!cam.hasDrawClip()) return;
-        const Rect& c = cam.drawClip();
+        const Rect& d = cam.drawClip();
+        const Rect c{d.x * toView.x, d.y * toView.y, d.w * toView.x, d.h * toView.y};
         Rect need{(c.x - float(x)) / float(w), (c.y - float(y)) / float(h), c.w / float(w), c.h / float(h)};
         int pad = 0; // a pixel more where an effect samples between pixels
         for (auto e = effects.rbegin(); e != effects.rend(); ++e) {
@@ -552,6 +569,10 @@ bool coversScreen(const Camera& c) {
     return opaque && r.x <= 0.f && r.y <= 0.f && r.x + r.w >= 1.f && r.y + r.h >= 1.f;
 }
 } // namespace
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.f) : 1.f;
+}
 
 void Renderer::render() {
     render(Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr);
@@ -583,10 +604,10 @@ bool Renderer::beginFrame3D() {
     Gl& g = *gl_;
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
-    if (!g.ensureFrame(sw, sh, msaaSamples_)) return false;
+    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, sw, sh);
+    glViewport(0, 0, g.viewW, g.viewH);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -595,10 +616,12 @@ bool Renderer::beginFrame3D() {
 }
 
 void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const RenderSettings& env) {
-    const View view(cam, world, env);
+    Gl& g = *gl_;
+    const Vec2 toView(float(g.viewW) / float(std::max(1, g.frame.w)),
+                      float(g.viewH) / float(std::max(1, g.frame.h)));
+    const View view(cam, world, env, toView);
     if (view.empty()) return;
     ++stats_.cameras;
-    Gl& g = *gl_;
     g.queue.build(cam, world);
     stats_.culled += g.queue.culledRenderers;
 
@@ -797,7 +820,7 @@ void Renderer::effectsPass(const View& v) {
     if (v.effects.empty()) return;
     Gl& g = *gl_;
     Target& draw = g.drawTarget();
-    const int sw = g.frame.w, sh = g.frame.h;
+    const int sw = g.viewW, sh = g.viewH;
     blit(draw, g.scratch[0], v.x, v.y, v.w, v.h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -914,7 +937,13 @@ void Renderer::endFrame() {
         Gl& g = *gl_;
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
-        if (g.msaa.fbo) blit(g.msaa, g.frame, 0, 0, sw, sh); // resolve; the 2D layer goes on top unsampled
+        // Resolve the multisampling, scale the view up to the screen; the 2D layer goes on top at full size.
+        if (g.msaa.fbo) blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
+        if (g.scaled.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
+            glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
         glViewport(0, 0, sw, sh);
         overlayPass();
