@@ -21,6 +21,32 @@ constexpr int kPunctFirst = 0x2010, kPunctCount = 0x18;
 constexpr int kSlots = kLatinCount + kPunctCount;
 constexpr float kSteps[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
 
+// Finds a 3 x 3 block of the packed atlas (rows top down) clear of every glyph by two texels, so filtering
+// a glyph never reaches it. False when the atlas is full.
+bool findWhiteBlock(const std::vector<stbtt_packedchar>& chars, int w, int h, int& bx, int& by) {
+    std::vector<uint8_t> used(size_t(w) * size_t(h), 0);
+    for (const stbtt_packedchar& c : chars) {
+        if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
+        for (int y = std::max(0, c.y0 - 2); y < std::min(h, c.y1 + 2); ++y)
+            std::fill(used.begin() + y * w + std::max(0, c.x0 - 2),
+                      used.begin() + y * w + std::min(w, c.x1 + 2), uint8_t(1));
+    }
+    // The packer fills from the top, so look from the bottom up.
+    for (int y = h - 3; y >= 0; --y)
+        for (int x = 0; x + 3 <= w; ++x) {
+            bool free = true;
+            for (int j = 0; j < 3 && free; ++j)
+                for (int i = 0; i < 3 && free; ++i)
+                    free = !used[size_t(y + j) * size_t(w) + size_t(x + i)];
+            if (free) {
+                bx = x;
+                by = y;
+                return true;
+            }
+        }
+    return false;
+}
+
 } // namespace
 
 struct Font::Impl {
@@ -82,7 +108,7 @@ const Font::Atlas* Font::atlas(float pixelSize) {
     atlas->pixelSize = size;
     std::vector<stbtt_packedchar> chars(kSlots);
     std::vector<unsigned char> pixels;
-    int w = 256, h = 256;
+    int w = 256, h = 256, whiteX = 0, whiteY = 0;
     for (bool packed = false; !packed; w *= 2, h *= 2) {
         if (w > 4096) {
             Log::errorf("Glyphs of {} px don't fit a font atlas", size);
@@ -102,8 +128,14 @@ const Font::Atlas* Font::atlas(float pixelSize) {
         ranges[1].chardata_for_range = chars.data() + kLatinCount;
         packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 2) != 0;
         stbtt_PackEnd(&pc);
+        packed = packed && findWhiteBlock(chars, w, h, whiteX, whiteY);
         if (packed) break;
     }
+
+    // A white block lets plain rectangles draw through this texture, in the same draw as the text.
+    for (int y = whiteY; y < whiteY + 3; ++y)
+        std::fill_n(pixels.begin() + y * w + whiteX, 3, uint8_t(255));
+    atlas->whiteTexel = Vec2((float(whiteX) + 1.5f) / float(w), (float(h - 2 - whiteY) + 0.5f) / float(h));
 
     // stb writes rows top down; our pictures keep row 0 at the bottom.
     Image img(w, h, 0);

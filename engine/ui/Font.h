@@ -24,6 +24,7 @@ class Font {
         std::shared_ptr<Texture> texture;           // coverage in every channel
         float ascent = 0, descent = 0, lineGap = 0; // pixels; descent is negative
         std::vector<Glyph> glyphs;                  // by glyph slot, see Font::slot
+        Vec2 whiteTexel{-1, -1};                    // the centre of a solid white block, clear of the glyphs
     };
 
     /// The UI's font (DejaVu Sans, or its bold face) from the asset folder, loaded once. Null when missing.

@@ -160,3 +160,30 @@ TEST_F(TextTest, AMissingFontIsLoggedAndTextStillLaysOut) {
 }
 
 } // namespace
+
+TEST_F(TextTest, AnAtlasHoldsAWhiteBlockClearOfEveryGlyphAndItsGlyphsPointAtIt) {
+    for (float size : {10.f, 24.f, 128.f}) {
+        const Font::Atlas* a = Font::standard()->atlas(size);
+        ASSERT_NE(a, nullptr);
+        const eng::Image& img = a->texture->image();
+        ASSERT_GE(a->whiteTexel.x, 0.f);
+        const int cx = int(a->whiteTexel.x * float(img.width)), cy = int(a->whiteTexel.y * float(img.height));
+        // Filtering around the centre reads only white.
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(img.at(x, y)[c], 255) << size << " at " << x << "," << y;
+        // No glyph's box, nor the texel its filtering reaches past it, takes in any of the block.
+        for (const Font::Glyph& g : a->glyphs) {
+            const float x0 = g.uv.x * float(img.width) - 1, x1 = (g.uv.x + g.uv.w) * float(img.width) + 1;
+            const float y0 = g.uv.y * float(img.height) - 1, y1 = (g.uv.y + g.uv.h) * float(img.height) + 1;
+            const bool clear =
+                float(cx + 2) <= x0 || float(cx - 1) >= x1 || float(cy + 2) <= y0 || float(cy - 1) >= y1;
+            EXPECT_TRUE(clear) << size;
+        }
+    }
+    Text& t = label("Hi", Vec2(400, 100));
+    step();
+    ASSERT_FALSE(Draw2D::quads().empty());
+    EXPECT_EQ(Draw2D::quads()[0].whiteTexel, Font::standard()->atlas(t.fontSize)->whiteTexel);
+}
