@@ -47,6 +47,54 @@ bool findWhiteBlock(const std::vector<stbtt_packedchar>& chars, int w, int h, in
     return false;
 }
 
+// Packs one size's glyphs into a w x h coverage buffer, rows top down. False when they don't fit.
+bool packGlyphs(const std::vector<unsigned char>& font, float size, int w, int h,
+                std::vector<unsigned char>& pixels, std::vector<stbtt_packedchar>& chars) {
+    pixels.assign(size_t(w) * size_t(h), 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr)) return false;
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = size;
+    ranges[0].first_unicode_codepoint_in_range = kLatinFirst;
+    ranges[0].num_chars = kLatinCount;
+    ranges[0].chardata_for_range = chars.data();
+    ranges[1].font_size = size;
+    ranges[1].first_unicode_codepoint_in_range = kPunctFirst;
+    ranges[1].num_chars = kPunctCount;
+    ranges[1].chardata_for_range = chars.data() + kLatinCount;
+    const bool packed = stbtt_PackFontRanges(&pc, font.data(), 0, ranges, 2) != 0;
+    stbtt_PackEnd(&pc);
+    return packed;
+}
+
+std::shared_ptr<Texture> atlasTexture(Image img) {
+    auto t = Texture::create(std::move(img), "font atlas");
+    t->wrap = Texture::Wrap::Clamp;
+    t->mipmaps = false;
+    return t;
+}
+
+// Every font's sizes up to kPageSize share pages of glyphs, one strip of rows a size, so text of any size and
+// face draws from one texture. Each page starts with a white block (top left) and a clear margin under it.
+constexpr int kPageSize = 1024, kPageWhiteRows = 5;
+struct GlyphPage {
+    std::shared_ptr<Texture> texture;
+    int usedRows = 0; // from the top
+};
+
+// A page with room for this many rows, started when none has.
+GlyphPage& glyphPage(int rows) {
+    static std::vector<GlyphPage> pages; // the process's, like the standard fonts
+    for (GlyphPage& p : pages)
+        if (p.usedRows + rows <= kPageSize) return p;
+    Image img(kPageSize, kPageSize, 0);
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            img.set(x, kPageSize - 1 - y, 255, 255, 255, 255);
+    pages.push_back({atlasTexture(std::move(img)), kPageWhiteRows});
+    return pages.back();
+}
+
 } // namespace
 
 struct Font::Impl {
@@ -108,45 +156,51 @@ const Font::Atlas* Font::atlas(float pixelSize) {
     atlas->pixelSize = size;
     std::vector<stbtt_packedchar> chars(kSlots);
     std::vector<unsigned char> pixels;
-    int w = 256, h = 256, whiteX = 0, whiteY = 0;
-    for (bool packed = false; !packed; w *= 2, h *= 2) {
-        if (w > 4096) {
-            Log::errorf("Glyphs of {} px don't fit a font atlas", size);
-            return nullptr;
+    int w = kPageSize, h = kPageSize;
+    int top = 0; // the glyphs' first row in the texture, counted down from its top
+    if (packGlyphs(impl_->data, size, kPageSize, kPageSize - kPageWhiteRows, pixels, chars)) {
+        int rows = 0; // down to the packer's padding row under the lowest glyph
+        for (const stbtt_packedchar& c : chars)
+            rows = std::max(rows, int(c.y1) + 1);
+        rows = std::min(rows, kPageSize - kPageWhiteRows);
+        GlyphPage& page = glyphPage(rows);
+        top = page.usedRows;
+        page.usedRows += rows;
+        Image& img = page.texture->editImage();
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < kPageSize; ++x) {
+                const uint8_t c = pixels[size_t(y) * size_t(kPageSize) + size_t(x)];
+                img.set(x, kPageSize - 1 - (top + y), c, c, c, c);
+            }
+        page.texture->markChanged();
+        atlas->texture = page.texture;
+        atlas->whiteTexel = Vec2(2.5f / float(kPageSize), (float(kPageSize) - 2.5f) / float(kPageSize));
+    } else {
+        // Too big for a page: a texture of its own.
+        int whiteX = 0, whiteY = 0;
+        for (bool packed = false; !packed;) {
+            w *= 2;
+            h *= 2;
+            if (w > 4096) {
+                Log::errorf("Glyphs of {} px don't fit a font atlas", size);
+                return nullptr;
+            }
+            packed = packGlyphs(impl_->data, size, w, h, pixels, chars) &&
+                     findWhiteBlock(chars, w, h, whiteX, whiteY);
         }
-        pixels.assign(size_t(w) * size_t(h), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr)) return nullptr;
-        stbtt_pack_range ranges[2] = {};
-        ranges[0].font_size = size;
-        ranges[0].first_unicode_codepoint_in_range = kLatinFirst;
-        ranges[0].num_chars = kLatinCount;
-        ranges[0].chardata_for_range = chars.data();
-        ranges[1].font_size = size;
-        ranges[1].first_unicode_codepoint_in_range = kPunctFirst;
-        ranges[1].num_chars = kPunctCount;
-        ranges[1].chardata_for_range = chars.data() + kLatinCount;
-        packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 2) != 0;
-        stbtt_PackEnd(&pc);
-        packed = packed && findWhiteBlock(chars, w, h, whiteX, whiteY);
-        if (packed) break;
+        for (int y = whiteY; y < whiteY + 3; ++y)
+            std::fill_n(pixels.begin() + y * w + whiteX, 3, uint8_t(255));
+        atlas->whiteTexel =
+            Vec2((float(whiteX) + 1.5f) / float(w), (float(h - 2 - whiteY) + 0.5f) / float(h));
+        // stb writes rows top down; our pictures keep row 0 at the bottom.
+        Image img(w, h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+                img.set(x, h - 1 - y, c, c, c, c);
+            }
+        atlas->texture = atlasTexture(std::move(img));
     }
-
-    // A white block lets plain rectangles draw through this texture, in the same draw as the text.
-    for (int y = whiteY; y < whiteY + 3; ++y)
-        std::fill_n(pixels.begin() + y * w + whiteX, 3, uint8_t(255));
-    atlas->whiteTexel = Vec2((float(whiteX) + 1.5f) / float(w), (float(h - 2 - whiteY) + 0.5f) / float(h));
-
-    // stb writes rows top down; our pictures keep row 0 at the bottom.
-    Image img(w, h, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
-            img.set(x, h - 1 - y, c, c, c, c);
-        }
-    atlas->texture = Texture::create(std::move(img), "font atlas");
-    atlas->texture->wrap = Texture::Wrap::Clamp;
-    atlas->texture->mipmaps = false;
 
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, size);
     int asc = 0, desc = 0, gap = 0;
@@ -163,7 +217,7 @@ const Font::Atlas* Font::atlas(float pixelSize) {
         g.y0 = -c.yoff2; // stb measures down from the baseline
         g.y1 = -c.yoff;
         g.advance = c.xadvance;
-        g.uv = Rect{float(c.x0) / float(w), float(h - c.y1) / float(h), float(c.x1 - c.x0) / float(w),
+        g.uv = Rect{float(c.x0) / float(w), float(h - top - c.y1) / float(h), float(c.x1 - c.x0) / float(w),
                     float(c.y1 - c.y0) / float(h)};
     }
     atlases_.push_back(std::move(atlas));

@@ -187,3 +187,35 @@ TEST_F(TextTest, AnAtlasHoldsAWhiteBlockClearOfEveryGlyphAndItsGlyphsPointAtIt) 
     ASSERT_FALSE(Draw2D::quads().empty());
     EXPECT_EQ(Draw2D::quads()[0].whiteTexel, Font::standard()->atlas(t.fontSize)->whiteTexel);
 }
+
+TEST_F(TextTest, SizesAndFacesShareGlyphPagesInStripsThatDontOverlap) {
+    struct Strip {
+        const eng::Texture* texture;
+        float bottom, top; // in uv, over all its glyphs
+    };
+    std::vector<Strip> strips;
+    for (bool bold : {false, true})
+        for (float size : {10.f, 14.f, 20.f, 28.f, 40.f}) {
+            const Font::Atlas* a = Font::standard(bold)->atlas(size);
+            ASSERT_NE(a, nullptr);
+            Strip s{a->texture.get(), 1.f, 0.f};
+            for (const Font::Glyph& g : a->glyphs) {
+                if (g.uv.w <= 0.f || g.uv.h <= 0.f) continue;
+                ASSERT_GE(g.uv.y, 0.f);
+                ASSERT_LE(g.uv.y + g.uv.h, 1.f);
+                s.bottom = std::min(s.bottom, g.uv.y);
+                s.top = std::max(s.top, g.uv.y + g.uv.h);
+            }
+            strips.push_back(s);
+        }
+    std::vector<const eng::Texture*> textures;
+    for (const Strip& s : strips)
+        if (std::find(textures.begin(), textures.end(), s.texture) == textures.end())
+            textures.push_back(s.texture);
+    EXPECT_LE(textures.size(), 2u); // ten sizes in a page, or two if the suite's earlier texts filled one
+    for (size_t i = 0; i < strips.size(); ++i)
+        for (size_t j = i + 1; j < strips.size(); ++j)
+            if (strips[i].texture == strips[j].texture)
+                EXPECT_TRUE(strips[i].top <= strips[j].bottom || strips[j].top <= strips[i].bottom)
+                    << i << "," << j;
+}
