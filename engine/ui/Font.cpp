@@ -21,32 +21,6 @@ constexpr int kPunctFirst = 0x2010, kPunctCount = 0x18;
 constexpr int kSlots = kLatinCount + kPunctCount;
 constexpr float kSteps[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
 
-// Finds a 3 x 3 block of the packed atlas (rows top down) clear of every glyph by two texels, so filtering
-// a glyph never reaches it. False when the atlas is full.
-bool findWhiteBlock(const std::vector<stbtt_packedchar>& chars, int w, int h, int& bx, int& by) {
-    std::vector<uint8_t> used(size_t(w) * size_t(h), 0);
-    for (const stbtt_packedchar& c : chars) {
-        if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
-        for (int y = std::max(0, c.y0 - 2); y < std::min(h, c.y1 + 2); ++y)
-            std::fill(used.begin() + y * w + std::max(0, c.x0 - 2),
-                      used.begin() + y * w + std::min(w, c.x1 + 2), uint8_t(1));
-    }
-    // The packer fills from the top, so look from the bottom up.
-    for (int y = h - 3; y >= 0; --y)
-        for (int x = 0; x + 3 <= w; ++x) {
-            bool free = true;
-            for (int j = 0; j < 3 && free; ++j)
-                for (int i = 0; i < 3 && free; ++i)
-                    free = !used[size_t(y + j) * size_t(w) + size_t(x + i)];
-            if (free) {
-                bx = x;
-                by = y;
-                return true;
-            }
-        }
-    return false;
-}
-
 // Packs one size's glyphs into a w x h coverage buffer, rows top down. False when they don't fit.
 bool packGlyphs(const std::vector<unsigned char>& font, float size, int w, int h,
                 std::vector<unsigned char>& pixels, std::vector<stbtt_packedchar>& chars) {
@@ -67,13 +41,6 @@ bool packGlyphs(const std::vector<unsigned char>& font, float size, int w, int h
     return packed;
 }
 
-std::shared_ptr<Texture> atlasTexture(Image img) {
-    auto t = Texture::create(std::move(img), "font atlas");
-    t->wrap = Texture::Wrap::Clamp;
-    t->mipmaps = false;
-    return t;
-}
-
 // Every font's sizes up to kPageSize share pages of glyphs, one strip of rows a size, so text of any size and
 // face draws from one texture. Each page starts with a white block (top left) and a clear margin under it.
 constexpr int kPageSize = 1024, kPageWhiteRows = 5;
@@ -82,17 +49,32 @@ struct GlyphPage {
     int usedRows = 0; // from the top
 };
 
-// A page with room for this many rows, started when none has.
-GlyphPage& glyphPage(int rows) {
+GlyphPage newPage(int w, int h) {
+    Image img(w, h, 0);
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            img.set(x, h - 1 - y, 255, 255, 255, 255);
+    auto t = Texture::create(std::move(img), "font atlas");
+    t->wrap = Texture::Wrap::Clamp;
+    t->mipmaps = false;
+    return {std::move(t), kPageWhiteRows};
+}
+
+// A shared page with room for this many rows, started when none has.
+GlyphPage& sharedPage(int rows) {
     static std::vector<GlyphPage> pages; // the process's, like the standard fonts
     for (GlyphPage& p : pages)
         if (p.usedRows + rows <= kPageSize) return p;
-    Image img(kPageSize, kPageSize, 0);
-    for (int y = 1; y <= 3; ++y)
-        for (int x = 1; x <= 3; ++x)
-            img.set(x, kPageSize - 1 - y, 255, 255, 255, 255);
-    pages.push_back({atlasTexture(std::move(img)), kPageWhiteRows});
+    pages.push_back(newPage(kPageSize, kPageSize));
     return pages.back();
+}
+
+// Rows the packed glyphs take, down to the packer's padding row under the lowest.
+int rowsUsed(const std::vector<stbtt_packedchar>& chars) {
+    int rows = 0;
+    for (const stbtt_packedchar& c : chars)
+        rows = std::max(rows, int(c.y1) + 1);
+    return rows;
 }
 
 } // namespace
@@ -156,51 +138,38 @@ const Font::Atlas* Font::atlas(float pixelSize) {
     atlas->pixelSize = size;
     std::vector<stbtt_packedchar> chars(kSlots);
     std::vector<unsigned char> pixels;
-    int w = kPageSize, h = kPageSize;
-    int top = 0; // the glyphs' first row in the texture, counted down from its top
-    if (packGlyphs(impl_->data, size, kPageSize, kPageSize - kPageWhiteRows, pixels, chars)) {
-        int rows = 0; // down to the packer's padding row under the lowest glyph
-        for (const stbtt_packedchar& c : chars)
-            rows = std::max(rows, int(c.y1) + 1);
-        rows = std::min(rows, kPageSize - kPageWhiteRows);
-        GlyphPage& page = glyphPage(rows);
-        top = page.usedRows;
-        page.usedRows += rows;
-        Image& img = page.texture->editImage();
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < kPageSize; ++x) {
-                const uint8_t c = pixels[size_t(y) * size_t(kPageSize) + size_t(x)];
-                img.set(x, kPageSize - 1 - (top + y), c, c, c, c);
-            }
-        page.texture->markChanged();
-        atlas->texture = page.texture;
-        atlas->whiteTexel = Vec2(2.5f / float(kPageSize), (float(kPageSize) - 2.5f) / float(kPageSize));
+    int w = kPageSize, rows = 0;
+    GlyphPage own;
+    GlyphPage* page = nullptr;
+    if (packGlyphs(impl_->data, size, w, kPageSize - kPageWhiteRows, pixels, chars)) {
+        rows = std::min(rowsUsed(chars), kPageSize - kPageWhiteRows);
+        page = &sharedPage(rows);
     } else {
-        // Too big for a page: a texture of its own.
-        int whiteX = 0, whiteY = 0;
+        // Too big for a shared page: one of its own, as tall as the glyphs need.
         for (bool packed = false; !packed;) {
             w *= 2;
-            h *= 2;
             if (w > 4096) {
                 Log::errorf("Glyphs of {} px don't fit a font atlas", size);
                 return nullptr;
             }
-            packed = packGlyphs(impl_->data, size, w, h, pixels, chars) &&
-                     findWhiteBlock(chars, w, h, whiteX, whiteY);
+            packed = packGlyphs(impl_->data, size, w, w, pixels, chars);
         }
-        for (int y = whiteY; y < whiteY + 3; ++y)
-            std::fill_n(pixels.begin() + y * w + whiteX, 3, uint8_t(255));
-        atlas->whiteTexel =
-            Vec2((float(whiteX) + 1.5f) / float(w), (float(h - 2 - whiteY) + 0.5f) / float(h));
-        // stb writes rows top down; our pictures keep row 0 at the bottom.
-        Image img(w, h, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
-                img.set(x, h - 1 - y, c, c, c, c);
-            }
-        atlas->texture = atlasTexture(std::move(img));
+        rows = rowsUsed(chars);
+        own = newPage(w, kPageWhiteRows + rows);
+        page = &own;
     }
+    // stb writes rows top down; our pictures keep row 0 at the bottom.
+    const int top = page->usedRows, h = page->texture->height();
+    page->usedRows += rows;
+    Image& img = page->texture->editImage();
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            img.set(x, h - 1 - (top + y), c, c, c, c);
+        }
+    page->texture->markChanged();
+    atlas->texture = page->texture;
+    atlas->whiteTexel = Vec2(2.5f / float(w), (float(h) - 2.5f) / float(h));
 
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, size);
     int asc = 0, desc = 0, gap = 0;

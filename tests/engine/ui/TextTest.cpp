@@ -182,6 +182,10 @@ TEST_F(TextTest, AnAtlasHoldsAWhiteBlockClearOfEveryGlyphAndItsGlyphsPointAtIt) 
             EXPECT_TRUE(clear) << size;
         }
     }
+    // The biggest size has a texture of its own, no taller than its glyphs need.
+    const eng::Texture& big = *Font::standard()->atlas(128.f)->texture;
+    EXPECT_LT(big.height(), big.width() / 2);
+
     Text& t = label("Hi", Vec2(400, 100));
     step();
     ASSERT_FALSE(Draw2D::quads().empty());
