@@ -9,8 +9,9 @@ namespace eng {
 
 namespace {
 
-// Runs looked back through for one to join; past this a quad starts a run of its own.
-constexpr int kLookBack = 64;
+// How far back a quad looks for a run to join, in runs and in quads tested for overlap; past either it
+// starts a run of its own, which keeps a frame of many quads linear.
+constexpr int kLookBack = 64, kMaxTests = 256;
 // Pixels added around each quad's bounds: rasterisers snap corners to sub-pixels, and this keeps the
 // overlap and clip tests on the safe side of that.
 constexpr float kPad = 0.5f;
@@ -39,7 +40,7 @@ void OverlayQueue::clear() {
 
 int OverlayQueue::findRun(const Item& item, const Rect& clip) const {
     const Vec2 white = item.quad->whiteTexel;
-    int seen = 0;
+    int seen = 0, tests = 0;
     for (int r = int(pending_.size()) - 1; r >= 0 && seen < kLookBack; --r, ++seen) {
         const Pending& p = pending_[size_t(r)];
         const bool sameTexture =
@@ -50,7 +51,7 @@ int OverlayQueue::findRun(const Item& item, const Rect& clip) const {
         // Joining a run further back draws this quad before this run's quads: only if it covers none of them.
         if (!overlaps(p.bounds, item.bounds)) continue;
         for (int i = p.first; i >= 0; i = items_[size_t(i)].next)
-            if (overlaps(items_[size_t(i)].bounds, item.bounds)) return -1;
+            if (++tests > kMaxTests || overlaps(items_[size_t(i)].bounds, item.bounds)) return -1;
     }
     return -1;
 }

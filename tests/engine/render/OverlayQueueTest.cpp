@@ -249,3 +249,19 @@ TEST(OverlayQueueTest, TheScissorBoxCoversTheClipInWholePixels) {
     EXPECT_EQ(empty.w, 10);
     EXPECT_EQ(empty.h, 0);
 }
+
+TEST(OverlayQueueTest, AQuadStopsLookingBackAfterAFewHundredOverlapTests) {
+    auto a = Texture::create(Image(1, 1, 0xFFFFFFFFu), "a");
+    auto b = Texture::create(Image(1, 1, 0xFF0000FFu), "b");
+    // A run of b, a row of a's glyphs around a gap, then a b in the gap: it could join the first run, but
+    // only after testing every glyph; past 256 it draws in a run of its own, in order, which is never wrong.
+    for (int glyphs : {200, 300}) {
+        std::vector<Draw2D::Quad> quads{quad({0, 100, 10, 10}, b)};
+        for (int i = 0; i < glyphs; ++i)
+            quads.push_back(quad({float(i) * 12.f + (i >= glyphs / 2 ? 20.f : 0.f), 0, 10, 10}, a));
+        quads.push_back(quad({float(glyphs / 2) * 12.f + 1.f, 0, 10, 10}, b));
+        OverlayQueue o;
+        o.build(quads);
+        EXPECT_EQ(o.runs.size(), glyphs == 200 ? 2u : 3u) << glyphs;
+    }
+}
