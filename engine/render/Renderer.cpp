@@ -892,20 +892,20 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
     return copy;
 }
 
-// The frame's Draw2D quads in the order they were drawn, over the resolved 3D view.
+// The frame's Draw2D quads over the resolved 3D view, drawn as if in the order they were drawn.
 void Renderer::overlayPass() {
     const auto& quads = Draw2D::quads();
     if (quads.empty()) return;
     Gl& g = *gl_;
-    g.overlay2D.build(quads);
     const int sw = g.frame.w, sh = g.frame.h;
+    // UI is laid out for the screen size it was given.
+    const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
+    g.overlay2D.build(quads, Vec2(scaleX, scaleY));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     g.ui.use();
-    // UI is laid out for the screen size it was given.
-    const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
     g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
     g.ui.set("uTex", 0);
     glBindVertexArray(g.uiVao);
@@ -916,9 +916,9 @@ void Renderer::overlayPass() {
     for (const OverlayQueue::Run& run : g.overlay2D.runs) {
         const Rect& clip = run.clip;
         if (clip.w >= 0.f) {
+            const OverlayQueue::Box box = OverlayQueue::scissor(clip, Vec2(scaleX, scaleY));
             glEnable(GL_SCISSOR_TEST);
-            glScissor(int(clip.x * scaleX), int(clip.y * scaleY), int(std::ceil(clip.w * scaleX)),
-                      int(std::ceil(clip.h * scaleY)));
+            glScissor(box.x, box.y, box.w, box.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
