@@ -240,6 +240,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
     c.worldIndex_ = int(colliders_.size());
     colliders_.push_back(&c);
+    colliderTransforms_.push_back(&c.transform());
     attach(c);
     dirty_ = true;
 }
@@ -251,8 +252,10 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (c.worldIndex_ >= 0 && size_t(c.worldIndex_) < colliders_.size() &&
         colliders_[size_t(c.worldIndex_)] == &c) {
         colliders_[size_t(c.worldIndex_)] = colliders_.back();
+        colliderTransforms_[size_t(c.worldIndex_)] = colliderTransforms_.back();
         colliders_[size_t(c.worldIndex_)]->worldIndex_ = c.worldIndex_;
         colliders_.pop_back();
+        colliderTransforms_.pop_back();
     }
     c.worldIndex_ = -1;
     c.world_ = nullptr;
@@ -606,10 +609,8 @@ void PhysicsWorld::syncTransforms() {
         else if (rb.transform().version() != rb.syncedVersion_)
             syncBody(rb);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.transform().version() != c.syncedVersion_) syncCollider(c);
-    }
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliderTransforms_[i]->version() != colliders_[i]->syncedVersion_) syncCollider(*colliders_[i]);
     // A scale change above may have asked for a body rebuild.
     for (Rigidbody* rb : bodies_)
         if (rb->rebuild_) rebuildBody(*rb);

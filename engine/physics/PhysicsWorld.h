@@ -117,6 +117,9 @@ class PhysicsWorld : public System {
     std::unique_ptr<btCollisionShape> probeSphere_;
     std::unique_ptr<btCollisionObject> probe_;
     std::vector<Collider*> colliders_;
+    // Each collider's transform, side by side with colliders_: the check for moved ones, made before every
+    // query, reads these without going through each component.
+    std::vector<const Transform*> colliderTransforms_;
     std::vector<Rigidbody*> bodies_;
     bool anySleeping_ =
         true; // refreshed by syncTransforms; moving statics wake sleepers only when there are some
