@@ -42,7 +42,15 @@ struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
     int w = 0, h = 0;
+    int samples = 1;
 };
+
+// RGBA8 colour and 24-bit depth (stored in 32 bits), per sample.
+long targetBytes(const Target& t) {
+    if (!t.fbo) return 0;
+    const long perLayer = long(t.w) * long(t.h) * 4L * long(t.samples);
+    return perLayer * ((t.color || t.colorBuffer ? 1 : 0) + (t.depth ? 1 : 0));
+}
 
 void destroyTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -56,6 +64,7 @@ bool makeMultisampleTarget(Target& t, int w, int h, int samples) {
     destroyTarget(t);
     t.w = w;
     t.h = h;
+    t.samples = samples;
     glGenRenderbuffers(1, &t.colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
@@ -80,7 +89,16 @@ void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
     glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-bool makeTarget(Target& t, int w, int h) {
+// Copies a w x h rectangle at (fromX, fromY) to (toX, toY); single-sampled targets only.
+void blitTo(const Target& from, int fromX, int fromY, const Target& to, int toX, int toY, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(fromX, fromY, fromX + w, fromY + h, toX, toY, toX + w, toY + h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+// A colour texture, with a depth buffer only where a pass tests depth in it.
+bool makeTarget(Target& t, int w, int h, bool withDepth) {
     destroyTarget(t);
     t.w = w;
     t.h = h;
@@ -91,17 +109,21 @@ bool makeTarget(Target& t, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) Log::errorf("Framebuffer {} x {} is incomplete", w, h);
     return ok;
 }
+
+constexpr int kScratchIdleFrames = 300;
 
 constexpr GLuint kInstanceAttr = 4, kInstanceAttrCount = 7; // model matrix 4..7, normal matrix 8..10
 
@@ -160,6 +182,7 @@ struct Renderer::Gl {
     ShaderProgram mesh, sky, lens, color, overlay, copy, ui;
     Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
     int samples = 0;
+    int scratchIdle[2] = {0, 0}; // frames since each scratch target was last used
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -178,6 +201,7 @@ struct Renderer::Gl {
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples);
+    Target& scratchTarget(int i, int w, int h);
     Target& drawTarget() { return msaa.fbo ? msaa : frame; }
 };
 
@@ -301,15 +325,24 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
 }
 
 bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
-    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) return true;
-    bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], w, h) && makeTarget(scratch[1], w, h);
-    samples = wantSamples;
+    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) {
+        // Scratch targets an effect no longer uses go back after a while.
+        for (int i = 0; i < 2; ++i)
+            if (scratch[i].fbo && ++scratchIdle[i] > kScratchIdleFrames) destroyTarget(scratch[i]);
+        return true;
+    }
+    destroyTarget(scratch[0]); // the effects make them again at the size they need
+    destroyTarget(scratch[1]);
     destroyTarget(msaa);
-    if (ok && wantSamples > 1) {
+    samples = wantSamples;
+    if (wantSamples > 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         if (most > 1) makeMultisampleTarget(msaa, w, h, std::min(wantSamples, int(most)));
     }
+    // With multisampling the 3D view is drawn and depth-tested in msaa; the frame then only takes the
+    // resolved colour and the 2D layer, which tests no depth.
+    const bool ok = makeTarget(frame, w, h, !msaa.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
@@ -319,6 +352,26 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return ok;
+}
+
+// A colour-only target of at least w x h for the image effects; it grows to the largest rectangle asked.
+Target& Renderer::Gl::scratchTarget(int i, int w, int h) {
+    Target& t = scratch[i];
+    scratchIdle[i] = 0;
+    if (t.fbo && t.w >= w && t.h >= h) return t;
+    makeTarget(t, std::max(w, t.w), std::max(h, t.h), false);
+    return t;
+}
+
+Renderer::TargetMemory Renderer::targetMemory() const {
+    TargetMemory m;
+    const Gl& g = *gl_;
+    for (const Target* t : {&g.frame, &g.msaa, &g.scratch[0], &g.scratch[1]})
+        m.bytes += targetBytes(*t);
+    m.scratchTargets = (g.scratch[0].fbo ? 1 : 0) + (g.scratch[1].fbo ? 1 : 0);
+    m.frameDepth = g.frame.depth != 0;
+    m.multisampled = g.msaa.fbo != 0;
+    return m;
 }
 
 // ---- Renderer ----
@@ -724,29 +777,46 @@ void Renderer::transparentPass(const View& v) {
 }
 
 // The camera's rectangle is copied out (resolving multisampling), each effect reads the last result and
-// writes the next, and the last writes back where the camera drew.
+// writes the next, and the last writes back where the camera drew. With multisampling the frame is free
+// until the end-of-frame resolve, so it holds the first copy; scratch targets the size of the rectangle
+// hold the rest.
 void Renderer::effectsPass(const View& v) {
     if (v.effects.empty()) return;
     Gl& g = *gl_;
     Target& draw = g.drawTarget();
-    const int sw = g.frame.w, sh = g.frame.h;
-    blit(draw, g.scratch[0], v.x, v.y, v.w, v.h);
+    struct Surface {
+        Target* target;
+        int x, y; // the rectangle's corner in the target
+    };
+    const size_t n = v.effects.size();
+    Surface pool[2];
+    glDisable(GL_SCISSOR_TEST); // the scissor holds the camera's rectangle, which a copy to (0, 0) misses
+    if (g.msaa.fbo) {
+        pool[0] = {&g.frame, v.x, v.y};
+        if (n > 1) pool[1] = {&g.scratchTarget(0, v.w, v.h), 0, 0};
+        blit(draw, g.frame, v.x, v.y, v.w, v.h);
+    } else {
+        pool[0] = {&g.scratchTarget(0, v.w, v.h), 0, 0};
+        if (n > 1) pool[1] = {&g.scratchTarget(1, v.w, v.h), 0, 0};
+        blitTo(draw, v.x, v.y, *pool[0].target, 0, 0, v.w, v.h);
+    }
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(g.emptyVao);
-    const Vec4 srcRect(float(v.x) / float(sw), float(v.y) / float(sh), float(v.w) / float(sw),
-                       float(v.h) / float(sh));
     int src = 0;
-    for (size_t i = 0; i < v.effects.size(); ++i) {
-        const bool last = i + 1 == v.effects.size();
-        Target& out = last ? draw : g.scratch[1 - src];
-        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-        glViewport(v.x, v.y, v.w, v.h);
-        glScissor(v.x, v.y, v.w, v.h);
+    for (size_t i = 0; i < n; ++i) {
+        const Surface& in = pool[src];
+        const Surface out = i + 1 == n ? Surface{&draw, v.x, v.y} : pool[1 - src];
+        glBindFramebuffer(GL_FRAMEBUFFER, out.target->fbo);
+        glViewport(out.x, out.y, v.w, v.h);
+        glScissor(out.x, out.y, v.w, v.h);
+        const float tw = float(in.target->w), th = float(in.target->h);
+        const Vec4 srcRect(float(in.x) / tw, float(in.y) / th, float(v.w) / tw, float(v.h) / th);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
-        ShaderProgram& prog = g.effectProgram(*v.effects[i], g.scratch[src].color);
+        glBindTexture(GL_TEXTURE_2D, in.target->color);
+        ShaderProgram& prog = g.effectProgram(*v.effects[i], in.target->color);
         prog.use();
         prog.set("uSource", 0);
         prog.set("uSourceRect", srcRect);
