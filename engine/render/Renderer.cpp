@@ -271,7 +271,7 @@ void Renderer::Gl::destroy() {
 }
 
 GLuint Renderer::Gl::texture(const Texture* tc) {
-    if (!tc || tc->image().empty()) tc = white.get();
+    if (!tc || tc->empty()) tc = white.get();
     Texture* t = const_cast<Texture*>(tc); // upload book-keeping only
     const uint32_t gen = GpuResources::generation();
     if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) return t->glId;
@@ -296,6 +296,9 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->uploadedRevision = t->revision();
+    // The GPU holds the picture now; the CPU keeps it packed, for reading and for a lost context. A picture
+    // edited since it was made is likely to change again and stays as it is.
+    if (t->revision() == 1) t->packPixels();
     return t->glId;
 }
 
