@@ -96,6 +96,7 @@ std::shared_ptr<Texture> Texture::create(Image image, std::string name) {
     auto t = std::make_shared<Texture>();
     t->image_ = std::move(image);
     t->name_ = std::move(name);
+    t->packPixels(); // many pictures wait long before they are first shown, some never are
     return t;
 }
 

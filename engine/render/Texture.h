@@ -9,9 +9,9 @@
 namespace eng {
 
 /// A picture the renderer can sample. The pixels stay on the CPU; the renderer uploads them to the GPU
-/// when a GL context exists and re-uploads after `markChanged`. Once uploaded, a large picture's pixels
-/// are kept packed (run-length coded, lossless) and unpacked when read, edited or uploaded again after a
-/// lost context.
+/// when a GL context exists and re-uploads after `markChanged`. A large picture's pixels are kept packed
+/// (run-length coded, lossless) while nobody needs them, and unpacked when read, edited or uploaded (again
+/// after a lost context).
 class Texture {
   public:
     enum class Wrap { Repeat, Clamp };
