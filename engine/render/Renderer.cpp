@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace eng {
 
@@ -124,6 +125,29 @@ bool makeTarget(Target& t, int w, int h, bool withDepth) {
 }
 
 constexpr int kScratchIdleFrames = 300;
+constexpr int kUploadRows = 64; // packed pictures go up in bands of this many rows
+
+// How a picture's channels relate, for uploading it as one channel where that loses nothing.
+enum class TextureLayout { Rgba, Grey, GreyOpaque, WhiteAlpha };
+
+TextureLayout textureLayout(const Texture& t) {
+    bool grey = true, greyOpaque = true,
+         whiteAlpha = true; // r = g = b = a; r = g = b, a = 255; r = g = b = 255
+    const size_t w = size_t(t.width());
+    t.forEachBand(kUploadRows, [&](int, int rows, const uint8_t* p) {
+        const uint8_t* end = p + w * size_t(rows) * 4;
+        for (; p < end && (grey || greyOpaque || whiteAlpha); p += 4) {
+            const bool rgbSame = p[0] == p[1] && p[1] == p[2];
+            grey = grey && rgbSame && p[3] == p[0];
+            greyOpaque = greyOpaque && rgbSame && p[3] == 255;
+            whiteAlpha = whiteAlpha && rgbSame && p[0] == 255;
+        }
+    });
+    if (greyOpaque) return TextureLayout::GreyOpaque; // also covers opaque white
+    if (grey) return TextureLayout::Grey;
+    if (whiteAlpha) return TextureLayout::WhiteAlpha;
+    return TextureLayout::Rgba;
+}
 
 constexpr GLuint kInstanceAttr = 4, kInstanceAttrCount = 7; // model matrix 4..7, normal matrix 8..10
 
@@ -283,11 +307,38 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     }
     glBindTexture(GL_TEXTURE_2D, t->glId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->image().rgba.data());
+    // A picture with one channel's worth of content goes up as one channel and is sampled the same through
+    // a swizzle: glyph atlases (coverage in all four) and masks (white, coverage in alpha) take a quarter.
+    const TextureLayout layout = textureLayout(*t);
+    const int w = t->width(), h = t->height();
+    if (layout == TextureLayout::Rgba) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        t->forEachBand(kUploadRows, [w](int y, int rows, const uint8_t* rgba) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        });
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        const size_t channel = layout == TextureLayout::WhiteAlpha ? 3 : 0;
+        std::vector<uint8_t> one;
+        t->forEachBand(kUploadRows, [&](int y, int rows, const uint8_t* rgba) {
+            one.resize(size_t(w) * size_t(rows));
+            for (size_t i = 0; i < one.size(); ++i)
+                one[i] = rgba[i * 4 + channel];
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RED, GL_UNSIGNED_BYTE, one.data());
+        });
+    }
+    const GLint r = GL_RED, one = GL_ONE;
+    const GLint swizzle[4][4] = {
+        {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, {r, r, r, r}, {r, r, r, one}, {one, one, one, r}};
+    const GLint* sw = swizzle[int(layout)];
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, sw[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, sw[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, sw[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, sw[3]);
     const bool linear = t->filter == Texture::Filter::Linear;
-    const bool mips = t->mipmaps && (t->width() > 1 || t->height() > 1);
+    const bool mips = t->mipmaps && (w > 1 || h > 1);
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    t->gpuBytes = size_t(w) * size_t(h) * (layout == TextureLayout::Rgba ? 4 : 1) * (mips ? 4 : 3) / 3;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                          : (linear ? GL_LINEAR : GL_NEAREST));

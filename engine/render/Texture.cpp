@@ -2,6 +2,7 @@
 
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace eng {
@@ -54,23 +55,41 @@ std::vector<uint32_t> pack(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-void unpackInto(const std::vector<uint32_t>& packed, std::vector<uint8_t>& rgba) {
-    uint8_t* dst = rgba.data();
-    const size_t n = rgba.size() / 4;
-    size_t o = 0;
-    for (size_t i = 0; i < packed.size() && o < n;) {
-        const uint32_t head = packed[i++];
-        size_t count = head & kMaxCount;
-        if (head & kRun) {
-            const uint32_t p = packed[i++];
-            for (; count > 0 && o < n; --count, ++o)
-                std::memcpy(dst + o * 4, &p, 4);
-        } else {
-            for (; count > 0 && o < n && i < packed.size(); --count, ++o)
-                std::memcpy(dst + o * 4, &packed[i++], 4);
+// Reads packed pixels in order, any number at a time.
+struct Unpacker {
+    const std::vector<uint32_t>& packed;
+    size_t next = 0; // the next word to read
+    size_t left = 0; // pixels left in the current chunk
+    bool run = false;
+    uint32_t pixel = 0; // a run's pixel
+
+    void read(uint8_t* dst, size_t count) {
+        while (count > 0) {
+            if (left == 0) {
+                if (next >= packed.size()) { // damaged: the rest stays as it is
+                    return;
+                }
+                const uint32_t head = packed[next++];
+                left = head & kMaxCount;
+                run = (head & kRun) != 0;
+                if (run) pixel = next < packed.size() ? packed[next++] : 0;
+                continue;
+            }
+            const size_t k = std::min(left, count);
+            if (run) {
+                for (size_t j = 0; j < k; ++j)
+                    std::memcpy(dst + j * 4, &pixel, 4);
+            } else {
+                const size_t avail = std::min(k, packed.size() - next);
+                std::memcpy(dst, packed.data() + next, avail * 4);
+                next += avail;
+            }
+            dst += k * 4;
+            left -= k;
+            count -= k;
         }
     }
-}
+};
 
 } // namespace
 
@@ -124,8 +143,25 @@ bool Texture::packPixels() {
 void Texture::unpack() const {
     if (packed_.empty()) return;
     image_.rgba.assign(size_t(image_.width) * size_t(image_.height) * 4, 0);
-    unpackInto(packed_, image_.rgba);
+    Unpacker{packed_}.read(image_.rgba.data(), image_.rgba.size() / 4);
     std::vector<uint32_t>().swap(packed_);
+}
+
+void Texture::forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const {
+    const int w = image_.width, h = image_.height;
+    if (w <= 0 || h <= 0) return;
+    if (packed_.empty()) {
+        if (image_.rgba.size() >= size_t(w) * size_t(h) * 4) band(0, h, image_.rgba.data());
+        return;
+    }
+    maxRows = std::clamp(maxRows, 1, h);
+    std::vector<uint8_t> rows(size_t(w) * size_t(maxRows) * 4, 0);
+    Unpacker in{packed_};
+    for (int y = 0; y < h; y += maxRows) {
+        const int n = std::min(maxRows, h - y);
+        in.read(rows.data(), size_t(w) * size_t(n));
+        band(y, n, rows.data());
+    }
 }
 
 } // namespace eng

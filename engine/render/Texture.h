@@ -2,6 +2,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class Texture {
     /// Bytes the CPU copy takes now.
     size_t pixelBytes() const { return packed_.empty() ? image_.rgba.size() : packed_.size() * 4; }
 
+    /// Calls `band(firstRow, rows, rgba)` over the picture from row 0 up: packed pixels in bands of at most
+    /// `maxRows` rows (never unpacked as a whole), unpacked ones in one go.
+    void forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const;
+
     /// Pictures smaller than this stay unpacked: the saving would not pay for the work.
     static constexpr size_t kPackMinBytes = 64 * 1024;
 
@@ -52,6 +57,7 @@ class Texture {
     uint32_t glId = 0;
     uint32_t glGeneration = 0; // GpuResources generation glId belongs to
     uint64_t uploadedRevision = 0;
+    size_t gpuBytes = 0; // what the last upload holds on the GPU, mipmaps included
     uint64_t revision() const { return revision_; }
 
   private:

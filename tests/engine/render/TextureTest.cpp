@@ -40,6 +40,18 @@ uint32_t mixed(int x, int y) {
     return hash(uint32_t(x * 7919 + y));
 }
 
+// Lays a texture over the whole screen every GUI pass.
+struct ShowPicture : Behaviour {
+    std::shared_ptr<Texture> texture;
+    Rect rect;
+    void onGui() override {
+        Draw2D::Quad q;
+        q.rect = rect;
+        q.texture = texture;
+        Draw2D::add(q);
+    }
+};
+
 } // namespace
 
 TEST(TexturePixels, PackedPicturesReadBackExactly) {
@@ -91,16 +103,9 @@ TEST_F(RenderFixture, TexturePackedAfterUploadIsTheSameAfterALostContext) {
     auto tex = Texture::create(original, "packed");
     tex->filter = Texture::Filter::Nearest;
     tex->mipmaps = false;
-    struct Show : Behaviour {
-        std::shared_ptr<Texture> texture;
-        void onGui() override {
-            Draw2D::Quad q;
-            q.rect = {0, 0, float(RenderFixture::kW), float(RenderFixture::kH)};
-            q.texture = texture;
-            Draw2D::add(q);
-        }
-    };
-    scene->createObject("Picture").addComponent<Show>().texture = tex;
+    auto& show = scene->createObject("Picture").addComponent<ShowPicture>();
+    show.texture = tex;
+    show.rect = {0, 0, float(kW), float(kH)};
     frame();
     const Image before = shot();
     ASSERT_FALSE(before.empty());
@@ -119,4 +124,54 @@ TEST_F(RenderFixture, TexturePackedAfterUploadIsTheSameAfterALostContext) {
     EXPECT_EQ(after.rgba, before.rgba);
     EXPECT_TRUE(tex->pixelsPacked()); // packed again after the new upload
     EXPECT_EQ(tex->image().rgba, original.rgba);
+}
+
+// Pictures with one channel's worth of content go up as one channel and show exactly as they would in
+// four: each is drawn over a background beside a twin whose one unsampled corner texel is coloured, which
+// keeps it in four channels.
+TEST_F(RenderFixture, OneChannelPicturesLookTheSameAsFourChannelOnes) {
+    Camera& cam = makeCamera();
+    cam.backgroundColor = Vec4(0.2f, 0.4f, 0.6f, 1);
+    auto& show = scene->createObject("Picture").addComponent<ShowPicture>();
+    show.rect = {0, 0, float(kW), float(kH)};
+    struct Case {
+        const char* name;
+        std::function<uint32_t(int, int)> at; // 0xRRGGBBAA
+        bool smooth;                          // linear filtering and mipmaps
+    };
+    auto level = [](int x, int y) { return uint32_t(hash(uint32_t(x / 3 + y / 5 * 97)) & 0xFFu); };
+    const Case cases[] = {
+        {"glyph coverage", [&](int x, int y) { return level(x, y) * 0x01010101u; }, false},
+        {"opaque grey", [&](int x, int y) { return level(x, y) * 0x01010100u | 0xFFu; }, true},
+        {"white mask", [&](int x, int y) { return 0xFFFFFF00u | level(x, y); }, false},
+        {"glyph coverage, smooth", [&](int x, int y) { return level(x, y) * 0x01010101u; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&](bool twin) {
+            Image img = picture(kW * 4, kH * 4, c.at);
+            if (twin) img.set(0, 0, 10, 200, 30, 255);
+            auto t = Texture::create(std::move(img));
+            t->filter = c.smooth ? Texture::Filter::Linear : Texture::Filter::Nearest;
+            t->mipmaps = c.smooth;
+            return t;
+        };
+        auto single = make(false), four = make(true);
+        show.texture = single;
+        frame();
+        const Image a = shot();
+        show.texture = four;
+        frame();
+        const Image b = shot();
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(single->gpuBytes * 4, four->gpuBytes);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (c.smooth && x < 2 && y < 2) continue; // the twin's corner reaches its first mip levels
+                for (int ch = 0; ch < 3; ++ch)
+                    differ += a.at(x, y)[ch] != b.at(x, y)[ch];
+            }
+        EXPECT_EQ(differ, 0);
+    }
 }
