@@ -37,6 +37,12 @@ class Camera : public Behaviour {
 
     /// The viewport in pixels of the current screen size.
     Rect pixelRect() const;
+    /// Limits the pixels the camera draws to this screen rectangle (pixels, origin at the bottom left)
+    /// without changing its projection or viewport: for a view that something opaque covers beyond it.
+    void setDrawClip(const Rect& pixels) { drawClip_ = pixels; }
+    void clearDrawClip() { drawClip_ = Rect{0, 0, -1, -1}; }
+    bool hasDrawClip() const { return drawClip_.w >= 0.f; }
+    const Rect& drawClip() const { return drawClip_; }
     float aspect() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
@@ -72,6 +78,7 @@ class Camera : public Behaviour {
     float near_ = 0.3f;
     float far_ = 1000.f;
     Rect viewport_{0, 0, 1, 1};
+    Rect drawClip_{0, 0, -1, -1}; // none
 };
 
 } // namespace eng

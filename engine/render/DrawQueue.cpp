@@ -112,6 +112,7 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
     t.softDot = !ps.material;
     t.firstIndex = uint32_t(indices.size());
     for (const ParticleSystem::Particle& pt : ps.particles()) {
+        if (!pt.drawn) continue; // thinned by the graphics setting, simulated all the same
         const Vec3 c = ps.worldPosition(pt);
         const float h = pt.size * 0.5f, a = pt.rotation * math::kDeg2Rad;
         const Vec3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
@@ -124,7 +125,7 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     t.indexCount = uint32_t(indices.size()) - t.firstIndex;
-    transparent.push_back(t);
+    if (t.indexCount > 0) transparent.push_back(t);
 }
 
 // A strip two vertices wide through the points, its side turned towards the eye at every point.
@@ -205,7 +206,7 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
                 t.material = mat;
                 transparent.push_back(t);
             } else {
-                items_.push_back({mat, mesh, sub, range, matrix});
+                items_.push_back({mat, mesh, sub, range, matrix, glm::length(centre - eye)});
             }
         }
     }
@@ -213,15 +214,30 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.sub < b.sub;
+        if (a.sub != b.sub) return a.sub < b.sub;
+        return a.distance < b.distance; // a batch's own instances near to far too
     });
     instances.reserve(items_.size() + transparent.size());
-    for (const Item& it : items_) {
+    // Batches first, each holding the range of its items (firstInstance is the first item until the
+    // instances are laid out below).
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
         if (opaque.empty() || opaque.back().material != it.material || opaque.back().mesh != it.mesh ||
             opaque.back().range.start != it.range.start || opaque.back().range.count != it.range.count)
-            opaque.push_back({it.mesh, it.material, it.range, uint32_t(instances.size()), 0});
-        instances.push_back(instanceOf(matrices_[it.matrix]));
-        ++opaque.back().instanceCount;
+            opaque.push_back({it.mesh, it.material, it.range, uint32_t(i), 0, it.distance});
+        Batch& b = opaque.back();
+        ++b.instanceCount;
+        b.distance = std::min(b.distance, it.distance);
+    }
+    // Near to far: what is drawn first hides what lies behind it, so hidden pixels are rejected before
+    // they are shaded.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+    for (Batch& b : opaque) {
+        const uint32_t firstItem = b.firstInstance;
+        b.firstInstance = uint32_t(instances.size());
+        for (uint32_t k = 0; k < b.instanceCount; ++k)
+            instances.push_back(instanceOf(matrices_[items_[firstItem + k].matrix]));
     }
     for (Transparent& t : transparent) {
         uint32_t idx = uint32_t(instances.size());

@@ -25,6 +25,7 @@ class DrawQueue {
         SubMesh range;
         uint32_t firstInstance;
         uint32_t instanceCount;
+        float distance = 0.f; // from the eye to the nearest instance's centre
     };
     /// Per-instance data: the model matrix and the normal matrix (inverse transpose), padded to vec4 columns.
     struct Instance {
@@ -77,6 +78,7 @@ class DrawQueue {
         uint32_t sub;
         SubMesh range;
         uint32_t matrix;
+        float distance;
     };
     std::vector<Item> items_;
     std::vector<Mat4> matrices_;

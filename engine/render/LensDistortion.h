@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/MathUtil.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/ImageEffect.h"
 
 namespace eng {
@@ -20,6 +21,9 @@ class LensDistortion : public ImageEffect {
 
     /// Where the output viewport point `uv` samples the input from (the shader does the same sum).
     Vec2 sourcePoint(const Vec2& uv) const;
+    /// The smallest rectangle (viewport coordinates, clamped to 0..1) that the output rectangle `uv`
+    /// samples from.
+    Rect sourceRect(const Rect& uv) const;
 
   private:
     float intensity_ = 0.3f;

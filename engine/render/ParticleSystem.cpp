@@ -16,7 +16,7 @@ namespace eng {
 
 namespace {
 
-// A burst thinned by the graphics setting keeps at least one particle.
+// How many of a burst the graphics setting draws; a burst keeps at least one.
 int densityCount(int count) {
     if (count <= 0) return count;
     return std::max(1, int(std::lround(float(count) * RenderSettings::quality().particleDensity)));
@@ -55,6 +55,7 @@ void ParticleSystem::play(bool withChildren) {
         s->time_ = 0.f;
         s->elapsed_ = 0.f;
         s->emitCarry_ = 0.f;
+        s->drawCarry_ = 0.f;
         s->burstFired_.assign(s->bursts.size(), 0);
         if (s->randomSeed) s->rng_ = s->randomSeed;
     }
@@ -101,7 +102,12 @@ void ParticleSystem::simulate(float seconds, bool withChildren, bool restart) {
 
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;
-    spawn(count);
+    spawn(count, count);
+}
+
+int ParticleSystem::drawnCount() const {
+    return int(
+        std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.drawn; }));
 }
 
 void ParticleSystem::engineStep(float gameSeconds, float realSeconds) {
@@ -123,11 +129,14 @@ void ParticleSystem::step(float dt) {
     if (playing_ && !stopped_) {
         elapsed_ += dt;
         if (elapsed_ >= startDelay) {
-            emitCarry_ += std::max(rateOverTime, 0.f) * RenderSettings::quality().particleDensity * dt;
+            emitCarry_ += std::max(rateOverTime, 0.f) * dt;
             // A hair of slack so a rate summed over many small steps doesn't lose its last particle.
             int n = int(emitCarry_ + 1e-4f);
             emitCarry_ = std::max(emitCarry_ - float(n), 0.f);
-            spawn(n);
+            drawCarry_ += float(n) * RenderSettings::quality().particleDensity;
+            const int shown = std::min(int(drawCarry_ + 1e-4f), n);
+            drawCarry_ = std::max(drawCarry_ - float(shown), 0.f);
+            spawn(n, shown);
             if (burstFired_.size() != bursts.size()) burstFired_.assign(bursts.size(), 0);
             // Walk the step cycle by cycle so a burst at the start of the next cycle isn't skipped.
             float left = dt;
@@ -138,7 +147,7 @@ void ParticleSystem::step(float dt) {
                     while (burstFired_[i] < std::max(b.cycles, 1)) {
                         float ft = b.time + float(burstFired_[i]) * std::max(b.interval, 0.f);
                         if (ft >= t1 || ft >= cycle) break;
-                        if (ft >= t0 || t0 == 0.f) spawn(densityCount(b.count));
+                        if (ft >= t0 || t0 == 0.f) spawn(b.count, densityCount(b.count));
                         ++burstFired_[i];
                     }
                 }
@@ -201,7 +210,7 @@ Vec4 ParticleSystem::lifetimeColor(float t) const {
     return k.back().color;
 }
 
-void ParticleSystem::spawn(int count) {
+void ParticleSystem::spawn(int count, int shown) {
     const int room = std::max(maxParticles, 0) - int(particles_.size());
     count = std::min(count, room);
     if (count <= 0) return;
@@ -243,6 +252,7 @@ void ParticleSystem::spawn(int count) {
         p.startSize = p.size = std::max(pick(startSize), 0.f);
         p.rotation = pick(startRotation);
         p.age = 0.f;
+        p.drawn = i < shown;
         particles_.push_back(p);
     }
 }

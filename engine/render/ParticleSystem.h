@@ -13,7 +13,9 @@ class Material;
 /// A CPU particle emitter. It runs in game time (or real time), emits over time and in bursts, and
 /// draws camera-facing quads. With collisions on, particles bounce off solid physics colliders; each hit
 /// calls onParticleHit(object hit) on this object's behaviours (and onParticleHit(this object) on the
-/// object hit).
+/// object hit). The graphics setting's particle density only thins what is drawn: every particle is
+/// simulated (and draws its random numbers) at every setting, so hits and the game's random sequence
+/// stay the same.
 class ParticleSystem : public Behaviour {
   public:
     struct Range {
@@ -39,6 +41,8 @@ class ParticleSystem : public Behaviour {
         float rotation; // degrees about the view axis
         float age;
         float lifetime;
+        // False: simulated like the rest, but left out of the picture by the graphics setting.
+        bool drawn = true;
     };
     enum class Space { Local, World };
     enum class Shape { Point, Sphere, Cone };
@@ -107,6 +111,8 @@ class ParticleSystem : public Behaviour {
     /// Playing, or particles still alive.
     bool isAlive() const { return isEmitting() || !particles_.empty(); }
     int particleCount() const { return int(particles_.size()); }
+    /// How many of the live particles the graphics setting draws.
+    int drawnCount() const;
     const std::vector<Particle>& particles() const { return particles_; }
     /// Seconds into the current cycle.
     float time() const { return time_; }
@@ -122,7 +128,8 @@ class ParticleSystem : public Behaviour {
   private:
     void advance(float dt);
     void step(float dt);
-    void spawn(int count);
+    /// Spawns `count` particles, the first `shown` of them drawn.
+    void spawn(int count, int shown);
     float rand01();
     float pick(const Range& r);
     Vec4 lifetimeColor(float t) const;
@@ -133,6 +140,7 @@ class ParticleSystem : public Behaviour {
     float time_ = 0.f;      // within the cycle
     float elapsed_ = 0.f;   // since play, start delay included
     float emitCarry_ = 0.f; // fractional particles owed by the rate
+    float drawCarry_ = 0.f; // fractional drawn particles owed by the rate at the graphics setting's density
     std::vector<int> burstFired_;
     bool playing_ = false;
     bool paused_ = false;

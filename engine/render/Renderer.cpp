@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialEffect.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshVariants.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OverlayQueue.h"
 #include "engine/render/ParticleSystem.h"
@@ -200,10 +201,23 @@ struct SceneLights {
     Vec4 spot[4];
 };
 
+// What every mesh program of one camera receives, set on each program the first time the camera uses it.
+struct CameraUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0};
+    SceneLights lights;
+    Vec3 ambientSky{0}, ambientGround{0}, fogColor{0}, fogParams{0};
+};
+
 } // namespace
 
 struct Renderer::Gl {
-    ShaderProgram mesh, sky, lens, color, overlay, copy, ui;
+    ShaderProgram sky, lens, color, overlay, copy, ui;
+    MeshVariants meshes;
+    CameraUniforms camera;
+    uint64_t cameraStamp = 0;         // bumped per camera drawn
+    ShaderProgram* current = nullptr; // the mesh program in use, null after another program was used
+    MeshFeatures currentFeatures;
     Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
     int samples = 0;
     int scratchIdle[2] = {0, 0}; // frames since each scratch target was last used
@@ -220,7 +234,8 @@ struct Renderer::Gl {
     void abandon();
     void destroy();
     GLuint texture(const Texture* t);
-    void bindMaterial(const Material& m, const Texture* overrideMain, int fogMode);
+    bool useMesh(MeshFeatures f);
+    bool bindMaterial(const Material& m, const Texture* overrideMain, int fogMode);
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
@@ -231,7 +246,11 @@ struct Renderer::Gl {
 
 bool Renderer::Gl::build() {
     using namespace shaders;
-    bool ok = mesh.build("mesh", kMeshVertex, kMeshFragment) && sky.build("sky", kSkyVertex, kSkyFragment) &&
+    // The commonest mesh program is built up front: a driver that can't build it can't draw the game.
+    MeshFeatures common;
+    common.bits = MeshFeatures::Lit | MeshFeatures::VertexColors;
+    common.fogMode = 1;
+    bool ok = meshes.get(common) && sky.build("sky", kSkyVertex, kSkyFragment) &&
               lens.build("lens distortion", kFullscreenVertex, kLensFragment) &&
               color.build("colour correction", kFullscreenVertex, kColorFragment) &&
               overlay.build("material overlay", kFullscreenVertex, kOverlayFragment) &&
@@ -276,8 +295,10 @@ bool Renderer::Gl::build() {
 }
 
 void Renderer::Gl::abandon() {
-    for (ShaderProgram* p : {&mesh, &sky, &lens, &color, &overlay, &copy, &ui})
+    for (ShaderProgram* p : {&sky, &lens, &color, &overlay, &copy, &ui})
         p->abandon();
+    meshes.abandon();
+    current = nullptr;
     frame = msaa = scratch[0] = scratch[1] = {};
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
@@ -291,6 +312,7 @@ void Renderer::Gl::destroy() {
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {immVao, uiVao, emptyVao};
     glDeleteVertexArrays(3, arrays);
+    meshes.clear();
     abandon(); // the programs delete themselves when rebuilt or destroyed
 }
 
@@ -575,6 +597,7 @@ struct Renderer::View {
     const Camera& camera;
     const RenderSettings& env;
     int x = 0, y = 0, w = 0, h = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0; // the pixels drawn: the viewport within the camera's draw clip
     Vec3 eye{0};
     Mat4 viewProj{1};
     SceneLights lights;
@@ -600,8 +623,33 @@ struct Renderer::View {
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
             effects.push_back(e);
         }
+        clipTo(cam);
     }
-    bool empty() const { return w <= 0 || h <= 0; }
+
+    // The drawn pixels: the camera's draw clip, grown by what its image effects read from beyond it.
+    void clipTo(const Camera& cam) {
+        sx = x, sy = y, sw = w, sh = h;
+        if (!cam.hasDrawClip()) return;
+        const Rect& c = cam.drawClip();
+        Rect need{(c.x - float(x)) / float(w), (c.y - float(y)) / float(h), c.w / float(w), c.h / float(h)};
+        int pad = 0; // a pixel more where an effect samples between pixels
+        for (auto e = effects.rbegin(); e != effects.rend(); ++e) {
+            if ((*e)->kind() != ImageEffect::Kind::LensDistortion)
+                continue; // the others read their own pixel
+            const Rect from = static_cast<const LensDistortion&>(**e).sourceRect(need);
+            const float x0 = std::min(need.x, from.x), y0 = std::min(need.y, from.y);
+            const float x1 = std::max(need.x + need.w, from.x + from.w);
+            const float y1 = std::max(need.y + need.h, from.y + from.h);
+            need = {x0, y0, x1 - x0, y1 - y0};
+            pad = 1;
+        }
+        const int x0 = std::max(x, x + int(std::floor(need.x * float(w))) - pad);
+        const int y0 = std::max(y, y + int(std::floor(need.y * float(h))) - pad);
+        const int x1 = std::min(x + w, x + int(std::ceil((need.x + need.w) * float(w))) + pad);
+        const int y1 = std::min(y + h, y + int(std::ceil((need.y + need.h) * float(h))) + pad);
+        sx = x0, sy = y0, sw = std::max(0, x1 - x0), sh = std::max(0, y1 - y0);
+    }
+    bool empty() const { return w <= 0 || h <= 0 || sw <= 0 || sh <= 0; }
 };
 
 namespace {
@@ -664,7 +712,7 @@ void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const R
     glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glViewport(view.x, view.y, view.w, view.h);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x, view.y, view.w, view.h);
+    glScissor(view.sx, view.sy, view.sw, view.sh);
     glDepthMask(GL_TRUE);
     clearPass(view);
     opaquePass(view);
@@ -718,20 +766,49 @@ void Renderer::skyPass(const View& v) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
-    g.mesh.use(); // the transparent pass goes on with the mesh program and binds its materials afresh
+    g.current = nullptr; // the transparent pass takes up a mesh program and binds its materials afresh
     g.bound = nullptr;
 }
 
-void Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {
-    if (&m == bound && !overrideMain) return;
+// Puts the program of these features in use, with this camera's values if it hasn't had them yet.
+bool Renderer::Gl::useMesh(MeshFeatures f) {
+    if (current && currentFeatures.key() == f.key()) return true;
+    ShaderProgram* p = meshes.get(f);
+    if (!p) return false;
+    p->use();
+    current = p;
+    currentFeatures = f;
+    bound = nullptr; // material values live in the program
+    uint64_t& stamp = meshes.stamp(f);
+    if (stamp == cameraStamp) return true;
+    stamp = cameraStamp;
+    const CameraUniforms& c = camera;
+    p->set("uViewProj", c.viewProj);
+    p->set("uCameraPos", c.eye);
+    p->set("uLightDir", c.lights.dir);
+    p->set("uLightColor", c.lights.color);
+    p->set("uAmbientSky", c.ambientSky);
+    p->set("uAmbientGround", c.ambientGround);
+    p->set("uPointCount", c.lights.count);
+    if (c.lights.count) {
+        p->setArray("uPointPos", c.lights.pos, c.lights.count);
+        p->setArray("uPointColor", c.lights.col, c.lights.count);
+        p->setArray("uSpotDir", c.lights.spot, c.lights.count);
+    }
+    p->set("uFogColor", c.fogColor);
+    p->set("uFogParams", c.fogParams);
+    return true;
+}
+
+// False when the material's program can't be built: its draw is skipped.
+bool Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {
+    if (!useMesh(MeshFeatures::of(m, fogMode))) return false;
+    if (&m == bound && !overrideMain) return true;
     bound = overrideMain ? nullptr : &m;
-    ShaderProgram& p = mesh;
+    ShaderProgram& p = *current;
     p.set("uColor", m.color());
     p.set("uEmission", m.emission);
-    p.set("uLit", m.shader == ShaderKind::Lit ? 1 : 0);
-    p.set("uVertexColors", m.vertexColors ? 1 : 0);
     p.set("uAlphaCutoff", m.alphaCutoff);
-    p.set("uFogMode", m.fog ? fogMode : 0);
     const Vec2 ms = m.textureScale(Material::mainTex()), mo = m.textureOffset(Material::mainTex());
     const Vec2 bs = m.textureScale(Material::bumpMap()), bo = m.textureOffset(Material::bumpMap());
     p.set("uMainST", Vec4(ms, mo));
@@ -743,15 +820,15 @@ void Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture(bump ? bump.get() : flatNormal.get()));
     glActiveTexture(GL_TEXTURE0);
-    p.set("uHasBump", bump ? 1 : 0);
     p.set("uBumpScale", m.getFloat(bumpScale, 1.f));
     applyCull(m.cull);
     applyBlend(m.blend);
+    return true;
 }
 
 void Renderer::Gl::drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats) {
     ensureMesh(*b.mesh);
-    bindMaterial(*b.material, nullptr, fogMode);
+    if (!bindMaterial(*b.material, nullptr, fogMode)) return;
     glBindVertexArray(b.mesh->gpu.vao);
     setInstanceAttributes(instanceBuffer, b.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,
@@ -773,24 +850,15 @@ void Renderer::opaquePass(const View& v) {
                  g.queue.instances.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    ShaderProgram& p = g.mesh;
-    p.use();
-    p.set("uViewProj", v.viewProj);
-    p.set("uCameraPos", v.eye);
-    p.set("uLightDir", lights.dir);
-    p.set("uLightColor", lights.color);
-    p.set("uAmbientSky", env.ambientSky * env.ambientIntensity);
-    p.set("uAmbientGround", env.ambientGround * env.ambientIntensity);
-    p.set("uPointCount", lights.count);
-    if (lights.count) {
-        p.setArray("uPointPos", lights.pos, lights.count);
-        p.setArray("uPointColor", lights.col, lights.count);
-        p.setArray("uSpotDir", lights.spot, lights.count);
-    }
-    p.set("uFogColor", env.fogColor);
-    p.set("uFogParams", Vec3(env.fogStart, env.fogEnd, env.fogDensity));
-    p.set("uMainTex", 0);
-    p.set("uBumpMap", 1);
+    g.camera = {v.viewProj,
+                v.eye,
+                lights,
+                env.ambientSky * env.ambientIntensity,
+                env.ambientGround * env.ambientIntensity,
+                env.fogColor,
+                Vec3(env.fogStart, env.fogEnd, env.fogDensity)};
+    ++g.cameraStamp;
+    g.current = nullptr;
     g.bound = nullptr;
     for (const DrawQueue::Batch& b : g.queue.opaque)
         g.drawBatch(b, v.fogMode, stats_);
@@ -815,7 +883,7 @@ void Renderer::transparentPass(const View& v) {
             continue;
         }
         if (t.indexCount == 0) continue;
-        g.bindMaterial(*t.material, t.softDot ? g.softDot.get() : nullptr, v.fogMode);
+        if (!g.bindMaterial(*t.material, t.softDot ? g.softDot.get() : nullptr, v.fogMode)) continue;
         glDisable(GL_CULL_FACE); // camera-facing strips have no back to hide
         g.bound = nullptr;
         glBindVertexArray(g.immVao);
@@ -865,7 +933,8 @@ void Renderer::effectsPass(const View& v) {
         const Surface out = i + 1 == n ? Surface{&draw, v.x, v.y} : pool[1 - src];
         glBindFramebuffer(GL_FRAMEBUFFER, out.target->fbo);
         glViewport(out.x, out.y, v.w, v.h);
-        glScissor(out.x, out.y, v.w, v.h);
+        glScissor(out.x + v.sx - v.x, out.y + v.sy - v.y, v.sw,
+                  v.sh); // the drawn pixels, where out holds them
         const float tw = float(in.target->w), th = float(in.target->h);
         const Vec4 srcRect(float(in.x) / tw, float(in.y) / th, float(v.w) / tw, float(v.h) / th);
         glActiveTexture(GL_TEXTURE0);

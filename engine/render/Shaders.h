@@ -31,8 +31,14 @@ void main() {
 }
 )";
 
+// The fragment program is built once per set of features a material uses (ALPHA_TEST, LIT, BUMP,
+// VERTEX_COLORS, FOG_MODE 0..3 for none, linear, exp and exp2): a software rasteriser runs both sides of a
+// branch, and a program without `discard` lets it reject hidden pixels before shading them.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
+#ifndef FOG_MODE
+#define FOG_MODE 0
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -40,11 +46,8 @@ in vec2 vUv;
 in vec2 vBumpUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
-uniform int uVertexColors;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
-uniform int uHasBump;
 uniform float uBumpScale;
 uniform float uAlphaCutoff;
 uniform vec3 uCameraPos;
@@ -56,11 +59,11 @@ uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz, range
 uniform vec4 uPointColor[4]; // rgb radiance
 uniform vec4 uSpotDir[4];    // xyz direction, w cos of the half angle (-2 for a point light)
-uniform int uFogMode;        // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;     // start, end, density
 out vec4 fragColor;
 
+#ifdef BUMP
 vec3 bumped(vec3 n) {
     vec3 m = texture(uBumpMap, vBumpUv).xyz * 2.0 - 1.0;
     m.xy *= uBumpScale;
@@ -75,42 +78,52 @@ vec3 bumped(vec3 n) {
     float inv = inversesqrt(len);
     return normalize(mat3(t * inv, b * inv, n) * m);
 }
+#endif
 
 void main() {
     vec4 base = uColor * texture(uMainTex, vUv);
-    if (uVertexColors != 0) base *= vColor;
+#ifdef VERTEX_COLORS
+    base *= vColor;
+#endif
+#ifdef ALPHA_TEST
     if (base.a < uAlphaCutoff) discard;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        if (uHasBump != 0) n = bumped(n);
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        light += uLightColor * max(dot(n, uLightDir), 0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            vec3 l = d / max(dist, 1e-4);
-            float k = clamp(1.0 - (dist * dist) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
-            k *= k;
-            if (uSpotDir[i].w > -1.5) {
-                float c = dot(-l, uSpotDir[i].xyz);
-                k *= smoothstep(uSpotDir[i].w, mix(uSpotDir[i].w, 1.0, 0.2), c);
-            }
-            light += uPointColor[i].rgb * k * max(dot(n, l), 0.0);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#ifdef BUMP
+    n = bumped(n);
+#endif
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    light += uLightColor * max(dot(n, uLightDir), 0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float k = clamp(1.0 - (dist * dist) / (uPointPos[i].w * uPointPos[i].w), 0.0, 1.0);
+        k *= k;
+        if (uSpotDir[i].w > -1.5) {
+            float c = dot(-l, uSpotDir[i].xyz);
+            k *= smoothstep(uSpotDir[i].w, mix(uSpotDir[i].w, 1.0, 0.2), c);
         }
-        rgb *= light;
+        light += uPointColor[i].rgb * k * max(dot(n, l), 0.0);
     }
+    rgb *= light;
+#endif
     rgb += uEmission;
-    if (uFogMode != 0) {
-        float dist = length(vWorld - uCameraPos);
-        float f;
-        if (uFogMode == 1) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-        else if (uFogMode == 2) f = exp(-uFogParams.z * dist);
-        else f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
-        rgb = mix(uFogColor, rgb, f);
-    }
+#if FOG_MODE != 0
+    float dist = length(vWorld - uCameraPos);
+#if FOG_MODE == 1
+    float f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFogParams.z * dist);
+#else
+    float f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+#endif
+    rgb = mix(uFogColor, rgb, f);
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";

@@ -22,6 +22,7 @@
 #include "game/level/Subtitles.h"
 #include "game/level/Timer.h"
 #include "game/level/ZoomSliderFollower.h"
+#include "game/rifle/ScopeViewClip.h"
 
 #include <algorithm>
 
@@ -224,6 +225,7 @@ Object& buildScopeOverlay(Scene& s, int rifle, Object& playCanvas) {
     const auto style = rifles::kAll[size_t(rifle - 1) % rifles::kAll.size()].reticle;
     reticle.setSprite(eng::ProceduralTextures::texture(
         eng::ProceduralTextures::reticle(512, Vec4(0.02f, 0.02f, 0.02f, 1), style, 3.f), "reticle"));
+    c.addComponent<ScopeViewClip>().lens = &lens;
     c.setActive(false);
     return c;
 }

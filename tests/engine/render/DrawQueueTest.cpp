@@ -8,6 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "tests/support/HeadlessFixture.h"
@@ -286,6 +287,29 @@ TEST_F(DrawQueueTest, MeshesParticlesAndLinesSortTogetherAndOwnTheirIndexRanges)
     }
 }
 
+TEST_F(DrawQueueTest, OpaqueBatchesAndTheirInstancesGoNearToFar) {
+    auto a = Material::create(), b = Material::create(), c = Material::create();
+    put(Vec3(0, 0, 60), box, a);
+    put(Vec3(0, 0, 10), box, b);
+    put(Vec3(1, 0, 30), box, c);
+    put(Vec3(-1, 0, 5), box, c); // c's nearest instance is the nearest of all
+    put(Vec3(0, 1, 40), box, b);
+    DrawQueue q = build();
+    ASSERT_EQ(q.opaque.size(), 3u);
+    EXPECT_EQ(q.opaque[0].material, c.get());
+    EXPECT_EQ(q.opaque[1].material, b.get());
+    EXPECT_EQ(q.opaque[2].material, a.get());
+    for (const DrawQueue::Batch& batch : q.opaque) {
+        float last = -1.f;
+        for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+            const float z = q.instances[batch.firstInstance + i].model[3].z;
+            EXPECT_GT(z, last) << "instances of a batch go near to far";
+            last = z;
+        }
+    }
+    EXPECT_FLOAT_EQ(q.opaque[0].distance, glm::length(Vec3(-1, 0, 5) - cam->transform().position()));
+}
+
 TEST_F(DrawQueueTest, RenderersBeyondTheirDrawDistanceAreLeftOutAndFarOnesTakeTheCoarseMesh) {
     auto coarse = Mesh::share(Mesh::box(Vec3(0.5f)));
     auto mat = Material::create();
@@ -334,4 +358,31 @@ TEST_F(DrawQueueTest, TheDetailChoiceFollowsDistanceViewAndGraphicsSetting) {
     // Without a draw distance or a coarse mesh it is always the mesh itself.
     MeshRenderer plain(fine, Material::create());
     EXPECT_EQ(DrawQueue::meshAt(plain, 5000.f, 60.f, 0.5f), fine.get());
+}
+
+TEST_F(DrawQueueTest, ParticlesThinnedByTheGraphicsSettingAreSimulatedButNotSubmitted) {
+    RenderSettings::Quality q;
+    q.particleDensity = 0.4f;
+    RenderSettings::setQuality(q);
+    ParticleSystem& ps = puff(Vec3(0, 0, 10), 0);
+    ps.bursts = {{0.f, 10, 1, 0.f}};
+    ps.play();
+    step(1);
+    ASSERT_EQ(ps.particleCount(), 10);
+    ASSERT_EQ(ps.drawnCount(), 4);
+    DrawQueue shown = build();
+    ASSERT_EQ(shown.transparent.size(), 1u);
+    EXPECT_EQ(shown.transparent[0].indexCount, 4u * 6u);
+    EXPECT_EQ(shown.vertices.size(), 4u * 4u);
+
+    // A system none of whose particles is drawn adds no empty draw.
+    q.particleDensity = 0.f;
+    RenderSettings::setQuality(q);
+    ps.bursts.clear();
+    ps.rateOverTime = 10.f;
+    ps.clear();
+    step(12); // 0.2 s at ten a second
+    ASSERT_GT(ps.particleCount(), 0);
+    ASSERT_EQ(ps.drawnCount(), 0);
+    EXPECT_TRUE(build().transparent.empty());
 }

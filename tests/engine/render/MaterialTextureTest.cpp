@@ -170,6 +170,32 @@ TEST_F(ImageEffectMathTest, LensDistortionKeepsItsCentreAndPushesOutwards) {
     EXPECT_TRUE(Log::contains("scale"));
 }
 
+TEST_F(ImageEffectMathTest, LensDistortionSourceRectCoversEveryPointTheOutputReads) {
+    LensDistortion lens;
+    const Rect out{0.3f, 0.2f, 0.4f, 0.6f};
+    for (float k : {0.4f, -0.4f, 1.f}) {
+        lens.setIntensity(k);
+        const Rect src = lens.sourceRect(out);
+        for (float u = 0.f; u <= 1.f; u += 0.05f)
+            for (float v = 0.f; v <= 1.f; v += 0.05f) {
+                const Vec2 s = glm::clamp(lens.sourcePoint(Vec2(out.x + u * out.w, out.y + v * out.h)),
+                                          Vec2(0), Vec2(1));
+                EXPECT_GE(s.x, src.x - 1e-5f) << k;
+                EXPECT_LE(s.x, src.x + src.w + 1e-5f) << k;
+                EXPECT_GE(s.y, src.y - 1e-5f) << k;
+                EXPECT_LE(s.y, src.y + src.h + 1e-5f) << k;
+            }
+        if (k > 0.f)
+            EXPECT_LT(src.x, out.x) << "a barrel reads from beyond the rectangle";
+        else
+            EXPECT_GT(src.x, out.x) << "a pincushion reads from within it";
+    }
+    lens.setIntensity(1.f);
+    const Rect whole = lens.sourceRect({0, 0, 1, 1});
+    EXPECT_FLOAT_EQ(whole.x, 0.f); // clamped to the image
+    EXPECT_FLOAT_EQ(whole.x + whole.w, 1.f);
+}
+
 TEST_F(ImageEffectMathTest, ColorCorrectionCurvesRampAndSaturation) {
     ColorCorrection cc;
     EXPECT_EQ(cc.apply(Vec3(0.2f, 0.4f, 0.6f)), Vec3(0.2f, 0.4f, 0.6f)); // no curves: unchanged

@@ -2,8 +2,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderSettings.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <string>
@@ -215,4 +217,64 @@ TEST_F(ParticleSystemTest, CollidingParticlesBounceAndNameWhatTheyHit) {
     ps.collisions = false; // without collisions it falls through
     frames(10);
     EXPECT_LT(ps.particles()[0].position.y, -0.5f);
+}
+
+namespace {
+// What a run of particles comes to: where they are, what they hit and how far the game's random source
+// has moved on.
+struct ParticleRun {
+    int count = 0, drawn = 0;
+    std::vector<Vec3> positions;
+    std::vector<std::string> hits;
+    float nextRandom = 0.f;
+};
+} // namespace
+
+TEST_F(ParticleSystemTest, TheGraphicsSettingThinsOnlyWhatIsDrawn) {
+    Object& ground = scene->createObject("Ground");
+    ground.transform().setPosition(Vec3(0, -1, 0));
+    ground.addComponent<BoxCollider>().setSize(Vec3(40, 1, 40));
+    // Rate, bursts and collisions, drawing from the game's random source: everything density could touch.
+    auto runAt = [&](float density) {
+        RenderSettings::Quality q;
+        q.particleDensity = density;
+        RenderSettings::setQuality(q);
+        Random::seed(77);
+        auto& ps = make(20, "Sparks");
+        ps.randomSeed = 0;
+        ps.simulationSpace = ParticleSystem::Space::World;
+        ps.startLifetime = {0.5f, 3.f};
+        ps.startSpeed = {1.f, 4.f};
+        ps.coneAngle = 40.f;
+        ps.gravityModifier = 1.f;
+        ps.collisions = true;
+        ps.duration = 1.f;
+        ps.bursts = {{0.f, 7, 1, 0.f}, {0.5f, 1, 1, 0.f}};
+        auto& probe = ps.object().addComponent<HitProbe>();
+        frames(12);
+        ParticleRun r;
+        r.count = ps.particleCount();
+        r.drawn = ps.drawnCount();
+        for (const auto& p : ps.particles())
+            r.positions.push_back(ps.worldPosition(p));
+        r.hits = probe.hits;
+        r.nextRandom = Random::value();
+        scene->destroyImmediate(ps.object());
+        return r;
+    };
+    const ParticleRun full = runAt(1.f), thin = runAt(0.4f), none = runAt(0.f);
+    ASSERT_GT(full.count, 20);
+    EXPECT_FALSE(full.hits.empty()) << "the sparks reach the ground";
+    EXPECT_EQ(full.drawn, full.count);
+    for (const ParticleRun* r : {&thin, &none}) {
+        EXPECT_EQ(r->count, full.count);
+        EXPECT_EQ(r->positions, full.positions);
+        EXPECT_EQ(r->hits, full.hits);
+        EXPECT_EQ(r->nextRandom, full.nextRandom) << "the game's random sequence goes on the same";
+    }
+    EXPECT_NEAR(float(thin.drawn), 0.4f * float(full.count), 4.f);
+    EXPECT_LT(none.drawn, thin.drawn);
+    // Three bursts fired in the 1.2 s, each keeping one particle on screen while it lives.
+    EXPECT_GE(none.drawn, 1);
+    EXPECT_LE(none.drawn, 3);
 }

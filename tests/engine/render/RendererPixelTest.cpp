@@ -120,6 +120,60 @@ TEST_F(RenderFixture, BarrelDistortionKeepsTheCentreAndBendsTheEdges) {
     EXPECT_EQ(barRow(shot(), side), plainEdge);
 }
 
+TEST_F(RenderFixture, ADrawClipLimitsTheDrawnPixelsAndKeepsTheView) {
+    Camera& cam = makeCamera();
+    cam.backgroundColor = Vec4(0, 0, 1, 1);
+    // A white wall filling the view, with a red cube in front of it.
+    Object& wall = scene->createObject("Wall");
+    wall.transform().setPosition(Vec3(0, 0, 20));
+    wall.addComponent<MeshRenderer>(Mesh::share(Mesh::box(Vec3(200, 200, 0.1f))),
+                                    Material::create(ShaderKind::Unlit, Vec4(1)));
+    makeCube(Vec3(0.8f, 0.3f, 6), Vec4(1, 0, 0, 1));
+    auto& lens = cam.object().addComponent<LensDistortion>();
+    lens.setIntensity(0.5f);
+    lens.setScale(0.8f); // shows beyond the view's edge as black
+    for (bool bent : {false, true}) {
+        SCOPED_TRACE(bent ? "with a lens distortion" : "plain");
+        lens.setEnabled(bent);
+        cam.clearDrawClip();
+        frame();
+        const Image whole = shot();
+        cam.setDrawClip(Rect{16, 8, 32, 32});
+        frame();
+        const Image clipped = shot();
+        ASSERT_FALSE(whole.empty());
+        ASSERT_FALSE(clipped.empty());
+        int outsideDrawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool inside = x >= 16 && x < 48 && y >= 8 && y < 40;
+                if (inside)
+                    ASSERT_THAT(px(clipped, x, y), ColorNear(px(whole, x, y), 0.01f)) << x << "," << y;
+                else
+                    outsideDrawn += px(clipped, x, y) != Vec4(0, 0, 0, 1);
+            }
+        if (bent)
+            EXPECT_GT(outsideDrawn, 0) << "the lens reads from beyond the clip, so that is drawn too";
+        else
+            EXPECT_EQ(outsideDrawn, 0);
+    }
+}
+
+TEST_F(RenderFixture, AnAlphaCutoffDropsOnlyTheMaterialsThatAskForIt) {
+    makeCamera().backgroundColor = Vec4(0, 0, 1, 1);
+    MeshRenderer& cut = makeCube(Vec3(-1.2f, 0, 5), Vec4(1, 0, 0, 0));
+    cut.materials[0]->alphaCutoff = 0.5f;         // transparent pixels dropped
+    makeCube(Vec3(1.2f, 0, 5), Vec4(0, 1, 0, 0)); // no cutoff: an opaque material ignores its alpha
+    frame();
+    const Image img = shot();
+    ASSERT_FALSE(img.empty());
+    EXPECT_THAT(px(img, kW / 2 - 10, kH / 2), ColorNear(Vec4(0, 0, 1, 1), 0.02f));
+    EXPECT_THAT(px(img, kW / 2 + 10, kH / 2), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    cut.materials[0]->setColor(Vec4(1, 0, 0, 1));
+    frame();
+    EXPECT_THAT(px(shot(), kW / 2 - 10, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}
+
 TEST_F(RenderFixture, DisabledCameraDrawsNothing) {
     Camera& cam = makeCamera();
     cam.backgroundColor = Vec4(0, 1, 0, 1);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -81,6 +82,45 @@ TEST_F(ScopeOverlayTest, DarkEverywhereOutsideARoundLensAtEveryShape) {
                     const float off = radius * k / std::sqrt(2.f);
                     EXPECT_LT(coverAt(cx + sx * off, cy + sy * off), 0.1f) << k;
                 }
+    }
+}
+
+TEST_F(ScopeOverlayTest, TheWorldIsDrawnOnlyInsideTheLensWhileTheScopeShowsInFull) {
+    for (const auto& shape : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(shape.first) + "x" + std::to_string(shape.second));
+        eng::Screen::setSize(shape.first, shape.second);
+        eng::Scene& s = engine.resetScene();
+        s.beginBuild();
+        eng::Object& play = game::hud::kit::canvas(s, "GamePlay", 5);
+        auto& group = play.addComponent<eng::CanvasGroup>();
+        eng::Object& scope = game::hud::buildScopeOverlay(s, 1, play);
+        auto& view = s.createObject("View").addComponent<eng::Camera>();
+        auto& rifle = s.createObject("Rifle camera").addComponent<eng::Camera>();
+        s.endBuild();
+        engine.runFrames(1, 1.f / 60.f);
+        EXPECT_FALSE(view.hasDrawClip()) << "no scope, the whole view";
+
+        scope.setActive(true);
+        engine.runFrames(1, 1.f / 60.f);
+        const float h = float(shape.second);
+        for (eng::Camera* c : {&view, &rifle}) {
+            ASSERT_TRUE(c->hasDrawClip());
+            const eng::Rect& r = c->drawClip();
+            EXPECT_NEAR(r.x, (float(shape.first) - h) * 0.5f, 0.5f); // the lens: the screen's height across
+            EXPECT_NEAR(r.w, h, 0.5f);
+            EXPECT_NEAR(r.y, 0.f, 0.5f);
+            EXPECT_NEAR(r.h, h, 0.5f);
+        }
+
+        group.setAlpha(0.5f); // the HUD fading lets the world beyond the lens show through
+        engine.runFrames(1, 1.f / 60.f);
+        EXPECT_FALSE(view.hasDrawClip());
+        group.setAlpha(1.f);
+        engine.runFrames(1, 1.f / 60.f);
+        EXPECT_TRUE(view.hasDrawClip());
+        scope.setActive(false);
+        EXPECT_FALSE(view.hasDrawClip());
+        EXPECT_FALSE(rifle.hasDrawClip());
     }
 }
 

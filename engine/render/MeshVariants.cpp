@@ -1,0 +1,71 @@
+#include "engine/render/MeshVariants.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+
+#include <algorithm>
+
+namespace eng {
+
+MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode) {
+    MeshFeatures f;
+    if (m.alphaCutoff > 0.f) f.bits |= AlphaTest;
+    if (m.vertexColors) f.bits |= VertexColors;
+    if (m.shader == ShaderKind::Lit) {
+        f.bits |= Lit;
+        if (m.texture(Material::bumpMap())) f.bits |= Bump; // a bump map only bends lit normals
+    }
+    f.fogMode = m.fog ? std::clamp(sceneFogMode, 0, 3) : 0;
+    return f;
+}
+
+std::string MeshFeatures::defines() const {
+    std::string d;
+    if (has(AlphaTest)) d += "#define ALPHA_TEST\n";
+    if (has(Lit)) d += "#define LIT\n";
+    if (has(Bump)) d += "#define BUMP\n";
+    if (has(VertexColors)) d += "#define VERTEX_COLORS\n";
+    d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
+    return d;
+}
+
+MeshVariants::MeshVariants() = default;
+MeshVariants::~MeshVariants() = default;
+
+MeshVariants::Entry& MeshVariants::entry(MeshFeatures f) {
+    const uint32_t key = f.key();
+    for (Entry& e : entries_)
+        if (e.key == key) return e;
+    auto program = std::make_unique<ShaderProgram>();
+    if (program->build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, f.defines())) {
+        program->use();
+        program->set("uMainTex", 0);
+        program->set("uBumpMap", 1);
+    } else {
+        Log::errorf("Mesh program for features {:#x} failed to build; what uses it is not drawn", key);
+        program.reset();
+    }
+    entries_.push_back({key, std::move(program), 0});
+    return entries_.back();
+}
+
+ShaderProgram* MeshVariants::get(MeshFeatures f) { return entry(f).program.get(); }
+
+uint64_t& MeshVariants::stamp(MeshFeatures f) { return entry(f).stamp; }
+
+size_t MeshVariants::built() const {
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.program != nullptr; }));
+}
+
+void MeshVariants::clear() { entries_.clear(); }
+
+void MeshVariants::abandon() {
+    for (Entry& e : entries_)
+        if (e.program) e.program->abandon();
+    entries_.clear();
+}
+
+} // namespace eng

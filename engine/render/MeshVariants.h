@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Material;
+class ShaderProgram;
+
+/// What of the mesh program a material uses. Each set is compiled as a program of its own, so a pixel
+/// runs only the code its material needs.
+struct MeshFeatures {
+    enum Bit : uint32_t { AlphaTest = 1, Lit = 2, Bump = 4, VertexColors = 8 };
+    uint32_t bits = 0;
+    int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp2
+
+    /// The features `m` draws with under a scene fog of `sceneFogMode` (0 when the scene has none).
+    static MeshFeatures of(const Material& m, int sceneFogMode);
+    bool has(Bit b) const { return (bits & b) != 0; }
+    uint32_t key() const { return bits | uint32_t(fogMode) << 4; }
+    /// The preprocessor lines that select these features in the program's source.
+    std::string defines() const;
+};
+
+/// The mesh programs built so far, one per feature set, built on first use.
+class MeshVariants {
+  public:
+    MeshVariants();
+    ~MeshVariants();
+    MeshVariants(const MeshVariants&) = delete;
+    MeshVariants& operator=(const MeshVariants&) = delete;
+
+    /// The program for `f`, built now if it wasn't; null (logged once) when it fails to build.
+    ShaderProgram* get(MeshFeatures f);
+    /// Set by the caller: the per-camera values this program last received (0: none yet).
+    uint64_t& stamp(MeshFeatures f);
+    size_t built() const;
+    /// Deletes the programs (with a context current).
+    void clear();
+    /// Forgets the programs without deleting them (their context is gone).
+    void abandon();
+
+  private:
+    struct Entry {
+        uint32_t key;
+        std::unique_ptr<ShaderProgram> program; // null: it failed to build
+        uint64_t stamp = 0;
+    };
+    Entry& entry(MeshFeatures f);
+    std::vector<Entry> entries_;
+};
+
+} // namespace eng
