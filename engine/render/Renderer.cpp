@@ -220,7 +220,8 @@ struct Renderer::Gl {
     MeshFeatures currentFeatures;
     Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
     int samples = 0;
-    int scratchIdle[2] = {0, 0}; // frames since each scratch target was last used
+    int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
+    int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -402,9 +403,15 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
 
 bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
     if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) {
-        // Scratch targets an effect no longer uses go back after a while.
-        for (int i = 0; i < 2; ++i)
-            if (scratch[i].fbo && ++scratchIdle[i] > kScratchIdleFrames) destroyTarget(scratch[i]);
+        // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
+        // needed is made again at that size when next asked for.
+        for (int i = 0; i < 2; ++i) {
+            Target& t = scratch[i];
+            const bool used = scratchNeedW[i] > 0;
+            if (t.fbo && ++scratchIdle[i] > kScratchIdleFrames) destroyTarget(t);
+            if (t.fbo && used && (t.w > scratchNeedW[i] || t.h > scratchNeedH[i])) destroyTarget(t);
+            scratchNeedW[i] = scratchNeedH[i] = 0;
+        }
         return true;
     }
     destroyTarget(scratch[0]); // the effects make them again at the size they need
@@ -430,12 +437,14 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
     return ok;
 }
 
-// A colour-only target of at least w x h for the image effects; it grows to the largest rectangle asked.
+// A colour-only target of at least w x h for the image effects: the largest rectangle asked this frame.
 Target& Renderer::Gl::scratchTarget(int i, int w, int h) {
     Target& t = scratch[i];
     scratchIdle[i] = 0;
+    scratchNeedW[i] = std::max(scratchNeedW[i], w);
+    scratchNeedH[i] = std::max(scratchNeedH[i], h);
     if (t.fbo && t.w >= w && t.h >= h) return t;
-    makeTarget(t, std::max(w, t.w), std::max(h, t.h), false);
+    makeTarget(t, scratchNeedW[i], scratchNeedH[i], false);
     return t;
 }
 
@@ -898,9 +907,9 @@ void Renderer::transparentPass(const View& v) {
     glDisable(GL_BLEND);
 }
 
-// The camera's rectangle is copied out (resolving multisampling), each effect reads the last result and
-// writes the next, and the last writes back where the camera drew. With multisampling the frame is free
-// until the end-of-frame resolve, so it holds the first copy; scratch targets the size of the rectangle
+// The camera's drawn pixels are copied out (resolving multisampling), each effect reads the last result
+// and writes the next, and the last writes back where the camera drew. With multisampling the frame is free
+// until the end-of-frame resolve, so it holds the first copy; scratch targets the size of the drawn pixels
 // hold the rest.
 void Renderer::effectsPass(const View& v) {
     if (v.effects.empty()) return;
@@ -908,19 +917,21 @@ void Renderer::effectsPass(const View& v) {
     Target& draw = g.drawTarget();
     struct Surface {
         Target* target;
-        int x, y; // the rectangle's corner in the target
+        int x, y; // where the camera's viewport starts in the target (negative in a scratch target when the
+                  // drawn pixels start inside the viewport)
     };
     const size_t n = v.effects.size();
+    const int scratchX = v.x - v.sx, scratchY = v.y - v.sy; // the drawn pixels start at (0, 0) in scratch
     Surface pool[2];
-    glDisable(GL_SCISSOR_TEST); // the scissor holds the camera's rectangle, which a copy to (0, 0) misses
+    glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
     if (g.msaa.fbo) {
         pool[0] = {&g.frame, v.x, v.y};
-        if (n > 1) pool[1] = {&g.scratchTarget(0, v.w, v.h), 0, 0};
-        blit(draw, g.frame, v.x, v.y, v.w, v.h);
+        if (n > 1) pool[1] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
+        blit(draw, g.frame, v.sx, v.sy, v.sw, v.sh);
     } else {
-        pool[0] = {&g.scratchTarget(0, v.w, v.h), 0, 0};
-        if (n > 1) pool[1] = {&g.scratchTarget(1, v.w, v.h), 0, 0};
-        blitTo(draw, v.x, v.y, *pool[0].target, 0, 0, v.w, v.h);
+        pool[0] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
+        if (n > 1) pool[1] = {&g.scratchTarget(1, v.sw, v.sh), scratchX, scratchY};
+        blitTo(draw, v.sx, v.sy, *pool[0].target, 0, 0, v.sw, v.sh);
     }
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

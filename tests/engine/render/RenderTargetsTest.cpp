@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/ColorCorrection.h"
+#include "engine/render/LensDistortion.h"
 #include "engine/render/MaterialEffect.h"
 
 using namespace eng;
@@ -115,4 +116,40 @@ TEST_F(RenderFixture, ScratchTargetsGoWhenNoEffectHasUsedThemForAWhile) {
     frame();
     EXPECT_EQ(renderer->targetMemory().scratchTargets, 2);
     EXPECT_THAT(centre(), ColorNear(expectedAfter(2), 0.03f));
+}
+
+// A camera that draws only part of its view copies only those pixels (and what a lens reads around them),
+// and shows inside them what it shows without the clip.
+TEST_F(RenderFixture, ScratchTargetsHoldOnlyTheDrawnPixels) {
+    Camera& cam = makeCamera();
+    makeCube(Vec3(0.5f, 0.2f, 4), Vec4(1));
+    addEffects(cam, 2);
+    auto& lens = cam.object().addComponent<LensDistortion>();
+    lens.setIntensity(0.4f);
+    const Rect clip{16, 8, 32, 32};
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(::testing::Message() << "samples " << samples);
+        renderer->setMsaaSamples(samples);
+        for (bool withLens : {false, true}) {
+            SCOPED_TRACE(withLens ? "with a lens" : "colour only");
+            lens.setEnabled(withLens);
+            cam.clearDrawClip();
+            frame();
+            const Image whole = shot();
+            cam.setDrawClip(clip);
+            frame(2); // the first frame still has the scratch targets of the whole view
+            const Image clipped = shot();
+            ASSERT_FALSE(clipped.empty());
+            for (int y = 8; y < 40; ++y)
+                for (int x = 16; x < 48; ++x)
+                    ASSERT_THAT(px(clipped, x, y), ColorNear(px(whole, x, y), 0.01f)) << x << "," << y;
+            if (!withLens) {
+                EXPECT_THAT(px(clipped, 2, 2), ColorNear(Vec4(0, 0, 0, 1), 0.01f)); // not drawn
+                const Renderer::TargetMemory m = renderer->targetMemory();
+                EXPECT_EQ(m.scratchTargets, samples ? 1 : 2);
+                const long frameAndView = samples ? long(kW) * kH * 4 * (1 + 4 * 2) : long(kW) * kH * 4 * 2;
+                EXPECT_EQ(m.bytes, frameAndView + m.scratchTargets * 32L * 32 * 4);
+            }
+        }
+    }
 }
