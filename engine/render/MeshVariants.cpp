@@ -4,13 +4,17 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 
 namespace eng {
 
-MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode) {
+MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode, bool textureGiven) {
     MeshFeatures f;
+    const auto& main = m.mainTexture();
+    // Without a picture the colour is the material's own: no texture is read.
+    if (textureGiven || (main && !main->image().empty())) f.bits |= Textured;
     if (m.alphaCutoff > 0.f) f.bits |= AlphaTest;
     if (m.vertexColors) f.bits |= VertexColors;
     if (m.shader == ShaderKind::Lit) {
@@ -27,6 +31,7 @@ std::string MeshFeatures::defines() const {
     if (has(Lit)) d += "#define LIT\n";
     if (has(Bump)) d += "#define BUMP\n";
     if (has(VertexColors)) d += "#define VERTEX_COLORS\n";
+    if (has(Textured)) d += "#define TEXTURED\n";
     d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
     return d;
 }

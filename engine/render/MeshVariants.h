@@ -12,14 +12,15 @@ class ShaderProgram;
 /// What of the mesh program a material uses. Each set is compiled as a program of its own, so a pixel
 /// runs only the code its material needs.
 struct MeshFeatures {
-    enum Bit : uint32_t { AlphaTest = 1, Lit = 2, Bump = 4, VertexColors = 8 };
+    enum Bit : uint32_t { AlphaTest = 1, Lit = 2, Bump = 4, VertexColors = 8, Textured = 16 };
     uint32_t bits = 0;
     int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp2
 
-    /// The features `m` draws with under a scene fog of `sceneFogMode` (0 when the scene has none).
-    static MeshFeatures of(const Material& m, int sceneFogMode);
+    /// The features `m` draws with under a scene fog of `sceneFogMode` (0 when the scene has none);
+    /// `textureGiven` when the draw brings its own main texture.
+    static MeshFeatures of(const Material& m, int sceneFogMode, bool textureGiven = false);
     bool has(Bit b) const { return (bits & b) != 0; }
-    uint32_t key() const { return bits | uint32_t(fogMode) << 4; }
+    uint32_t key() const { return bits | uint32_t(fogMode) << 8; }
     /// The preprocessor lines that select these features in the program's source.
     std::string defines() const;
 };

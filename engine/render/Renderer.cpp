@@ -811,7 +811,7 @@ bool Renderer::Gl::useMesh(MeshFeatures f) {
 
 // False when the material's program can't be built: its draw is skipped.
 bool Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {
-    if (!useMesh(MeshFeatures::of(m, fogMode))) return false;
+    if (!useMesh(MeshFeatures::of(m, fogMode, overrideMain != nullptr))) return false;
     if (&m == bound && !overrideMain) return true;
     bound = overrideMain ? nullptr : &m;
     ShaderProgram& p = *current;

@@ -31,9 +31,9 @@ void main() {
 }
 )";
 
-// The fragment program is built once per set of features a material uses (ALPHA_TEST, LIT, BUMP,
-// VERTEX_COLORS, FOG_MODE 0..3 for none, linear, exp and exp2): a software rasteriser runs both sides of a
-// branch, and a program without `discard` lets it reject hidden pixels before shading them.
+// The fragment program is built once per set of features a material uses (TEXTURED, ALPHA_TEST, LIT,
+// BUMP, VERTEX_COLORS, FOG_MODE 0..3 for none, linear, exp and exp2): a software rasteriser runs both sides
+// of a branch, and a program without `discard` lets it reject hidden pixels before shading them.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 #ifndef FOG_MODE
@@ -81,7 +81,11 @@ vec3 bumped(vec3 n) {
 #endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
 #ifdef VERTEX_COLORS
     base *= vColor;
 #endif
@@ -139,21 +143,24 @@ void main() {
 )";
 
 // The sky's full-screen triangle, on the far plane: drawn after the opaque things, it shades only the
-// pixels they left uncovered.
+// pixels they left uncovered. The view ray is unprojected per corner: across the far plane the homogeneous
+// point is linear on screen and its w the same everywhere, so the unnormalised ray interpolates exactly.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCameraPos * far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// Shaded for every uncovered pixel, so kept lean: one pow, and the integer powers as products.
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -164,14 +171,18 @@ uniform int uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float h = dir.y;
-    vec3 sky = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, pow(-h, 0.4));
+    bool up = h >= 0.0;
+    vec3 sky = mix(uHorizon, up ? uZenith : uGround, pow(abs(h), up ? 0.6 : 0.4));
     float s = dot(dir, uSunDir);
-    sky += uSunColor * 0.35 * pow(max(s, 0.0), 24.0);                       // glow
+    float g = max(s, 0.0), g2 = g * g, g4 = g2 * g2, g8 = g4 * g4;
+    sky += uSunColor * 0.35 * (g8 * g8 * g8);                                // glow
     sky = mix(sky, uSunColor * 1.6, smoothstep(uSunCos - 0.0004, uSunCos + 0.0004, s) * step(0.0, h + 0.02));
-    if (uFog != 0) sky = mix(sky, uFogColor, pow(1.0 - min(abs(h), 1.0), 8.0));
+    if (uFog != 0) {
+        float f = 1.0 - min(abs(h), 1.0), f2 = f * f, f4 = f2 * f2;
+        sky = mix(sky, uFogColor, f4 * f4);
+    }
     fragColor = vec4(sky, 1.0);
 }
 )";

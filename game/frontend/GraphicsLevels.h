@@ -15,10 +15,11 @@ struct Level {
     float detailScale;      // how far grass, bushes and rocks show and trees keep their full detail
 };
 
-// "mid" is the game's standard look (an empty store counts as "mid"); "low" trades view and dressing for
-// speed; "high" adds grass and clears the haze further out.
+// "mid" is the game's standard look (an empty store counts as "mid"), drawn without multisampling, which
+// costs a software renderer about 40 % of its frame; "low" trades view and dressing for speed; "high" adds
+// grass, clears the haze further out and smooths edges with 4x multisampling.
 inline constexpr Level kLow{"low", 0, 300.f, 0.4f, 0.25f, 0.5f, 50.f, 280.f, 0.5f};
-inline constexpr Level kMid{"mid", 4, 1000.f, 1.f, 1.f, 1.f, 90.f, 520.f, 1.f};
+inline constexpr Level kMid{"mid", 0, 1000.f, 1.f, 1.f, 1.f, 90.f, 520.f, 1.f};
 inline constexpr Level kHigh{"high", 4, 1000.f, 1.f, 1.6f, 1.f, 120.f, 700.f, 1.6f};
 
 /// The level a stored value names; any other value counts as "mid".

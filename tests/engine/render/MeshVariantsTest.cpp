@@ -34,6 +34,7 @@ TEST(MeshFeaturesTest, AMaterialAsksForWhatItUsesAndNothingElse) {
         {"no fog in the scene", ShaderKind::Unlit, 0.f, true, true, false, 0, MeshFeatures::VertexColors, 0},
         {"a fog mode out of range", ShaderKind::Unlit, 0.f, false, true, false, 9, 0, 3},
     };
+    auto picture = eng::Texture::create(eng::Image(2, 2, 0xFF0000FFu), "picture");
     for (const Case& c : cases) {
         auto m = Material::create(c.shader);
         m->alphaCutoff = c.cutoff;
@@ -43,6 +44,10 @@ TEST(MeshFeaturesTest, AMaterialAsksForWhatItUsesAndNothingElse) {
         const MeshFeatures f = MeshFeatures::of(*m, c.sceneFog);
         EXPECT_EQ(f.bits, c.bits) << c.name;
         EXPECT_EQ(f.fogMode, c.fogMode) << c.name;
+        // A picture, the material's own or one the draw brings (a particle's dot), is read; none is not.
+        EXPECT_EQ(MeshFeatures::of(*m, c.sceneFog, true).bits, c.bits | MeshFeatures::Textured) << c.name;
+        m->setMainTexture(picture);
+        EXPECT_EQ(MeshFeatures::of(*m, c.sceneFog).bits, c.bits | MeshFeatures::Textured) << c.name;
     }
 }
 

@@ -53,7 +53,8 @@ TEST(GraphicsLevels, EachLevelDrawsItsShareAndThePlayingFieldStaysTheSame) {
     EXPECT_GT(high.counts.at("Grass"), mid.counts.at("Grass"));
     EXPECT_LT(low.counts.at("Bush"), mid.counts.at("Bush"));
     EXPECT_EQ(low.quality.msaaSamples, 0);
-    EXPECT_EQ(mid.quality.msaaSamples, 4);
+    EXPECT_EQ(mid.quality.msaaSamples, 0); // a software renderer pays dearly for it
+    EXPECT_EQ(high.quality.msaaSamples, 4);
     EXPECT_LT(low.quality.drawDistance, mid.quality.drawDistance);
     EXPECT_LT(low.quality.particleDensity, mid.quality.particleDensity);
     EXPECT_LT(low.fogEnd, low.quality.drawDistance) << "the fog hides where the view is cut";
