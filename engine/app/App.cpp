@@ -99,6 +99,7 @@ bool App::init() {
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
     // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
     renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    renderer_->setRenderScale(RenderSettings::quality().renderScale);
     engine_->addSystem(std::make_unique<StoreSync>());
     engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;

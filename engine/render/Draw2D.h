@@ -26,6 +26,9 @@ class Draw2D {
         float rotationDegrees = 0; // about the rect's centre, counter-clockwise
         bool alphaFromRed = false; // glyph atlases keep coverage in the red channel
         Rect clip{0, 0, -1, -1};   // w < 0: no clipping
+        // Where the texture holds an opaque white texel (x < 0: none known). Plain quads can then be drawn
+        // through this texture, in the same draw as quads that use it.
+        Vec2 whiteTexel{-1, -1};
     };
     static void add(const Quad& q) { quads_.push_back(q); }
     static void rect(const Rect& r, const Vec4& color) {

@@ -45,7 +45,11 @@ void RenderSettings::setQuality(const Quality& q) {
     now.drawDistance = std::isfinite(q.drawDistance) && q.drawDistance > 1.f ? q.drawDistance : 1000.f;
     now.particleDensity = std::isfinite(q.particleDensity) ? std::clamp(q.particleDensity, 0.f, 1.f) : 1.f;
     now.detailScale = std::isfinite(q.detailScale) ? std::clamp(q.detailScale, 0.1f, 10.f) : 1.f;
-    if (Renderer* r = Renderer::find()) r->setMsaaSamples(now.msaaSamples);
+    now.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.5f, 1.f) : 1.f;
+    if (Renderer* r = Renderer::find()) {
+        r->setMsaaSamples(now.msaaSamples);
+        r->setRenderScale(now.renderScale);
+    }
 }
 
 void RenderSettings::onEnable() { scene().system<RenderWorld>().add(this); }

@@ -218,8 +218,12 @@ struct Renderer::Gl {
     uint64_t cameraStamp = 0;         // bumped per camera drawn
     ShaderProgram* current = nullptr; // the mesh program in use, null after another program was used
     MeshFeatures currentFeatures;
-    Target frame, msaa, scratch[2]; // 3D goes to msaa when multisampling, else straight to frame
+    // The 3D view goes to msaa when multisampling, else to scaled when drawn below the screen's resolution,
+    // else straight to frame, which holds the screen's picture and takes the 2D layer.
+    Target frame, msaa, scaled, scratch[2];
     int samples = 0;
+    float scale = 1.f;
+    int viewW = 0, viewH = 0;                       // the size of the 3D targets
     int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
     int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
     GLuint instanceBuffer = 0;
@@ -240,9 +244,13 @@ struct Renderer::Gl {
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
-    bool ensureFrame(int w, int h, int wantSamples);
+    bool ensureFrame(int w, int h, int wantSamples, float wantScale);
     Target& scratchTarget(int i, int w, int h);
-    Target& drawTarget() { return msaa.fbo ? msaa : frame; }
+    Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
+    Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
+    // A target of the 3D view's size (or more) that holds nothing until the end of the frame: the
+    // multisampling's resolve target, or the screen's frame below a scaled view. Null when there is none.
+    Target* freeUntilEndOfFrame() { return msaa.fbo ? &resolvedTarget() : scaled.fbo ? &frame : nullptr; }
 };
 
 bool Renderer::Gl::build() {
@@ -300,13 +308,14 @@ void Renderer::Gl::abandon() {
         p->abandon();
     meshes.abandon();
     current = nullptr;
-    frame = msaa = scratch[0] = scratch[1] = {};
+    frame = msaa = scaled = scratch[0] = scratch[1] = {};
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
 
 void Renderer::Gl::destroy() {
     destroyTarget(frame);
     destroyTarget(msaa);
+    destroyTarget(scaled);
     destroyTarget(scratch[0]);
     destroyTarget(scratch[1]);
     GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
@@ -401,8 +410,8 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     m.gpu.revision = m.revision();
 }
 
-bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
-    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples) {
+bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
+    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale) {
         // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
         // needed is made again at that size when next asked for.
         for (int i = 0; i < 2; ++i) {
@@ -414,20 +423,30 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples) {
         }
         return true;
     }
-    destroyTarget(scratch[0]); // the effects make them again at the size they need
-    destroyTarget(scratch[1]);
+    const int vw = std::max(1, int(std::lround(float(w) * wantScale)));
+    const int vh = std::max(1, int(std::lround(float(h) * wantScale)));
+    for (int i = 0; i < 2; ++i) { // the effects make them again at the size they need
+        destroyTarget(scratch[i]);
+        scratchIdle[i] = scratchNeedW[i] = scratchNeedH[i] = 0;
+    }
     destroyTarget(msaa);
+    destroyTarget(scaled);
     samples = wantSamples;
+    scale = wantScale;
+    viewW = vw;
+    viewH = vh;
     if (wantSamples > 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        if (most > 1) makeMultisampleTarget(msaa, w, h, std::min(wantSamples, int(most)));
+        if (most > 1) makeMultisampleTarget(msaa, vw, vh, std::min(wantSamples, int(most)));
     }
-    // With multisampling the 3D view is drawn and depth-tested in msaa; the frame then only takes the
-    // resolved colour and the 2D layer, which tests no depth.
-    const bool ok = makeTarget(frame, w, h, !msaa.fbo);
+    // Depth only in the target the 3D view is drawn and depth-tested in; the others take resolved or
+    // scaled colour and the 2D layer, which tests no depth.
+    const bool scaledView = vw != w || vh != h;
+    bool ok = !scaledView || makeTarget(scaled, vw, vh, !msaa.fbo);
+    ok = makeTarget(frame, w, h, !msaa.fbo && !scaledView) && ok;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, vw, vh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
@@ -451,7 +470,7 @@ Target& Renderer::Gl::scratchTarget(int i, int w, int h) {
 Renderer::TargetMemory Renderer::targetMemory() const {
     TargetMemory m;
     const Gl& g = *gl_;
-    for (const Target* t : {&g.frame, &g.msaa, &g.scratch[0], &g.scratch[1]})
+    for (const Target* t : {&g.frame, &g.msaa, &g.scaled, &g.scratch[0], &g.scratch[1]})
         m.bytes += targetBytes(*t);
     m.scratchTargets = (g.scratch[0].fbo ? 1 : 0) + (g.scratch[1].fbo ? 1 : 0);
     m.frameDepth = g.frame.depth != 0;
@@ -614,9 +633,11 @@ struct Renderer::View {
     int fogMode = 0;
     std::vector<ImageEffect*> effects;
 
-    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings)
+    // `toView` turns screen pixels into the 3D target's.
+    View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings, const Vec2& toView)
         : camera(cam), env(settings) {
-        const Rect pr = cam.pixelRect();
+        Rect pr = cam.pixelRect();
+        pr = {pr.x * toView.x, pr.y * toView.y, pr.w * toView.x, pr.h * toView.y};
         x = int(std::lround(pr.x));
         y = int(std::lround(pr.y));
         w = int(std::lround(pr.x + pr.w)) - x;
@@ -632,14 +653,15 @@ struct Renderer::View {
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
             effects.push_back(e);
         }
-        clipTo(cam);
+        clipTo(cam, toView);
     }
 
     // The drawn pixels: the camera's draw clip, grown by what its image effects read from beyond it.
-    void clipTo(const Camera& cam) {
+    void clipTo(const Camera& cam, const Vec2& toView) {
         sx = x, sy = y, sw = w, sh = h;
         if (!cam.hasDrawClip()) return;
-        const Rect& c = cam.drawClip();
+        const Rect& d = cam.drawClip();
+        const Rect c{d.x * toView.x, d.y * toView.y, d.w * toView.x, d.h * toView.y};
         Rect need{(c.x - float(x)) / float(w), (c.y - float(y)) / float(h), c.w / float(w), c.h / float(h)};
         int pad = 0; // a pixel more where an effect samples between pixels
         for (auto e = effects.rbegin(); e != effects.rend(); ++e) {
@@ -668,6 +690,10 @@ bool coversScreen(const Camera& c) {
     return opaque && r.x <= 0.f && r.y <= 0.f && r.x + r.w >= 1.f && r.y + r.h >= 1.f;
 }
 } // namespace
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.f) : 1.f;
+}
 
 void Renderer::render() {
     render(Engine::exists() ? Engine::get().scene().findSystem<RenderWorld>() : nullptr);
@@ -699,10 +725,10 @@ bool Renderer::beginFrame3D() {
     Gl& g = *gl_;
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
-    if (!g.ensureFrame(sw, sh, msaaSamples_)) return false;
+    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, sw, sh);
+    glViewport(0, 0, g.viewW, g.viewH);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -711,10 +737,12 @@ bool Renderer::beginFrame3D() {
 }
 
 void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const RenderSettings& env) {
-    const View view(cam, world, env);
+    Gl& g = *gl_;
+    const Vec2 toView(float(g.viewW) / float(std::max(1, g.frame.w)),
+                      float(g.viewH) / float(std::max(1, g.frame.h)));
+    const View view(cam, world, env, toView);
     if (view.empty()) return;
     ++stats_.cameras;
-    Gl& g = *gl_;
     g.queue.build(cam, world);
     stats_.culled += g.queue.culledRenderers;
 
@@ -924,10 +952,10 @@ void Renderer::effectsPass(const View& v) {
     const int scratchX = v.x - v.sx, scratchY = v.y - v.sy; // the drawn pixels start at (0, 0) in scratch
     Surface pool[2];
     glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
-    if (g.msaa.fbo) {
-        pool[0] = {&g.frame, v.x, v.y};
+    if (Target* free = g.freeUntilEndOfFrame()) {
+        pool[0] = {free, v.x, v.y};
         if (n > 1) pool[1] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
-        blit(draw, g.frame, v.sx, v.sy, v.sw, v.sh);
+        blit(draw, *free, v.sx, v.sy, v.sw, v.sh);
     } else {
         pool[0] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
         if (n > 1) pool[1] = {&g.scratchTarget(1, v.sw, v.sh), scratchX, scratchY};
@@ -1005,20 +1033,20 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
     return copy;
 }
 
-// The frame's Draw2D quads in the order they were drawn, over the resolved 3D view.
+// The frame's Draw2D quads over the resolved 3D view, drawn as if in the order they were drawn.
 void Renderer::overlayPass() {
     const auto& quads = Draw2D::quads();
     if (quads.empty()) return;
     Gl& g = *gl_;
-    g.overlay2D.build(quads);
     const int sw = g.frame.w, sh = g.frame.h;
+    // UI is laid out for the screen size it was given.
+    const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
+    g.overlay2D.build(quads, Vec2(scaleX, scaleY));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     g.ui.use();
-    // UI is laid out for the screen size it was given.
-    const float scaleX = float(sw) / float(Screen::width()), scaleY = float(sh) / float(Screen::height());
     g.ui.set("uScreen", Vec2(float(sw) / scaleX, float(sh) / scaleY));
     g.ui.set("uTex", 0);
     glBindVertexArray(g.uiVao);
@@ -1029,9 +1057,9 @@ void Renderer::overlayPass() {
     for (const OverlayQueue::Run& run : g.overlay2D.runs) {
         const Rect& clip = run.clip;
         if (clip.w >= 0.f) {
+            const OverlayQueue::Box box = OverlayQueue::scissor(clip, Vec2(scaleX, scaleY));
             glEnable(GL_SCISSOR_TEST);
-            glScissor(int(clip.x * scaleX), int(clip.y * scaleY), int(std::ceil(clip.w * scaleX)),
-                      int(std::ceil(clip.h * scaleY)));
+            glScissor(box.x, box.y, box.w, box.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -1050,7 +1078,13 @@ void Renderer::endFrame() {
         Gl& g = *gl_;
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
-        if (g.msaa.fbo) blit(g.msaa, g.frame, 0, 0, sw, sh); // resolve; the 2D layer goes on top unsampled
+        // Resolve the multisampling, scale the view up to the screen; the 2D layer goes on top at full size.
+        if (g.msaa.fbo) blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
+        if (g.scaled.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
+            glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
         glViewport(0, 0, sw, sh);
         overlayPass();

@@ -61,6 +61,10 @@ class Renderer : public System {
     /// Multisampled anti-aliasing of the 3D view: 0 or 1 is off, 4 is smooth; capped to what the GPU has.
     void setMsaaSamples(int samples) { msaaSamples_ = samples < 2 ? 0 : std::min(samples, 16); }
     int msaaSamples() const { return msaaSamples_; }
+    /// The 3D view is drawn at this share of the screen's resolution (0.5..1) and scaled up under the 2D
+    /// layer, which stays sharp.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     /// The last finished frame, row 0 at the bottom. Empty without a context or before the first frame.
     Image readPixels();
     /// Writes the last finished frame as a PNG. False (logged) without a picture or on a write error.
@@ -108,6 +112,7 @@ class Renderer : public System {
     bool ready_ = false;
     bool drawing_ = true;
     int msaaSamples_ = 0;
+    float renderScale_ = 1.f;
     bool frameDrawn_ = false;
     bool haveFrame_ = false;
     bool lostLogged_ = false;

@@ -21,6 +21,62 @@ constexpr int kPunctFirst = 0x2010, kPunctCount = 0x18;
 constexpr int kSlots = kLatinCount + kPunctCount;
 constexpr float kSteps[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
 
+// Packs one size's glyphs into a w x h coverage buffer, rows top down. False when they don't fit.
+bool packGlyphs(const std::vector<unsigned char>& font, float size, int w, int h,
+                std::vector<unsigned char>& pixels, std::vector<stbtt_packedchar>& chars) {
+    pixels.assign(size_t(w) * size_t(h), 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr)) return false;
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = size;
+    ranges[0].first_unicode_codepoint_in_range = kLatinFirst;
+    ranges[0].num_chars = kLatinCount;
+    ranges[0].chardata_for_range = chars.data();
+    ranges[1].font_size = size;
+    ranges[1].first_unicode_codepoint_in_range = kPunctFirst;
+    ranges[1].num_chars = kPunctCount;
+    ranges[1].chardata_for_range = chars.data() + kLatinCount;
+    const bool packed = stbtt_PackFontRanges(&pc, font.data(), 0, ranges, 2) != 0;
+    stbtt_PackEnd(&pc);
+    return packed;
+}
+
+// Every font's sizes up to kPageSize share pages of glyphs, one strip of rows a size, so text of any size and
+// face draws from one texture. Each page starts with a white block (top left) and a clear margin under it.
+constexpr int kPageSize = 1024, kPageWhiteRows = 5;
+struct GlyphPage {
+    std::shared_ptr<Texture> texture;
+    int usedRows = 0; // from the top
+};
+
+GlyphPage newPage(int w, int h) {
+    Image img(w, h, 0);
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            img.set(x, h - 1 - y, 255, 255, 255, 255);
+    auto t = Texture::create(std::move(img), "font atlas");
+    t->wrap = Texture::Wrap::Clamp;
+    t->mipmaps = false;
+    return {std::move(t), kPageWhiteRows};
+}
+
+// A shared page with room for this many rows, started when none has.
+GlyphPage& sharedPage(int rows) {
+    static std::vector<GlyphPage> pages; // the process's, like the standard fonts
+    for (GlyphPage& p : pages)
+        if (p.usedRows + rows <= kPageSize) return p;
+    pages.push_back(newPage(kPageSize, kPageSize));
+    return pages.back();
+}
+
+// Rows the packed glyphs take, down to the packer's padding row under the lowest.
+int rowsUsed(const std::vector<stbtt_packedchar>& chars) {
+    int rows = 0;
+    for (const stbtt_packedchar& c : chars)
+        rows = std::max(rows, int(c.y1) + 1);
+    return rows;
+}
+
 } // namespace
 
 struct Font::Impl {
@@ -82,39 +138,38 @@ const Font::Atlas* Font::atlas(float pixelSize) {
     atlas->pixelSize = size;
     std::vector<stbtt_packedchar> chars(kSlots);
     std::vector<unsigned char> pixels;
-    int w = 256, h = 256;
-    for (bool packed = false; !packed; w *= 2, h *= 2) {
-        if (w > 4096) {
-            Log::errorf("Glyphs of {} px don't fit a font atlas", size);
-            return nullptr;
+    int w = kPageSize, rows = 0;
+    GlyphPage own;
+    GlyphPage* page = nullptr;
+    if (packGlyphs(impl_->data, size, w, kPageSize - kPageWhiteRows, pixels, chars)) {
+        rows = std::min(rowsUsed(chars), kPageSize - kPageWhiteRows);
+        page = &sharedPage(rows);
+    } else {
+        // Too big for a shared page: one of its own, as tall as the glyphs need.
+        for (bool packed = false; !packed;) {
+            w *= 2;
+            if (w > 4096) {
+                Log::errorf("Glyphs of {} px don't fit a font atlas", size);
+                return nullptr;
+            }
+            packed = packGlyphs(impl_->data, size, w, w, pixels, chars);
         }
-        pixels.assign(size_t(w) * size_t(h), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, pixels.data(), w, h, 0, 1, nullptr)) return nullptr;
-        stbtt_pack_range ranges[2] = {};
-        ranges[0].font_size = size;
-        ranges[0].first_unicode_codepoint_in_range = kLatinFirst;
-        ranges[0].num_chars = kLatinCount;
-        ranges[0].chardata_for_range = chars.data();
-        ranges[1].font_size = size;
-        ranges[1].first_unicode_codepoint_in_range = kPunctFirst;
-        ranges[1].num_chars = kPunctCount;
-        ranges[1].chardata_for_range = chars.data() + kLatinCount;
-        packed = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 2) != 0;
-        stbtt_PackEnd(&pc);
-        if (packed) break;
+        rows = rowsUsed(chars);
+        own = newPage(w, kPageWhiteRows + rows);
+        page = &own;
     }
-
     // stb writes rows top down; our pictures keep row 0 at the bottom.
-    Image img(w, h, 0);
-    for (int y = 0; y < h; ++y)
+    const int top = page->usedRows, h = page->texture->height();
+    page->usedRows += rows;
+    Image& img = page->texture->editImage();
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < w; ++x) {
-            uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
-            img.set(x, h - 1 - y, c, c, c, c);
+            const uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            img.set(x, h - 1 - (top + y), c, c, c, c);
         }
-    atlas->texture = Texture::create(std::move(img), "font atlas");
-    atlas->texture->wrap = Texture::Wrap::Clamp;
-    atlas->texture->mipmaps = false;
+    page->texture->markChanged();
+    atlas->texture = page->texture;
+    atlas->whiteTexel = Vec2(2.5f / float(w), (float(h) - 2.5f) / float(h));
 
     const float scale = stbtt_ScaleForPixelHeight(&impl_->info, size);
     int asc = 0, desc = 0, gap = 0;
@@ -131,7 +186,7 @@ const Font::Atlas* Font::atlas(float pixelSize) {
         g.y0 = -c.yoff2; // stb measures down from the baseline
         g.y1 = -c.yoff;
         g.advance = c.xadvance;
-        g.uv = Rect{float(c.x0) / float(w), float(h - c.y1) / float(h), float(c.x1 - c.x0) / float(w),
+        g.uv = Rect{float(c.x0) / float(w), float(h - top - c.y1) / float(h), float(c.x1 - c.x0) / float(w),
                     float(c.y1 - c.y0) / float(h)};
     }
     atlases_.push_back(std::move(atlas));

@@ -11,6 +11,7 @@ namespace eng {
 class Texture;
 
 /// A TrueType font with glyph atlases baked on demand, one per size step (Latin-1 plus common punctuation).
+/// Atlases of every font share glyph pages (textures) where they fit, so text of mixed sizes draws together.
 class Font {
   public:
     /// One glyph at its atlas's size: a box around the pen position on the baseline (pixels, y up).
@@ -21,9 +22,10 @@ class Font {
     };
     struct Atlas {
         float pixelSize = 0;
-        std::shared_ptr<Texture> texture;           // coverage in every channel
+        std::shared_ptr<Texture> texture;           // coverage in every channel; may hold other atlases
         float ascent = 0, descent = 0, lineGap = 0; // pixels; descent is negative
         std::vector<Glyph> glyphs;                  // by glyph slot, see Font::slot
+        Vec2 whiteTexel{-1, -1};                    // the centre of a solid white block, clear of the glyphs
     };
 
     /// The UI's font (DejaVu Sans, or its bold face) from the asset folder, loaded once. Null when missing.

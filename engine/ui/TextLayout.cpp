@@ -168,6 +168,7 @@ Vec2 TextLayout::layout(Font* font, std::string_view utf8, const Params& p,
                     q.uv = g.uv;
                     q.texture = m.atlas->texture;
                     q.alphaFromRed = true;
+                    q.whiteTexel = m.atlas->whiteTexel;
                     quads.push_back(q);
                 }
             }

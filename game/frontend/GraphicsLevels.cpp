@@ -20,6 +20,7 @@ void apply(const Level& level) {
     q.drawDistance = level.drawDistance;
     q.particleDensity = level.particleDensity;
     q.detailScale = level.detailScale;
+    q.renderScale = level.renderScale;
     eng::RenderSettings::setQuality(q);
 }
 

@@ -63,18 +63,23 @@ TEST_F(RenderFixture, EffectChainsUseOnlyTheScratchTargetsTheyNeed) {
     struct Case {
         int samples, effects;
         bool halfView;
-        int scratch; // with multisampling the frame holds the first copy
+        int scratch; // multisampled or scaled, a target free until the end of the frame holds the first copy
+        float scale = 1.f;
     };
-    const Case cases[] = {{0, 1, false, 1}, {0, 2, false, 2}, {0, 3, false, 2}, {4, 1, false, 0},
-                          {4, 2, false, 1}, {4, 3, false, 1}, {0, 2, true, 2},  {4, 3, true, 1}};
+    const Case cases[] = {{0, 1, false, 1},       {0, 2, false, 2},     {0, 3, false, 2},
+                          {4, 1, false, 0},       {4, 2, false, 1},     {4, 3, false, 1},
+                          {0, 2, true, 2},        {4, 3, true, 1},      {0, 1, false, 0, 0.5f},
+                          {0, 3, false, 1, 0.5f}, {4, 2, true, 1, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "samples " << c.samples << ", effects " << c.effects
-                                          << (c.halfView ? ", right half" : ""));
+                                          << (c.halfView ? ", right half" : "") << ", scale " << c.scale);
         engine.resetScene();
         scene = &engine.scene();
         renderer->setMsaaSamples(0); // remade targets: nothing left from the case before
+        renderer->setRenderScale(1.f);
         frame();
         renderer->setMsaaSamples(c.samples);
+        renderer->setRenderScale(c.scale);
         Camera& under = makeCamera("Under");
         under.backgroundColor = Vec4(0, 1, 0, 1);
         under.depth = 0;
@@ -91,10 +96,16 @@ TEST_F(RenderFixture, EffectChainsUseOnlyTheScratchTargetsTheyNeed) {
         if (c.halfView) EXPECT_THAT(px(img, 3, kH / 2), ColorNear(Vec4(0, 1, 0, 1), 0.01f)); // left untouched
         const Renderer::TargetMemory m = renderer->targetMemory();
         EXPECT_EQ(m.scratchTargets, c.scratch);
-        const long frameAndView =
-            c.samples ? long(kW) * kH * 4 * (1 + 4 * 2) : long(kW) * kH * 4 * 2; // as the test above
-        const long scratchSize = long(c.halfView ? kW / 2 : kW) * kH * 4;
-        EXPECT_EQ(m.bytes, frameAndView + c.scratch * scratchSize);
+        // The screen's frame, the view's targets with depth in the one drawn in, and the scratch targets.
+        const long vw = std::lround(kW * c.scale), vh = std::lround(kH * c.scale);
+        const long screen = long(kW) * kH * 4, view = vw * vh * 4;
+        long targets = screen;
+        if (c.samples) targets += view * 4 * 2;
+        if (c.scale < 1.f) targets += view;
+        if (!c.samples) targets += c.scale < 1.f ? view : screen; // depth
+        EXPECT_EQ(m.frameDepth, !c.samples && c.scale == 1.f);
+        const long scratchSize = (c.halfView ? vw / 2 : vw) * vh * 4;
+        EXPECT_EQ(m.bytes, targets + c.scratch * scratchSize);
     }
 }
 

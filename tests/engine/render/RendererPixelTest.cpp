@@ -159,6 +159,39 @@ TEST_F(RenderFixture, ADrawClipLimitsTheDrawnPixelsAndKeepsTheView) {
     }
 }
 
+TEST_F(RenderFixture, AScaledDownViewIsStretchedToTheScreenUnderASharpOverlay) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 2.5f), Vec4(1, 0, 0, 1)); // large enough that blurred edges count little
+    auto& line = scene->createObject("Line").addComponent<Overlay>();
+    line.rect = {21, 0, 1, float(kH)}; // one pixel wide
+    line.color = Vec4(1);
+    auto redPixels = [](const Image& img) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                n += px(img, x, y).x > 0.5f && px(img, x, y).y < 0.5f;
+        return n;
+    };
+    frame();
+    const Image full = shot();
+    renderer->setRenderScale(0.5f);
+    frame();
+    const Image half = shot();
+    ASSERT_FALSE(full.empty());
+    ASSERT_EQ(half.width, kW) << "the picture keeps the screen's size";
+    EXPECT_THAT(px(half, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+    EXPECT_NEAR(redPixels(half), redPixels(full), redPixels(full) * 0.2) << "the same view, stretched";
+    for (int y : {3, kH / 2, kH - 4}) {
+        EXPECT_THAT(px(half, 21, y), ColorNear(Vec4(1), 0.01f));
+        EXPECT_LT(px(half, 20, y).y, 0.5f) << "the 2D layer is drawn at the screen's resolution";
+        EXPECT_LT(px(half, 22, y).y, 0.5f);
+    }
+    renderer->setRenderScale(0.1f);
+    EXPECT_FLOAT_EQ(renderer->renderScale(), 0.5f);
+    renderer->setRenderScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(renderer->renderScale(), 1.f);
+}
+
 TEST_F(RenderFixture, AnAlphaCutoffDropsOnlyTheMaterialsThatAskForIt) {
     makeCamera().backgroundColor = Vec4(0, 0, 1, 1);
     MeshRenderer& cut = makeCube(Vec3(-1.2f, 0, 5), Vec4(1, 0, 0, 0));

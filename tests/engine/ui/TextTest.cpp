@@ -160,3 +160,66 @@ TEST_F(TextTest, AMissingFontIsLoggedAndTextStillLaysOut) {
 }
 
 } // namespace
+
+TEST_F(TextTest, AnAtlasHoldsAWhiteBlockClearOfEveryGlyphAndItsGlyphsPointAtIt) {
+    for (float size : {10.f, 24.f, 128.f}) {
+        const Font::Atlas* a = Font::standard()->atlas(size);
+        ASSERT_NE(a, nullptr);
+        const eng::Image& img = a->texture->image();
+        ASSERT_GE(a->whiteTexel.x, 0.f);
+        const int cx = int(a->whiteTexel.x * float(img.width)), cy = int(a->whiteTexel.y * float(img.height));
+        // Filtering around the centre reads only white.
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(img.at(x, y)[c], 255) << size << " at " << x << "," << y;
+        // No glyph's box, nor the texel its filtering reaches past it, takes in any of the block.
+        for (const Font::Glyph& g : a->glyphs) {
+            const float x0 = g.uv.x * float(img.width) - 1, x1 = (g.uv.x + g.uv.w) * float(img.width) + 1;
+            const float y0 = g.uv.y * float(img.height) - 1, y1 = (g.uv.y + g.uv.h) * float(img.height) + 1;
+            const bool clear =
+                float(cx + 2) <= x0 || float(cx - 1) >= x1 || float(cy + 2) <= y0 || float(cy - 1) >= y1;
+            EXPECT_TRUE(clear) << size;
+        }
+    }
+    // The biggest size has a texture of its own, no taller than its glyphs need.
+    const eng::Texture& big = *Font::standard()->atlas(128.f)->texture;
+    EXPECT_LT(big.height(), big.width() / 2);
+
+    Text& t = label("Hi", Vec2(400, 100));
+    step();
+    ASSERT_FALSE(Draw2D::quads().empty());
+    EXPECT_EQ(Draw2D::quads()[0].whiteTexel, Font::standard()->atlas(t.fontSize)->whiteTexel);
+}
+
+TEST_F(TextTest, SizesAndFacesShareGlyphPagesInStripsThatDontOverlap) {
+    struct Strip {
+        const eng::Texture* texture;
+        float bottom, top; // in uv, over all its glyphs
+    };
+    std::vector<Strip> strips;
+    for (bool bold : {false, true})
+        for (float size : {10.f, 14.f, 20.f, 28.f, 40.f}) {
+            const Font::Atlas* a = Font::standard(bold)->atlas(size);
+            ASSERT_NE(a, nullptr);
+            Strip s{a->texture.get(), 1.f, 0.f};
+            for (const Font::Glyph& g : a->glyphs) {
+                if (g.uv.w <= 0.f || g.uv.h <= 0.f) continue;
+                ASSERT_GE(g.uv.y, 0.f);
+                ASSERT_LE(g.uv.y + g.uv.h, 1.f);
+                s.bottom = std::min(s.bottom, g.uv.y);
+                s.top = std::max(s.top, g.uv.y + g.uv.h);
+            }
+            strips.push_back(s);
+        }
+    std::vector<const eng::Texture*> textures;
+    for (const Strip& s : strips)
+        if (std::find(textures.begin(), textures.end(), s.texture) == textures.end())
+            textures.push_back(s.texture);
+    EXPECT_LE(textures.size(), 2u); // ten sizes in a page, or two if the suite's earlier texts filled one
+    for (size_t i = 0; i < strips.size(); ++i)
+        for (size_t j = i + 1; j < strips.size(); ++j)
+            if (strips[i].texture == strips[j].texture)
+                EXPECT_TRUE(strips[i].top <= strips[j].bottom || strips[j].top <= strips[i].bottom)
+                    << i << "," << j;
+}
