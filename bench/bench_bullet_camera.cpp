@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window = Window::open("bench", kWidth, kHeight);
     if (!window) {
         std::printf("no window could be opened; nothing measured\n");
-        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.2);
+        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.1);
         return 1;
     }
     SDL_GL_SetSwapInterval(0); // measure drawing, not the display's pace
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         engine->frame(kFrame);
     if (!bulletRotation::insctance) {
         std::printf("the bot never fired the last shot; nothing measured\n");
-        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.2);
+        benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.1);
         return 1;
     }
     renderer.setDrawing(true);
@@ -250,9 +250,9 @@ int main(int argc, char** argv) {
                 outside.size(), b.mean, b.p95, b.worst);
     const bool measured = cinematic.size() > 30 && b.mean > 0 && won;
     benchReport("cinematic frame time vs the same view outside it (mean)", measured ? a.mean / b.mean : NAN,
-                "x", "<=", 1.2);
+                "x", "<=", 1.1);
     benchReport("cinematic frame time vs the same view outside it (p95)", measured ? a.p95 / b.p95 : NAN, "x",
-                "<=", 1.2);
+                "<=", 1.1);
     HuntingBot::mode = HuntingBot::Mode::Off;
     engine.reset();
     window.reset();

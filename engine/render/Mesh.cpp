@@ -85,6 +85,19 @@ SubMesh Mesh::subMesh(int i) const {
     return subMeshes[size_t(i)];
 }
 
+bool Mesh::faceted() const {
+    if (facetedRevision_ == revision_) return faceted_;
+    facetedRevision_ = revision_;
+    faceted_ = !indices.empty();
+    for (size_t i = 0; faceted_ && i + 2 < indices.size(); i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) return faceted_ = false;
+        const Vec3& n = vertices[a].normal;
+        faceted_ = vertices[b].normal == n && vertices[c].normal == n;
+    }
+    return faceted_;
+}
+
 void Mesh::markChanged() {
     ++revision_;
     if (vertices.empty()) {

@@ -47,6 +47,9 @@ class Mesh {
     /// Multiplies every vertex colour.
     void tint(const Vec4& color);
     int triangleCount() const { return int(indices.size() / 3); }
+    /// Every triangle's three corners share one normal (the faceted look), so light worked out per corner
+    /// is the light of every pixel. Kept per revision.
+    bool faceted() const;
     uint64_t revision() const { return revision_; }
 
     /// Shares a mesh value, for renderers and builders.
@@ -71,6 +74,8 @@ class Mesh {
   private:
     Bounds bounds_;
     uint64_t revision_ = 1;
+    mutable uint64_t facetedRevision_ = 0;
+    mutable bool faceted_ = false;
 };
 
 } // namespace eng

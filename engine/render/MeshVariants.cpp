@@ -10,7 +10,7 @@
 
 namespace eng {
 
-MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode, bool textureGiven) {
+MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode, bool textureGiven, bool faceted) {
     MeshFeatures f;
     const auto& main = m.mainTexture();
     // Without a picture the colour is the material's own: no texture is read.
@@ -19,7 +19,12 @@ MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode, bool textureG
     if (m.vertexColors) f.bits |= VertexColors;
     if (m.shader == ShaderKind::Lit) {
         f.bits |= Lit;
-        if (m.texture(Material::bumpMap())) f.bits |= Bump; // a bump map only bends lit normals
+        if (m.texture(Material::bumpMap()))
+            f.bits |= Bump; // a bump map only bends lit normals
+        else if (faceted) {
+            f.bits |= VertexLit; // the same light, worked out three times a triangle instead of per pixel
+            if (m.cull != CullMode::Back) f.bits |= TwoSided;
+        }
     }
     f.fogMode = m.fog ? std::clamp(sceneFogMode, 0, 3) : 0;
     return f;
@@ -32,6 +37,8 @@ std::string MeshFeatures::defines() const {
     if (has(Bump)) d += "#define BUMP\n";
     if (has(VertexColors)) d += "#define VERTEX_COLORS\n";
     if (has(Textured)) d += "#define TEXTURED\n";
+    if (has(VertexLit)) d += "#define VERTEX_LIT\n";
+    if (has(TwoSided)) d += "#define TWO_SIDED\n";
     d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
     return d;
 }

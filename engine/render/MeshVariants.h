@@ -12,13 +12,23 @@ class ShaderProgram;
 /// What of the mesh program a material uses. Each set is compiled as a program of its own, so a pixel
 /// runs only the code its material needs.
 struct MeshFeatures {
-    enum Bit : uint32_t { AlphaTest = 1, Lit = 2, Bump = 4, VertexColors = 8, Textured = 16 };
+    enum Bit : uint32_t {
+        AlphaTest = 1,
+        Lit = 2,
+        Bump = 4,
+        VertexColors = 8,
+        Textured = 16,
+        VertexLit = 32, // lit per corner: a faceted mesh without a bump map
+        TwoSided = 64,  // per-corner light for both faces (a material that shows back faces)
+    };
     uint32_t bits = 0;
     int fogMode = 0; // 0 none, 1 linear, 2 exp, 3 exp2
 
     /// The features `m` draws with under a scene fog of `sceneFogMode` (0 when the scene has none);
-    /// `textureGiven` when the draw brings its own main texture.
-    static MeshFeatures of(const Material& m, int sceneFogMode, bool textureGiven = false);
+    /// `textureGiven` when the draw brings its own main texture, `faceted` for a mesh whose triangles each
+    /// have one normal (see Mesh::faceted).
+    static MeshFeatures of(const Material& m, int sceneFogMode, bool textureGiven = false,
+                           bool faceted = false);
     bool has(Bit b) const { return (bits & b) != 0; }
     uint32_t key() const { return bits | uint32_t(fogMode) << 8; }
     /// The preprocessor lines that select these features in the program's source.

@@ -240,7 +240,7 @@ struct Renderer::Gl {
     void destroy();
     GLuint texture(const Texture* t);
     bool useMesh(MeshFeatures f);
-    bool bindMaterial(const Material& m, const Texture* overrideMain, int fogMode);
+    bool bindMaterial(const Material& m, const Texture* overrideMain, int fogMode, bool faceted = false);
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
@@ -838,8 +838,8 @@ bool Renderer::Gl::useMesh(MeshFeatures f) {
 }
 
 // False when the material's program can't be built: its draw is skipped.
-bool Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode) {
-    if (!useMesh(MeshFeatures::of(m, fogMode, overrideMain != nullptr))) return false;
+bool Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, int fogMode, bool faceted) {
+    if (!useMesh(MeshFeatures::of(m, fogMode, overrideMain != nullptr, faceted))) return false;
     if (&m == bound && !overrideMain) return true;
     bound = overrideMain ? nullptr : &m;
     ShaderProgram& p = *current;
@@ -865,7 +865,7 @@ bool Renderer::Gl::bindMaterial(const Material& m, const Texture* overrideMain, 
 
 void Renderer::Gl::drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats) {
     ensureMesh(*b.mesh);
-    if (!bindMaterial(*b.material, nullptr, fogMode)) return;
+    if (!bindMaterial(*b.material, nullptr, fogMode, b.mesh->faceted())) return;
     glBindVertexArray(b.mesh->gpu.vao);
     setInstanceAttributes(instanceBuffer, b.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,

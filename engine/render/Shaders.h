@@ -20,10 +20,30 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec2 vBumpUv;
+#ifdef VERTEX_LIT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLight;
+#ifdef TWO_SIDED
+out vec3 vLightBack;
+#endif
+vec3 lightFor(vec3 n) {
+    return mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uLightDir), 0.0);
+}
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
+#ifdef VERTEX_LIT
+    vec3 n = normalize(vNormal);
+    vLight = lightFor(n);
+#ifdef TWO_SIDED
+    vLightBack = lightFor(-n);
+#endif
+#endif
     vColor = aColor;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vBumpUv = aUv * uBumpST.xy + uBumpST.zw;
@@ -32,8 +52,9 @@ void main() {
 )";
 
 // The fragment program is built once per set of features a material uses (TEXTURED, ALPHA_TEST, LIT,
-// BUMP, VERTEX_COLORS, FOG_MODE 0..3 for none, linear, exp and exp2): a software rasteriser runs both sides
-// of a branch, and a program without `discard` lets it reject hidden pixels before shading them.
+// BUMP, VERTEX_LIT with TWO_SIDED, VERTEX_COLORS, FOG_MODE 0..3 for none, linear, exp and exp2): a software
+// rasteriser runs both sides of a branch, and a program without `discard` lets it reject hidden pixels before
+// shading them.
 inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 #ifndef FOG_MODE
@@ -44,6 +65,12 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vBumpUv;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+#ifdef TWO_SIDED
+in vec3 vLightBack;
+#endif
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uMainTex;
@@ -94,6 +121,12 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
+#ifdef VERTEX_LIT
+    vec3 light = vLight; // one normal a triangle: the corners' light is every pixel's
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) light = vLightBack;
+#endif
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
 #ifdef BUMP
@@ -101,8 +134,13 @@ void main() {
 #endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     light += uLightColor * max(dot(n, uLightDir), 0.0);
+#endif
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
+#ifdef VERTEX_LIT
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+#endif
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         vec3 l = d / max(dist, 1e-4);

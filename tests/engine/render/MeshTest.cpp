@@ -186,3 +186,16 @@ TEST(HeightFieldTest, BadSettingsAreReplaced) {
     EXPECT_FLOAT_EQ(f.sizeX(), 200.f);
     EXPECT_TRUE(Log::contains("Terrain"));
 }
+
+TEST(MeshTest, FacetedMeansOneNormalATriangleAndFollowsEdits) {
+    Mesh box = Mesh::box();
+    EXPECT_TRUE(box.faceted());
+    Mesh sphere = Mesh::sphere();
+    EXPECT_FALSE(sphere.faceted()) << "smooth normals differ across a triangle";
+    sphere.makeFlatShaded();
+    EXPECT_TRUE(sphere.faceted());
+    sphere.vertices[1].normal = Vec3(0, 1, 0);
+    sphere.markChanged();
+    EXPECT_FALSE(sphere.faceted());
+    EXPECT_FALSE(Mesh().faceted());
+}

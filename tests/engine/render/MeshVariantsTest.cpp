@@ -51,6 +51,19 @@ TEST(MeshFeaturesTest, AMaterialAsksForWhatItUsesAndNothingElse) {
     }
 }
 
+TEST(MeshFeaturesTest, AFacetedMeshIsLitPerCornerUnlessABumpMapBendsItsNormals) {
+    auto m = Material::create(ShaderKind::Lit);
+    EXPECT_EQ(MeshFeatures::of(*m, 0, false, true).bits & (MeshFeatures::VertexLit | MeshFeatures::TwoSided),
+              MeshFeatures::VertexLit);
+    EXPECT_FALSE(MeshFeatures::of(*m, 0, false, false).has(MeshFeatures::VertexLit));
+    m->cull = eng::CullMode::Off;
+    EXPECT_TRUE(MeshFeatures::of(*m, 0, false, true).has(MeshFeatures::TwoSided)) << "both faces show";
+    m->setTexture(Material::bumpMap(), eng::Texture::create(eng::Image(2, 2, 0x8080FFFFu), "bump"));
+    EXPECT_FALSE(MeshFeatures::of(*m, 0, false, true).has(MeshFeatures::VertexLit));
+    EXPECT_FALSE(
+        MeshFeatures::of(*Material::create(ShaderKind::Unlit), 0, false, true).has(MeshFeatures::VertexLit));
+}
+
 TEST(MeshFeaturesTest, EachSetHasItsOwnKeyAndDefines) {
     MeshFeatures a, b;
     a.bits = MeshFeatures::Lit;

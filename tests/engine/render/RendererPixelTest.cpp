@@ -159,6 +159,39 @@ TEST_F(RenderFixture, ADrawClipLimitsTheDrawnPixelsAndKeepsTheView) {
     }
 }
 
+TEST_F(RenderFixture, FacetedAndSmoothMeshesAreLitAlikeAndBackFacesByTheirOwnSide) {
+    makeCamera();
+    auto& light = scene->createObject("Sun").addComponent<Light>();
+    light.color = Vec3(1);
+    light.transform().setForward(Vec3(0.3f, -0.2f, 1.f)); // from behind the camera, a little from the left
+    // A faceted box (light per corner) and a one-triangle-normal panel seen from behind, drawn two-sided.
+    MeshRenderer& box = makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1), ShaderKind::Lit);
+    Mesh smooth = Mesh::box();
+    smooth.vertices[0].normal = glm::normalize(smooth.vertices[0].normal + Vec3(0.001f, 0.002f, 0.003f));
+    smooth.markChanged();
+    ASSERT_TRUE(box.mesh->faceted());
+    ASSERT_FALSE(smooth.faceted());
+    frame();
+    const Vec4 faceted = centre();
+    box.mesh = Mesh::share(smooth);
+    frame();
+    EXPECT_THAT(centre(), ColorNear(faceted, 0.01f)) << "per corner or per pixel, one face has one light";
+
+    box.object().setActive(false);
+    Mesh panel = Mesh::plane(4.f, 4.f);
+    Object& p = scene->createObject("Panel");
+    p.transform().setPosition(Vec3(0, 0, 5));
+    p.transform().setRotation(math::euler(90.f, 0, 0)); // its front faces away from the camera
+    auto mat = Material::create(ShaderKind::Lit, Vec4(1, 0, 0, 1));
+    mat->cull = CullMode::Off;
+    p.addComponent<MeshRenderer>(Mesh::share(panel), mat);
+    frame();
+    const Vec4 back = centre();
+    light.transform().setForward(Vec3(0.3f, -0.2f, -1.f)); // now onto its front, away from the camera
+    frame();
+    EXPECT_GT(back.x, centre().x + 0.3f) << "the side the camera sees is lit from the camera's side";
+}
+
 TEST_F(RenderFixture, AScaledDownViewIsStretchedToTheScreenUnderASharpOverlay) {
     makeCamera();
     makeCube(Vec3(0, 0, 2.5f), Vec4(1, 0, 0, 1)); // large enough that blurred edges count little
