@@ -248,9 +248,9 @@ struct Renderer::Gl {
     Target& scratchTarget(int i, int w, int h);
     Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
     Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
-    // A target of the 3D view's size (or more) that holds nothing until the end of the frame: the
-    // multisampling's resolve target, or the screen's frame below a scaled view. Null when there is none.
-    Target* freeUntilEndOfFrame() { return msaa.fbo ? &resolvedTarget() : scaled.fbo ? &frame : nullptr; }
+    // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
+    // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
+    Target* freeUntilEndOfFrame() { return msaa.fbo ? &resolvedTarget() : nullptr; }
 };
 
 bool Renderer::Gl::build() {
@@ -946,20 +946,25 @@ void Renderer::effectsPass(const View& v) {
     struct Surface {
         Target* target;
         int x, y; // where the camera's viewport starts in the target (negative in a scratch target when the
-                  // drawn pixels start inside the viewport)
+                  // copied pixels start inside the viewport)
     };
+    // What is copied: the drawn pixels and, within the viewport, the ring of one pixel that filtering at
+    // their edge reads.
+    const int cx0 = std::max(v.x, v.sx - 1), cy0 = std::max(v.y, v.sy - 1);
+    const int cw = std::min(v.x + v.w, v.sx + v.sw + 1) - cx0,
+              ch = std::min(v.y + v.h, v.sy + v.sh + 1) - cy0;
     const size_t n = v.effects.size();
-    const int scratchX = v.x - v.sx, scratchY = v.y - v.sy; // the drawn pixels start at (0, 0) in scratch
+    const int scratchX = v.x - cx0, scratchY = v.y - cy0; // the copied pixels start at (0, 0) in scratch
     Surface pool[2];
     glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
     if (Target* free = g.freeUntilEndOfFrame()) {
         pool[0] = {free, v.x, v.y};
-        if (n > 1) pool[1] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
-        blit(draw, *free, v.sx, v.sy, v.sw, v.sh);
+        if (n > 1) pool[1] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
+        blit(draw, *free, cx0, cy0, cw, ch);
     } else {
-        pool[0] = {&g.scratchTarget(0, v.sw, v.sh), scratchX, scratchY};
-        if (n > 1) pool[1] = {&g.scratchTarget(1, v.sw, v.sh), scratchX, scratchY};
-        blitTo(draw, v.sx, v.sy, *pool[0].target, 0, 0, v.sw, v.sh);
+        pool[0] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
+        if (n > 1) pool[1] = {&g.scratchTarget(1, cw, ch), scratchX, scratchY};
+        blitTo(draw, cx0, cy0, *pool[0].target, 0, 0, cw, ch);
     }
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);

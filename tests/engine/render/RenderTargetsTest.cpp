@@ -63,13 +63,13 @@ TEST_F(RenderFixture, EffectChainsUseOnlyTheScratchTargetsTheyNeed) {
     struct Case {
         int samples, effects;
         bool halfView;
-        int scratch; // multisampled or scaled, a target free until the end of the frame holds the first copy
+        int scratch; // with multisampling the resolve target holds the first copy
         float scale = 1.f;
     };
     const Case cases[] = {{0, 1, false, 1},       {0, 2, false, 2},     {0, 3, false, 2},
                           {4, 1, false, 0},       {4, 2, false, 1},     {4, 3, false, 1},
-                          {0, 2, true, 2},        {4, 3, true, 1},      {0, 1, false, 0, 0.5f},
-                          {0, 3, false, 1, 0.5f}, {4, 2, true, 1, 0.5f}};
+                          {0, 2, true, 2},        {4, 3, true, 1},      {0, 1, false, 1, 0.5f},
+                          {0, 3, false, 2, 0.5f}, {4, 2, true, 1, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "samples " << c.samples << ", effects " << c.effects
                                           << (c.halfView ? ", right half" : "") << ", scale " << c.scale);
@@ -129,8 +129,8 @@ TEST_F(RenderFixture, ScratchTargetsGoWhenNoEffectHasUsedThemForAWhile) {
     EXPECT_THAT(centre(), ColorNear(expectedAfter(2), 0.03f));
 }
 
-// A camera that draws only part of its view copies only those pixels (and what a lens reads around them),
-// and shows inside them what it shows without the clip.
+// A camera that draws only part of its view copies only those pixels (with what a lens reads around them
+// and a ring of one pixel for filtering), and shows inside them what it shows without the clip.
 TEST_F(RenderFixture, ScratchTargetsHoldOnlyTheDrawnPixels) {
     Camera& cam = makeCamera();
     makeCube(Vec3(0.5f, 0.2f, 4), Vec4(1));
@@ -159,7 +159,8 @@ TEST_F(RenderFixture, ScratchTargetsHoldOnlyTheDrawnPixels) {
                 const Renderer::TargetMemory m = renderer->targetMemory();
                 EXPECT_EQ(m.scratchTargets, samples ? 1 : 2);
                 const long frameAndView = samples ? long(kW) * kH * 4 * (1 + 4 * 2) : long(kW) * kH * 4 * 2;
-                EXPECT_EQ(m.bytes, frameAndView + m.scratchTargets * 32L * 32 * 4);
+                EXPECT_EQ(m.bytes,
+                          frameAndView + m.scratchTargets * 34L * 34 * 4); // and a ring for filtering
             }
         }
     }
