@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace eng {
 
@@ -43,7 +44,15 @@ struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
     int w = 0, h = 0;
+    int samples = 1;
 };
+
+// RGBA8 colour and 24-bit depth (stored in 32 bits), per sample.
+long targetBytes(const Target& t) {
+    if (!t.fbo) return 0;
+    const long perLayer = long(t.w) * long(t.h) * 4L * long(t.samples);
+    return perLayer * ((t.color || t.colorBuffer ? 1 : 0) + (t.depth ? 1 : 0));
+}
 
 void destroyTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -57,6 +66,7 @@ bool makeMultisampleTarget(Target& t, int w, int h, int samples) {
     destroyTarget(t);
     t.w = w;
     t.h = h;
+    t.samples = samples;
     glGenRenderbuffers(1, &t.colorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
@@ -81,7 +91,16 @@ void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
     glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-bool makeTarget(Target& t, int w, int h) {
+// Copies a w x h rectangle at (fromX, fromY) to (toX, toY); single-sampled targets only.
+void blitTo(const Target& from, int fromX, int fromY, const Target& to, int toX, int toY, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(fromX, fromY, fromX + w, fromY + h, toX, toY, toX + w, toY + h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+// A colour texture, with a depth buffer only where a pass tests depth in it.
+bool makeTarget(Target& t, int w, int h, bool withDepth) {
     destroyTarget(t);
     t.w = w;
     t.h = h;
@@ -92,16 +111,43 @@ bool makeTarget(Target& t, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) Log::errorf("Framebuffer {} x {} is incomplete", w, h);
     return ok;
+}
+
+constexpr int kScratchIdleFrames = 300;
+constexpr int kUploadRows = 64; // packed pictures go up in bands of this many rows
+
+// How a picture's channels relate, for uploading it as one channel where that loses nothing.
+enum class TextureLayout { Rgba, Grey, GreyOpaque, WhiteAlpha };
+
+TextureLayout textureLayout(const Texture& t) {
+    bool grey = true, greyOpaque = true,
+         whiteAlpha = true; // r = g = b = a; r = g = b, a = 255; r = g = b = 255
+    const size_t w = size_t(t.width());
+    t.forEachBand(kUploadRows, [&](int, int rows, const uint8_t* p) {
+        const uint8_t* end = p + w * size_t(rows) * 4;
+        for (; p < end && (grey || greyOpaque || whiteAlpha); p += 4) {
+            const bool rgbSame = p[0] == p[1] && p[1] == p[2];
+            grey = grey && rgbSame && p[3] == p[0];
+            greyOpaque = greyOpaque && rgbSame && p[3] == 255;
+            whiteAlpha = whiteAlpha && rgbSame && p[0] == 255;
+        }
+    });
+    if (greyOpaque) return TextureLayout::GreyOpaque; // also covers opaque white
+    if (grey) return TextureLayout::Grey;
+    if (whiteAlpha) return TextureLayout::WhiteAlpha;
+    return TextureLayout::Rgba;
 }
 
 constexpr GLuint kInstanceAttr = 4, kInstanceAttrCount = 7; // model matrix 4..7, normal matrix 8..10
@@ -177,7 +223,9 @@ struct Renderer::Gl {
     Target frame, msaa, scaled, scratch[2];
     int samples = 0;
     float scale = 1.f;
-    int viewW = 0, viewH = 0; // the size of the 3D targets
+    int viewW = 0, viewH = 0;                       // the size of the 3D targets
+    int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
+    int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -197,8 +245,12 @@ struct Renderer::Gl {
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples, float wantScale);
+    Target& scratchTarget(int i, int w, int h);
     Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
     Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
+    // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
+    // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
+    Target* freeUntilEndOfFrame() { return msaa.fbo ? &resolvedTarget() : nullptr; }
 };
 
 bool Renderer::Gl::build() {
@@ -275,7 +327,7 @@ void Renderer::Gl::destroy() {
 }
 
 GLuint Renderer::Gl::texture(const Texture* tc) {
-    if (!tc || tc->image().empty()) tc = white.get();
+    if (!tc || tc->empty()) tc = white.get();
     Texture* t = const_cast<Texture*>(tc); // upload book-keeping only
     const uint32_t gen = GpuResources::generation();
     if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) return t->glId;
@@ -287,11 +339,38 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     }
     glBindTexture(GL_TEXTURE_2D, t->glId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->image().rgba.data());
+    // A picture with one channel's worth of content goes up as one channel and is sampled the same through
+    // a swizzle: glyph atlases (coverage in all four) and masks (white, coverage in alpha) take a quarter.
+    const TextureLayout layout = textureLayout(*t);
+    const int w = t->width(), h = t->height();
+    if (layout == TextureLayout::Rgba) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        t->forEachBand(kUploadRows, [w](int y, int rows, const uint8_t* rgba) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        });
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        const size_t channel = layout == TextureLayout::WhiteAlpha ? 3 : 0;
+        std::vector<uint8_t> one;
+        t->forEachBand(kUploadRows, [&](int y, int rows, const uint8_t* rgba) {
+            one.resize(size_t(w) * size_t(rows));
+            for (size_t i = 0; i < one.size(); ++i)
+                one[i] = rgba[i * 4 + channel];
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RED, GL_UNSIGNED_BYTE, one.data());
+        });
+    }
+    const GLint r = GL_RED, one = GL_ONE;
+    const GLint swizzle[4][4] = {
+        {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, {r, r, r, r}, {r, r, r, one}, {one, one, one, r}};
+    const GLint* sw = swizzle[int(layout)];
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, sw[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, sw[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, sw[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, sw[3]);
     const bool linear = t->filter == Texture::Filter::Linear;
-    const bool mips = t->mipmaps && (t->width() > 1 || t->height() > 1);
+    const bool mips = t->mipmaps && (w > 1 || h > 1);
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    t->gpuBytes = size_t(w) * size_t(h) * (layout == TextureLayout::Rgba ? 4 : 1) * (mips ? 4 : 3) / 3;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                          : (linear ? GL_LINEAR : GL_NEAREST));
@@ -300,6 +379,9 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->uploadedRevision = t->revision();
+    // The GPU holds the picture now; the CPU keeps it packed, for reading and for a lost context. A picture
+    // edited since it was made is likely to change again and stays as it is.
+    if (t->revision() == 1) t->packPixels();
     return t->glId;
 }
 
@@ -329,23 +411,40 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
 }
 
 bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
-    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale)
+    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale) {
+        // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
+        // needed is made again at that size when next asked for.
+        for (int i = 0; i < 2; ++i) {
+            Target& t = scratch[i];
+            const bool used = scratchNeedW[i] > 0;
+            if (t.fbo && ++scratchIdle[i] > kScratchIdleFrames) destroyTarget(t);
+            if (t.fbo && used && (t.w > scratchNeedW[i] || t.h > scratchNeedH[i])) destroyTarget(t);
+            scratchNeedW[i] = scratchNeedH[i] = 0;
+        }
         return true;
+    }
     const int vw = std::max(1, int(std::lround(float(w) * wantScale)));
     const int vh = std::max(1, int(std::lround(float(h) * wantScale)));
-    bool ok = makeTarget(frame, w, h) && makeTarget(scratch[0], vw, vh) && makeTarget(scratch[1], vw, vh);
+    for (int i = 0; i < 2; ++i) { // the effects make them again at the size they need
+        destroyTarget(scratch[i]);
+        scratchIdle[i] = scratchNeedW[i] = scratchNeedH[i] = 0;
+    }
+    destroyTarget(msaa);
+    destroyTarget(scaled);
     samples = wantSamples;
     scale = wantScale;
     viewW = vw;
     viewH = vh;
-    destroyTarget(msaa);
-    destroyTarget(scaled);
-    if (ok && (vw != w || vh != h)) ok = makeTarget(scaled, vw, vh);
-    if (ok && wantSamples > 1) {
+    if (wantSamples > 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         if (most > 1) makeMultisampleTarget(msaa, vw, vh, std::min(wantSamples, int(most)));
     }
+    // Depth only in the target the 3D view is drawn and depth-tested in; the others take resolved or
+    // scaled colour and the 2D layer, which tests no depth.
+    const bool scaledView = vw != w || vh != h;
+    bool ok = !scaledView || makeTarget(scaled, vw, vh, !msaa.fbo);
+    ok = makeTarget(frame, w, h, !msaa.fbo && !scaledView) && ok;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
     glViewport(0, 0, vw, vh);
     glClearColor(0, 0, 0, 1);
@@ -355,6 +454,28 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return ok;
+}
+
+// A colour-only target of at least w x h for the image effects: the largest rectangle asked this frame.
+Target& Renderer::Gl::scratchTarget(int i, int w, int h) {
+    Target& t = scratch[i];
+    scratchIdle[i] = 0;
+    scratchNeedW[i] = std::max(scratchNeedW[i], w);
+    scratchNeedH[i] = std::max(scratchNeedH[i], h);
+    if (t.fbo && t.w >= w && t.h >= h) return t;
+    makeTarget(t, scratchNeedW[i], scratchNeedH[i], false);
+    return t;
+}
+
+Renderer::TargetMemory Renderer::targetMemory() const {
+    TargetMemory m;
+    const Gl& g = *gl_;
+    for (const Target* t : {&g.frame, &g.msaa, &g.scaled, &g.scratch[0], &g.scratch[1]})
+        m.bytes += targetBytes(*t);
+    m.scratchTargets = (g.scratch[0].fbo ? 1 : 0) + (g.scratch[1].fbo ? 1 : 0);
+    m.frameDepth = g.frame.depth != 0;
+    m.multisampled = g.msaa.fbo != 0;
+    return m;
 }
 
 // ---- Renderer ----
@@ -814,30 +935,55 @@ void Renderer::transparentPass(const View& v) {
     glDisable(GL_BLEND);
 }
 
-// The camera's rectangle is copied out (resolving multisampling), each effect reads the last result and
-// writes the next, and the last writes back where the camera drew.
+// The camera's drawn pixels are copied out (resolving multisampling), each effect reads the last result
+// and writes the next, and the last writes back where the camera drew. With multisampling the frame is free
+// until the end-of-frame resolve, so it holds the first copy; scratch targets the size of the drawn pixels
+// hold the rest.
 void Renderer::effectsPass(const View& v) {
     if (v.effects.empty()) return;
     Gl& g = *gl_;
     Target& draw = g.drawTarget();
-    const int sw = g.viewW, sh = g.viewH;
-    blit(draw, g.scratch[0], v.x, v.y, v.w, v.h);
+    struct Surface {
+        Target* target;
+        int x, y; // where the camera's viewport starts in the target (negative in a scratch target when the
+                  // copied pixels start inside the viewport)
+    };
+    // What is copied: the drawn pixels and, within the viewport, the ring of one pixel that filtering at
+    // their edge reads.
+    const int cx0 = std::max(v.x, v.sx - 1), cy0 = std::max(v.y, v.sy - 1);
+    const int cw = std::min(v.x + v.w, v.sx + v.sw + 1) - cx0,
+              ch = std::min(v.y + v.h, v.sy + v.sh + 1) - cy0;
+    const size_t n = v.effects.size();
+    const int scratchX = v.x - cx0, scratchY = v.y - cy0; // the copied pixels start at (0, 0) in scratch
+    Surface pool[2];
+    glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
+    if (Target* free = g.freeUntilEndOfFrame()) {
+        pool[0] = {free, v.x, v.y};
+        if (n > 1) pool[1] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
+        blit(draw, *free, cx0, cy0, cw, ch);
+    } else {
+        pool[0] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
+        if (n > 1) pool[1] = {&g.scratchTarget(1, cw, ch), scratchX, scratchY};
+        blitTo(draw, cx0, cy0, *pool[0].target, 0, 0, cw, ch);
+    }
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(g.emptyVao);
-    const Vec4 srcRect(float(v.x) / float(sw), float(v.y) / float(sh), float(v.w) / float(sw),
-                       float(v.h) / float(sh));
     int src = 0;
-    for (size_t i = 0; i < v.effects.size(); ++i) {
-        const bool last = i + 1 == v.effects.size();
-        Target& out = last ? draw : g.scratch[1 - src];
-        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-        glViewport(v.x, v.y, v.w, v.h);
-        glScissor(v.sx, v.sy, v.sw, v.sh);
+    for (size_t i = 0; i < n; ++i) {
+        const Surface& in = pool[src];
+        const Surface out = i + 1 == n ? Surface{&draw, v.x, v.y} : pool[1 - src];
+        glBindFramebuffer(GL_FRAMEBUFFER, out.target->fbo);
+        glViewport(out.x, out.y, v.w, v.h);
+        glScissor(out.x + v.sx - v.x, out.y + v.sy - v.y, v.sw,
+                  v.sh); // the drawn pixels, where out holds them
+        const float tw = float(in.target->w), th = float(in.target->h);
+        const Vec4 srcRect(float(in.x) / tw, float(in.y) / th, float(v.w) / tw, float(v.h) / th);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, g.scratch[src].color);
-        ShaderProgram& prog = g.effectProgram(*v.effects[i], g.scratch[src].color);
+        glBindTexture(GL_TEXTURE_2D, in.target->color);
+        ShaderProgram& prog = g.effectProgram(*v.effects[i], in.target->color);
         prog.use();
         prog.set("uSource", 0);
         prog.set("uSourceRect", srcRect);

@@ -81,6 +81,16 @@ class Renderer : public System {
 
     const Stats& stats() const { return stats_; }
 
+    /// The renderer's own render targets as they stand: the frame, the multisampled view and the scratch
+    /// targets image effects made (only while an effect runs, at the size its camera needs).
+    struct TargetMemory {
+        long bytes = 0;
+        int scratchTargets = 0;
+        bool frameDepth = false; // the 3D view draws straight into the frame
+        bool multisampled = false;
+    };
+    TargetMemory targetMemory() const;
+
   private:
     struct Gl;
     struct View;

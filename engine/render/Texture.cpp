@@ -2,10 +2,100 @@
 
 #include "engine/render/GpuResources.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace eng {
 
+namespace {
+
+// Packed pixels are a list of chunks, each a head word and its pixels: a head with the top bit set is a
+// run (count in the low bits, then one pixel repeated), otherwise it counts the literal pixels that follow.
+constexpr uint32_t kRun = 0x80000000u;
+constexpr uint32_t kMaxCount = 0x7FFFFFFFu;
+constexpr size_t kMinRun = 3; // shorter repeats cost as much as literals
+
+uint32_t pixelAt(const uint8_t* rgba, size_t i) {
+    uint32_t p;
+    std::memcpy(&p, rgba + i * 4, 4);
+    return p;
+}
+
+// Empty when packing would not save half of the pixels' bytes.
+std::vector<uint32_t> pack(const std::vector<uint8_t>& rgba) {
+    const size_t n = rgba.size() / 4;
+    const size_t budget = n / 2;
+    std::vector<uint32_t> out;
+    out.reserve(budget / 4);
+    const uint8_t* src = rgba.data();
+    size_t i = 0, literalHead = SIZE_MAX;
+    while (i < n) {
+        const uint32_t p = pixelAt(src, i);
+        size_t run = 1;
+        while (i + run < n && run < kMaxCount && pixelAt(src, i + run) == p)
+            ++run;
+        if (run >= kMinRun) {
+            out.push_back(kRun | uint32_t(run));
+            out.push_back(p);
+            literalHead = SIZE_MAX;
+            i += run;
+        } else {
+            if (literalHead == SIZE_MAX || out[literalHead] + run > kMaxCount) {
+                literalHead = out.size();
+                out.push_back(0);
+            }
+            for (size_t k = 0; k < run; ++k)
+                out.push_back(p);
+            out[literalHead] += uint32_t(run);
+            i += run;
+        }
+        if (out.size() > budget) return {};
+    }
+    out.shrink_to_fit();
+    return out;
+}
+
+// Reads packed pixels in order, any number at a time.
+struct Unpacker {
+    const std::vector<uint32_t>& packed;
+    size_t next = 0; // the next word to read
+    size_t left = 0; // pixels left in the current chunk
+    bool run = false;
+    uint32_t pixel = 0; // a run's pixel
+
+    void read(uint8_t* dst, size_t count) {
+        while (count > 0) {
+            if (left == 0) {
+                if (next >= packed.size()) { // damaged: the rest stays as it is
+                    return;
+                }
+                const uint32_t head = packed[next++];
+                left = head & kMaxCount;
+                run = (head & kRun) != 0;
+                if (run) pixel = next < packed.size() ? packed[next++] : 0;
+                continue;
+            }
+            const size_t k = std::min(left, count);
+            if (run) {
+                for (size_t j = 0; j < k; ++j)
+                    std::memcpy(dst + j * 4, &pixel, 4);
+            } else {
+                const size_t avail = std::min(k, packed.size() - next);
+                std::memcpy(dst, packed.data() + next, avail * 4);
+                next += avail;
+            }
+            dst += k * 4;
+            left -= k;
+            count -= k;
+        }
+    }
+};
+
+} // namespace
+
 Texture::Texture(const Texture& o)
-    : wrap(o.wrap), filter(o.filter), mipmaps(o.mipmaps), image_(o.image_), name_(o.name_) {}
+    : wrap(o.wrap), filter(o.filter), mipmaps(o.mipmaps), image_(o.image_), packed_(o.packed_),
+      name_(o.name_) {}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -13,6 +103,7 @@ Texture& Texture::operator=(const Texture& o) {
     filter = o.filter;
     mipmaps = o.mipmaps;
     image_ = o.image_;
+    packed_ = o.packed_;
     name_ = o.name_;
     ++revision_;
     return *this;
@@ -24,7 +115,53 @@ std::shared_ptr<Texture> Texture::create(Image image, std::string name) {
     auto t = std::make_shared<Texture>();
     t->image_ = std::move(image);
     t->name_ = std::move(name);
+    t->packPixels(); // many pictures wait long before they are first shown, some never are
     return t;
+}
+
+const Image& Texture::image() const {
+    unpack();
+    return image_;
+}
+
+Image& Texture::editImage() {
+    unpack();
+    return image_;
+}
+
+bool Texture::packPixels() {
+    if (!packed_.empty()) return true;
+    if (image_.rgba.size() < kPackMinBytes ||
+        image_.rgba.size() != size_t(image_.width) * size_t(image_.height) * 4)
+        return false;
+    packed_ = pack(image_.rgba);
+    if (packed_.empty()) return false;
+    std::vector<uint8_t>().swap(image_.rgba);
+    return true;
+}
+
+void Texture::unpack() const {
+    if (packed_.empty()) return;
+    image_.rgba.assign(size_t(image_.width) * size_t(image_.height) * 4, 0);
+    Unpacker{packed_}.read(image_.rgba.data(), image_.rgba.size() / 4);
+    std::vector<uint32_t>().swap(packed_);
+}
+
+void Texture::forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const {
+    const int w = image_.width, h = image_.height;
+    if (w <= 0 || h <= 0) return;
+    if (packed_.empty()) {
+        if (image_.rgba.size() >= size_t(w) * size_t(h) * 4) band(0, h, image_.rgba.data());
+        return;
+    }
+    maxRows = std::clamp(maxRows, 1, h);
+    std::vector<uint8_t> rows(size_t(w) * size_t(maxRows) * 4, 0);
+    Unpacker in{packed_};
+    for (int y = 0; y < h; y += maxRows) {
+        const int n = std::min(maxRows, h - y);
+        in.read(rows.data(), size_t(w) * size_t(n));
+        band(y, n, rows.data());
+    }
 }
 
 } // namespace eng

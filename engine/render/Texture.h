@@ -2,13 +2,17 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 /// A picture the renderer can sample. The pixels stay on the CPU; the renderer uploads them to the GPU
-/// when a GL context exists and re-uploads after `markChanged`.
+/// when a GL context exists and re-uploads after `markChanged`. A large picture's pixels are kept packed
+/// (run-length coded, lossless) while nobody needs them, and unpacked when read, edited or uploaded (again
+/// after a lost context).
 class Texture {
   public:
     enum class Wrap { Repeat, Clamp };
@@ -21,12 +25,29 @@ class Texture {
     ~Texture();
 
     static std::shared_ptr<Texture> create(Image image, std::string name = {});
-    const Image& image() const { return image_; }
-    Image& editImage() { return image_; }
+    /// The pixels, unpacked first if they were packed.
+    const Image& image() const;
+    Image& editImage();
     void markChanged() { ++revision_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
+    /// No pixels at all (packed pixels still count).
+    bool empty() const { return image_.empty(); }
     const std::string& name() const { return name_; }
+
+    /// Packs the pixels when that saves at least half of them and the picture is big enough to matter.
+    /// True when they are packed afterwards.
+    bool packPixels();
+    bool pixelsPacked() const { return !packed_.empty(); }
+    /// Bytes the CPU copy takes now.
+    size_t pixelBytes() const { return packed_.empty() ? image_.rgba.size() : packed_.size() * 4; }
+
+    /// Calls `band(firstRow, rows, rgba)` over the picture from row 0 up: packed pixels in bands of at most
+    /// `maxRows` rows (never unpacked as a whole), unpacked ones in one go.
+    void forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const;
+
+    /// Pictures smaller than this stay unpacked: the saving would not pay for the work.
+    static constexpr size_t kPackMinBytes = 64 * 1024;
 
     Wrap wrap = Wrap::Repeat;
     Filter filter = Filter::Linear;
@@ -36,10 +57,14 @@ class Texture {
     uint32_t glId = 0;
     uint32_t glGeneration = 0; // GpuResources generation glId belongs to
     uint64_t uploadedRevision = 0;
+    size_t gpuBytes = 0; // what the last upload holds on the GPU, mipmaps included
     uint64_t revision() const { return revision_; }
 
   private:
-    Image image_;
+    void unpack() const;
+
+    mutable Image image_;                  // width and height always; rgba empty while packed
+    mutable std::vector<uint32_t> packed_; // run-length coded pixels, see Texture.cpp
     std::string name_;
     uint64_t revision_ = 1;
 };
