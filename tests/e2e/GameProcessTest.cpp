@@ -1,65 +1,21 @@
 // The `longshot` executable itself: recorded runs replay to the same state, damaged replays and flags it
 // can't mean are refused with exit 2 and a message naming what is wrong, and every level run reports.
+#include "tests/support/GameProcess.h"
 #include "engine/store/PreferenceStore.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <regex>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace game_process;
 
 namespace {
 
-struct Exit {
-    int code = -1;
-    std::string out; // stdout and stderr together
-};
-
-// Runs the game headless with `args` (the caller's own paths and words, never outside input).
-Exit longshot(const std::string& args) {
-    const std::string cmd = std::string("'") + LONGSHOT_BINARY + "' --headless " + args + " 2>&1";
-    Exit e;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return e;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        e.out.append(buf, n);
-    const int status = pclose(p);
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return e;
-}
-
-// A field of the result line ("state_hash", "seed"), or empty.
-std::string field(const std::string& out, const std::string& name) {
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex("result: .*\\b" + name + "=([^ \\n]+)"))) return m[1];
-    return {};
-}
-
 // The result line without its wall-clock time.
-std::string resultLine(const std::string& out) {
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex("result: [^\\n]*"))) return {};
-    return std::regex_replace(m.str(), std::regex(" real_time=[0-9.]+"), "");
-}
+std::string resultLine(const std::string& out) { return resultLineWithout(out, "real_time"); }
 
-class GameProcess : public ::testing::Test {
+class GameProcess : public ProcessTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("longshot-process-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
+    GameProcess() : ProcessTest("longshot-process-") {}
 };
 
 TEST_F(GameProcess, ARecordedBotRunReplaysToTheSameStateAndOutcome) {

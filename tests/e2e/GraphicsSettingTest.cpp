@@ -1,63 +1,19 @@
 // The `longshot` executable at each graphics setting: the look may change, the run may not. A recorded run
 // replays to the same state at "low", "mid" and "high", and a bot run ends the same at all three.
-#include <gtest/gtest.h>
+#include "tests/support/GameProcess.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <regex>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace game_process;
 
 namespace {
 
 const char* const kSettings[] = {"low", "mid", "high"};
 
-struct Exit {
-    int code = -1;
-    std::string out; // stdout and stderr together
-};
-
-// Runs the game headless with `args` (the test's own paths and words).
-Exit longshot(const std::string& args) {
-    const std::string cmd = std::string("'") + LONGSHOT_BINARY + "' --headless " + args + " 2>&1";
-    Exit e;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return e;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        e.out.append(buf, n);
-    const int status = pclose(p);
-    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return e;
-}
-
-std::string field(const std::string& out, const std::string& name) {
-    std::smatch m;
-    if (std::regex_search(out, m, std::regex("result: .*\\b" + name + "=([^ \\n]+)"))) return m[1];
-    return {};
-}
-
 // The result line without its wall-clock time and the save flag (a replay saves nothing).
-std::string simulated(const std::string& out) {
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex("result: [^\\n]*"))) return {};
-    return std::regex_replace(m.str(), std::regex(" (real_time|saved)=[^ ]+"), "");
-}
+std::string simulated(const std::string& out) { return resultLineWithout(out, "real_time|saved"); }
 
-class GraphicsSetting : public ::testing::Test {
+class GraphicsSetting : public ProcessTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("longshot-graphics-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
+    GraphicsSetting() : ProcessTest("longshot-graphics-") {}
 };
 
 } // namespace
