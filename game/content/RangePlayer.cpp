@@ -304,6 +304,15 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     raycaster(rayObj.addComponent<raycastfire>());
 
     Object* flashParticles = parts.muzzle ? &sparks(s, *parts.muzzle) : nullptr;
+    // What every single-barrelled gun takes from the rig: its report's source, the muzzle and its flash, the
+    // camera its recoil kicks and the ray it fires along.
+    auto barrel = [&](auto& g) {
+        g.fireAudioSource = &shot;
+        g.muzzle = parts.muzzle;
+        g.particlesmuzzle = flashParticles;
+        g.recoilCamera = rig.camera;
+        g.rayfirer = &rayObj;
+    };
     switch (t.kind) {
     case Kind::Pistols: {
         auto& g = weapon.addComponent<akimboShooter>();
@@ -332,48 +341,38 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
     case Kind::Revolver: {
         auto& g = weapon.addComponent<RevolverShooter>();
         common(g, rig, t, main);
+        barrel(g);
         shooting(g, t);
-        g.fireAudioSource = &shot;
         g.fireSound = snd.shotRevolver;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kCase;
         chamberReload(g, parts);
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Rifle: {
         auto& g = weapon.addComponent<GenericShooter>();
         common(g, rig, t, main);
+        barrel(g);
         shooting(g, t);
-        g.fireAudioSource = &shot;
         g.fireSound = snd.shotRifle;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kCase;
         g.clipShell = parts.magazine;
         g.reloadAnim = clips::kReload;
         g.reloadSound = snd.magIn;
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Shotgun: {
         auto& g = weapon.addComponent<ShotgunShooter>();
         common(g, rig, t, main);
+        barrel(g);
         shooting(g, t);
-        g.fireAudioSource = &shot;
         g.fireSound = snd.shotShotgun;
         g.fireAnim = clips::kFire;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kShotgunCase;
         g.pumpAnim = clips::kCycle;
@@ -383,20 +382,16 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.reloadlastpumpAnim = clips::kReloadLastPump;
         g.pumpSound = snd.pump;
         g.reloadonceSound = snd.shellIn;
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Sniper: {
         auto& g = weapon.addComponent<SniperShooter>();
         common(g, rig, t, main);
+        barrel(g);
         shooting(g, t);
-        g.fireAudioSource = &shot;
         g.fireSound = snd.shotSniper;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kCase;
         g.clipShell = parts.magazine;
@@ -406,20 +401,16 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
         g.boltSound = snd.boltWork;
         g.aimFOV = 25.f; // the scope's closer look
         g.weaponaimFOV = 14.f;
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Lmg: {
         auto& g = weapon.addComponent<LMGshooter>();
         common(g, rig, t, main);
+        barrel(g);
         shooting(g, t);
-        g.fireAudioSource = &shot;
         g.fireSound = snd.shotMg;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kCase;
         g.reloadAnim = clips::kReload;
@@ -432,45 +423,35 @@ Object& buildGun(Scene& s, const Rig& rig, const weapons::Gun& t) {
             g.bullet4 = parts.cartridges[3], g.bullet5 = parts.cartridges[4], g.bullet6 = parts.cartridges[5];
             g.bullet7 = parts.cartridges[6];
         }
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Rocket: {
         auto& g = weapon.addComponent<RocketLauncher>();
         common(g, rig, t, main);
-        g.fireAudioSource = &shot;
+        barrel(g);
         g.fireSound = snd.shotRocket;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.Rocket = parts.loaded;
         g.projectile = kRocket;
         g.projectilepos = launchPoint(s, weapon, parts);
         g.reloadAnim = clips::kReload;
         g.reloadSound = snd.rocketLoad;
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Grenadier: {
         auto& g = weapon.addComponent<GrenadierShooter>();
         common(g, rig, t, main);
-        g.fireAudioSource = &shot;
+        barrel(g);
         g.fireSound = snd.shotGrenadier;
         g.fireAnim = clips::kFire;
         g.fireAnimSpeed = t.fireSpeed;
-        g.muzzle = parts.muzzle;
-        g.particlesmuzzle = flashParticles;
         g.shellPos = parts.port;
         g.shell = kShotgunCase;
         g.projectile = kSlug;
         g.projectilepos = launchPoint(s, weapon, parts);
         g.projectileForce = weapons::kSlugPush;
         chamberReload(g, parts);
-        g.recoilCamera = rig.camera;
-        g.rayfirer = &rayObj;
         break;
     }
     case Kind::Flame: {
