@@ -46,9 +46,9 @@ std::string MeshFeatures::defines() const {
 MeshVariants::MeshVariants() = default;
 MeshVariants::~MeshVariants() = default;
 
-MeshVariants::Entry& MeshVariants::entry(MeshFeatures f) {
+MeshVariants::Variant& MeshVariants::get(MeshFeatures f) {
     const uint32_t key = f.key();
-    for (Entry& e : entries_)
+    for (Variant& e : entries_)
         if (e.key == key) return e;
     auto program = std::make_unique<ShaderProgram>();
     if (program->build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, f.defines())) {
@@ -63,19 +63,15 @@ MeshVariants::Entry& MeshVariants::entry(MeshFeatures f) {
     return entries_.back();
 }
 
-ShaderProgram* MeshVariants::get(MeshFeatures f) { return entry(f).program.get(); }
-
-uint64_t& MeshVariants::stamp(MeshFeatures f) { return entry(f).stamp; }
-
 size_t MeshVariants::built() const {
-    return size_t(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.program != nullptr; }));
+    return size_t(std::count_if(entries_.begin(), entries_.end(),
+                                [](const Variant& e) { return e.program != nullptr; }));
 }
 
 void MeshVariants::clear() { entries_.clear(); }
 
 void MeshVariants::abandon() {
-    for (Entry& e : entries_)
+    for (Variant& e : entries_)
         if (e.program) e.program->abandon();
     entries_.clear();
 }

@@ -43,10 +43,13 @@ class MeshVariants {
     MeshVariants(const MeshVariants&) = delete;
     MeshVariants& operator=(const MeshVariants&) = delete;
 
-    /// The program for `f`, built now if it wasn't; null (logged once) when it fails to build.
-    ShaderProgram* get(MeshFeatures f);
-    /// Set by the caller: the per-camera values this program last received (0: none yet).
-    uint64_t& stamp(MeshFeatures f);
+    struct Variant {
+        uint32_t key;
+        std::unique_ptr<ShaderProgram> program; // null: it failed to build
+        uint64_t stamp = 0; // set by the caller: the per-camera values the program last received (0: none)
+    };
+    /// The variant for `f`, its program built now if it wasn't (null, logged once, when that fails).
+    Variant& get(MeshFeatures f);
     size_t built() const;
     /// Deletes the programs (with a context current).
     void clear();
@@ -54,13 +57,7 @@ class MeshVariants {
     void abandon();
 
   private:
-    struct Entry {
-        uint32_t key;
-        std::unique_ptr<ShaderProgram> program; // null: it failed to build
-        uint64_t stamp = 0;
-    };
-    Entry& entry(MeshFeatures f);
-    std::vector<Entry> entries_;
+    std::vector<Variant> entries_;
 };
 
 } // namespace eng

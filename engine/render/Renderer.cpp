@@ -85,18 +85,17 @@ bool makeMultisampleTarget(Target& t, int w, int h, int samples) {
     return ok;
 }
 
-void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
-    glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-}
-
 // Copies a w x h rectangle at (fromX, fromY) to (toX, toY); single-sampled targets only.
 void blitTo(const Target& from, int fromX, int fromY, const Target& to, int toX, int toY, int w, int h) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
     glBlitFramebuffer(fromX, fromY, fromX + w, fromY + h, toX, toY, toX + w, toY + h, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+}
+
+// The same rectangle in both (a multisampled source is resolved, which needs equal rectangles).
+void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
+    blitTo(from, x, y, to, x, y, w, h);
 }
 
 // A colour texture, with a depth buffer only where a pass tests depth in it.
@@ -259,7 +258,7 @@ bool Renderer::Gl::build() {
     MeshFeatures common;
     common.bits = MeshFeatures::Lit | MeshFeatures::VertexColors;
     common.fogMode = 1;
-    bool ok = meshes.get(common) && sky.build("sky", kSkyVertex, kSkyFragment) &&
+    bool ok = meshes.get(common).program && sky.build("sky", kSkyVertex, kSkyFragment) &&
               lens.build("lens distortion", kFullscreenVertex, kLensFragment) &&
               color.build("colour correction", kFullscreenVertex, kColorFragment) &&
               overlay.build("material overlay", kFullscreenVertex, kOverlayFragment) &&
@@ -618,6 +617,8 @@ void applyBlend(BlendMode b) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+Rect scaledRect(const Rect& r, const Vec2& k) { return {r.x * k.x, r.y * k.y, r.w * k.x, r.h * k.y}; }
+
 } // namespace
 
 // What one camera draws with: its pixel rectangle, pose, lights, sky and fog, and its live image effects.
@@ -636,8 +637,7 @@ struct Renderer::View {
     // `toView` turns screen pixels into the 3D target's.
     View(const Camera& cam, const RenderWorld& world, const RenderSettings& settings, const Vec2& toView)
         : camera(cam), env(settings) {
-        Rect pr = cam.pixelRect();
-        pr = {pr.x * toView.x, pr.y * toView.y, pr.w * toView.x, pr.h * toView.y};
+        const Rect pr = scaledRect(cam.pixelRect(), toView);
         x = int(std::lround(pr.x));
         y = int(std::lround(pr.y));
         w = int(std::lround(pr.x + pr.w)) - x;
@@ -660,8 +660,7 @@ struct Renderer::View {
     void clipTo(const Camera& cam, const Vec2& toView) {
         sx = x, sy = y, sw = w, sh = h;
         if (!cam.hasDrawClip()) return;
-        const Rect& d = cam.drawClip();
-        const Rect c{d.x * toView.x, d.y * toView.y, d.w * toView.x, d.h * toView.y};
+        const Rect c = scaledRect(cam.drawClip(), toView);
         Rect need{(c.x - float(x)) / float(w), (c.y - float(y)) / float(h), c.w / float(w), c.h / float(h)};
         int pad = 0; // a pixel more where an effect samples between pixels
         for (auto e = effects.rbegin(); e != effects.rend(); ++e) {
@@ -810,15 +809,15 @@ void Renderer::skyPass(const View& v) {
 // Puts the program of these features in use, with this camera's values if it hasn't had them yet.
 bool Renderer::Gl::useMesh(MeshFeatures f) {
     if (current && currentFeatures.key() == f.key()) return true;
-    ShaderProgram* p = meshes.get(f);
+    MeshVariants::Variant& v = meshes.get(f);
+    ShaderProgram* p = v.program.get();
     if (!p) return false;
     p->use();
     current = p;
     currentFeatures = f;
     bound = nullptr; // material values live in the program
-    uint64_t& stamp = meshes.stamp(f);
-    if (stamp == cameraStamp) return true;
-    stamp = cameraStamp;
+    if (v.stamp == cameraStamp) return true;
+    v.stamp = cameraStamp;
     const CameraUniforms& c = camera;
     p->set("uViewProj", c.viewProj);
     p->set("uCameraPos", c.eye);
