@@ -1,7 +1,8 @@
 #pragma once
-// Frame timings the benchmarks share: the median CPU time of a run of frames, and the mean, 95th percentile
-// and worst of a set of frame lengths.
+// Frame timings the benchmarks share: the median CPU time of a run of frames, whole frames timed with the
+// renderer's draw counts summed, and the mean, 95th percentile and worst of a set of frame lengths.
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,23 @@ template <class F> double medianFrameMs(eng::Engine& engine, float frameSeconds,
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
+
+/// Whole frames on the wall clock, with what the renderer drew in them summed.
+struct DrawTally {
+    double submitMs = 0, draws = 0, triangles = 0;
+
+    /// Runs one frame of `frameSeconds`; its length in milliseconds.
+    double timedFrame(eng::Engine& e, float frameSeconds) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e.frame(frameSeconds);
+        if (auto* r = eng::Renderer::find()) {
+            submitMs += r->stats().submitMs;
+            draws += r->stats().drawCalls;
+            triangles += double(r->stats().triangles);
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
 
 struct FrameFigures {
     double mean = 0, p95 = 0, worst = 0;

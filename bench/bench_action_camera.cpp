@@ -53,17 +53,8 @@ struct Pose {
 using Figures = bench::FrameFigures;
 Figures figures(std::vector<double> ms) { return bench::frameFigures(std::move(ms)); }
 
-double g_draws = 0, g_tris = 0, g_submit = 0;
-double timedFrame(Engine& e) {
-    const auto t0 = std::chrono::steady_clock::now();
-    e.frame(kFrame);
-    if (auto* r = Renderer::find()) {
-        g_submit += r->stats().submitMs;
-        g_draws += r->stats().drawCalls;
-        g_tris += double(r->stats().triangles);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+bench::DrawTally g_tally; // what the timed frames drew
+double timedFrame(Engine& e) { return g_tally.timedFrame(e, kFrame); }
 
 Ovik_ActionCamera* actionCamera() { return Engine::get().scene().findObjectOfType<Ovik_ActionCamera>(true); }
 
@@ -110,10 +101,10 @@ int main() {
         Ovik_ActionCamera* a = actionCamera();
         const bool filming = a && a->cameraTemp && a->MainCamera && a->MainCamera->isActiveAndEnabled();
         renderer.setDrawing(filming); // the hunt between shots only needs the simulation
-        const double d = g_draws, t = g_tris, sm = g_submit;
+        const bench::DrawTally before = g_tally;
         const double ms = timedFrame(*engine);
         if (!filming) {
-            g_draws = d, g_tris = t, g_submit = sm;
+            g_tally = before;
             continue;
         }
         Camera* c = a->MainCamera.get();
@@ -130,9 +121,9 @@ int main() {
     }
 
     const double n = double(poses.size());
-    std::printf("filmed draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n", g_draws / n,
-                g_tris / n, g_submit / n);
-    g_draws = g_tris = g_submit = 0;
+    std::printf("filmed draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n", g_tally.draws / n,
+                g_tally.triangles / n, g_tally.submitMs / n);
+    g_tally = {};
 
     // ---- The same view outside it ----
     // The same level hunted again with the action camera left out ("last kill"), so the simulation carries a
@@ -162,8 +153,8 @@ int main() {
         view.setFieldOfView(poses[i].fov);
         outside.push_back(timedFrame(*engine));
     }
-    std::printf("same view draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n", g_draws / n,
-                g_tris / n, g_submit / n);
+    std::printf("same view draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
+                g_tally.draws / n, g_tally.triangles / n, g_tally.submitMs / n);
     const Figures a = figures(filmed), b = figures(outside);
     std::printf("action camera: %zu frames, mean %.2f ms, p95 %.2f ms\n", filmed.size(), a.mean, a.p95);
     std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms\n", outside.size(), b.mean,

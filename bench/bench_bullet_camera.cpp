@@ -93,17 +93,8 @@ void applyOverlays(const Pose& p) {
 using Figures = bench::FrameFigures;
 Figures figures(std::vector<double> ms) { return bench::frameFigures(std::move(ms)); }
 
-double g_submit = 0, g_draws = 0, g_tris = 0;
-double timedFrame(Engine& e) {
-    const auto t0 = std::chrono::steady_clock::now();
-    e.frame(kFrame);
-    if (auto* r = Renderer::find()) {
-        g_submit += r->stats().submitMs;
-        g_draws += r->stats().drawCalls;
-        g_tris += double(r->stats().triangles);
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+bench::DrawTally g_tally; // what the timed frames drew
+double timedFrame(Engine& e) { return g_tally.timedFrame(e, kFrame); }
 
 camerSlowMo* bulletCamera() {
     bulletRotation* b = bulletRotation::insctance.get();
@@ -229,8 +220,8 @@ int main(int argc, char** argv) {
     renderer.setDrawing(true);
     const double frames = double(std::max<size_t>(1, cinematic.size()));
     std::printf("cinematic draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
-                g_draws / frames, g_tris / frames, g_submit / frames);
-    g_submit = g_draws = g_tris = 0;
+                g_tally.draws / frames, g_tally.triangles / frames, g_tally.submitMs / frames);
+    g_tally = {};
     // Twice, keeping each frame's faster time: a busy moment on this side can only flatter the other.
     std::vector<double> outside(poses.size(), 1e9);
     for (int round = 0; round < 2; ++round)
@@ -240,7 +231,7 @@ int main(int argc, char** argv) {
             outside[i] = std::min(outside[i], timedFrame(*engine));
         }
     std::printf("same view draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
-                g_draws / frames / 2, g_tris / frames / 2, g_submit / frames / 2);
+                g_tally.draws / frames / 2, g_tally.triangles / frames / 2, g_tally.submitMs / frames / 2);
 
     const Figures a = figures(cinematic), b = figures(outside);
     std::printf(
