@@ -5,6 +5,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +117,11 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open(const std::string& device) {
         Log::warningf("No sound device{} could be opened", device.empty() ? "" : " '" + device + "'");
         return nullptr;
     }
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
+    // Ask for only the voices we hand out, with no effect sends (we use none): each voice the context
+    // keeps carries mixing history for every send.
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, 0, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    ALCcontext* ctx = alcCreateContext(dev, attributes);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         Log::warning("The sound device opened but gave no context");
         if (ctx) alcDestroyContext(ctx);

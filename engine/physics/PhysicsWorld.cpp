@@ -173,6 +173,15 @@ bool finitePose(const Transform& t, const char* what) {
     return false;
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms each (about 4.7 MB, made
+// up front). Our scenes touch a few dozen pairs at once; past the pool, Bullet allocates from the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 bool nearlyEqual(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.f) < 1e-7f;
@@ -181,7 +190,7 @@ bool nearlyEqual(const btTransform& a, const btTransform& b) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld(Scene&)
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -66,7 +66,7 @@ void OverlayQueue::build(const std::vector<Draw2D::Quad>& quads, Vec2 pixelScale
         Item item;
         item.quad = &q;
         // The renderer draws a texture with no pixels as white.
-        item.texture = q.texture && !q.texture->image().empty() ? q.texture.get() : nullptr;
+        item.texture = q.texture && !q.texture->empty() ? q.texture.get() : nullptr;
         item.next = -1;
         const Vec2 c(q.rect.x + q.rect.w * 0.5f, q.rect.y + q.rect.h * 0.5f);
         const float a = q.rotationDegrees * math::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);

@@ -58,6 +58,10 @@ bool ShaderProgram::build(const char* label, const char* vs, const char* fs, con
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached and deleted, the shader objects (their source and compiled form) are freed now; a deleted
+    // shader still attached would live as long as the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

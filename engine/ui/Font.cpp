@@ -168,6 +168,8 @@ const Font::Atlas* Font::atlas(float pixelSize) {
             img.set(x, h - 1 - (top + y), c, c, c, c);
         }
     page->texture->markChanged();
+    // A page changes only when a new size joins it: between those it is mostly empty rows and packs small.
+    page->texture->packPixels();
     atlas->texture = page->texture;
     atlas->whiteTexel = Vec2(2.5f / float(w), (float(h) - 2.5f) / float(h));
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace eng;
 
@@ -23,6 +24,19 @@ Rigidbody& floater(Scene& s, const Vec3& pos, const char* name = "Body") {
 } // namespace
 
 // One step of 0.02 s after pushing a 2 kg body with (4, 0, 0) in each mode.
+// More touching pairs than the world keeps ready-made contact records for: the rest come from the heap and
+// every body still comes to rest on the ground.
+TEST_F(PhysicsTest, APileBeyondTheContactPoolStillRestsOnTheGround) {
+    ground();
+    std::vector<Object*> boxes;
+    for (int i = 0; i < 600; ++i)
+        boxes.push_back(
+            &box("Box", Vec3(float(i % 30) * 1.2f - 18.f, 0.6f, float(i / 30) * 1.2f - 12.f), Vec3(1), true));
+    step(60);
+    for (Object* b : boxes)
+        ASSERT_NEAR(b->transform().position().y, 0.5f, 0.05f) << b->transform().position().x;
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;

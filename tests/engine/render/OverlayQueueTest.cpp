@@ -85,6 +85,16 @@ TEST(OverlayQueueTest, QuadsSharingTextureAndClipDrawInOneRunInTheirOrder) {
     EXPECT_TRUE(o.runs.empty());
 }
 
+TEST(OverlayQueueTest, APackedPictureDrawsAsItselfAndStaysPacked) {
+    auto tex = Texture::create(Image(128, 128, 0x336699FFu), "flat");
+    ASSERT_TRUE(tex->pixelsPacked());
+    OverlayQueue q;
+    q.build({quad({0, 0, 64, 64}, tex)});
+    ASSERT_EQ(q.runs.size(), 1u);
+    EXPECT_EQ(q.runs[0].texture, tex.get()); // not mistaken for a texture without pixels
+    EXPECT_TRUE(tex->pixelsPacked());
+}
+
 TEST(OverlayQueueTest, SeeThroughAndEmptyQuadsAreLeftOutAndTheRestKeepTheirOrder) {
     Draw2D::Quad clear = quad({0, 0, 1280, 720});
     clear.color.w = 0.f;
