@@ -91,9 +91,11 @@ bool App::init() {
     AudioSystem::Options audio;
     audio.silent = options_.headless; // headless runs never open a sound device
     engine_->addSystem(std::make_unique<AudioSystem>(audio));
-    if (window_)
+    if (window_) {
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>(*window_));
-    else if (!options_.screenshotPath.empty())
+        // The screenshot is read after the run, when the window's own picture is no longer there.
+        if (!options_.screenshotPath.empty()) renderer_->setDrawToWindow(false);
+    } else if (!options_.screenshotPath.empty())
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw

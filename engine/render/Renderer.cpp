@@ -124,6 +124,15 @@ bool makeTarget(Target& t, int w, int h, bool withDepth) {
     return ok;
 }
 
+// The window's framebuffer has a depth buffer the 3D view can be tested in.
+bool windowHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    return bits >= 16;
+}
+
 constexpr int kScratchIdleFrames = 300;
 constexpr int kUploadRows = 64; // packed pictures go up in bands of this many rows
 
@@ -217,9 +226,13 @@ struct Renderer::Gl {
     uint64_t cameraStamp = 0;         // bumped per camera drawn
     ShaderProgram* current = nullptr; // the mesh program in use, null after another program was used
     MeshFeatures currentFeatures;
-    // The 3D view goes to msaa when multisampling, else to scaled when drawn below the screen's resolution,
-    // else straight to frame, which holds the screen's picture and takes the 2D layer.
+    // The 3D view goes to msaa when multisampling, else to scaled when drawn below the screen's resolution
+    // (or when the frame can't take it), else straight to frame, which holds the screen's picture and takes
+    // the 2D layer. On a window the frame is the window's own framebuffer (fbo 0): nothing is copied to the
+    // screen at the end.
     Target frame, msaa, scaled, scratch[2];
+    bool framed = false;      // frame is set up for the size, samples, scale and place below
+    bool frameWindow = false; // frame is the window's framebuffer
     int samples = 0;
     float scale = 1.f;
     int viewW = 0, viewH = 0;                       // the size of the 3D targets
@@ -243,13 +256,14 @@ struct Renderer::Gl {
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
-    bool ensureFrame(int w, int h, int wantSamples, float wantScale);
+    bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow);
     Target& scratchTarget(int i, int w, int h);
     Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
     Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
     // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
     // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
-    Target* freeUntilEndOfFrame() { return msaa.fbo ? &resolvedTarget() : nullptr; }
+    // The window's framebuffer is no texture, so it can't be read from as one.
+    Target* freeUntilEndOfFrame() { return msaa.fbo && resolvedTarget().color ? &resolvedTarget() : nullptr; }
 };
 
 bool Renderer::Gl::build() {
@@ -308,6 +322,7 @@ void Renderer::Gl::abandon() {
     meshes.abandon();
     current = nullptr;
     frame = msaa = scaled = scratch[0] = scratch[1] = {};
+    framed = frameWindow = false;
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
 }
 
@@ -409,8 +424,9 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     m.gpu.revision = m.revision();
 }
 
-bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
-    if (frame.fbo && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale) {
+bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow) {
+    if (framed && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale &&
+        frameWindow == toWindow) {
         // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
         // needed is made again at that size when next asked for.
         for (int i = 0; i < 2; ++i) {
@@ -430,6 +446,7 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
     }
     destroyTarget(msaa);
     destroyTarget(scaled);
+    destroyTarget(frame);
     samples = wantSamples;
     scale = wantScale;
     viewW = vw;
@@ -440,10 +457,20 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale) {
         if (most > 1) makeMultisampleTarget(msaa, vw, vh, std::min(wantSamples, int(most)));
     }
     // Depth only in the target the 3D view is drawn and depth-tested in; the others take resolved or
-    // scaled colour and the 2D layer, which tests no depth.
-    const bool scaledView = vw != w || vh != h;
-    bool ok = !scaledView || makeTarget(scaled, vw, vh, !msaa.fbo);
-    ok = makeTarget(frame, w, h, !msaa.fbo && !scaledView) && ok;
+    // scaled colour and the 2D layer, which tests no depth. A window takes the view from a target of the
+    // same size when it has no depth buffer, or to resolve multisampling (which needs formats that match,
+    // and the window's are its own).
+    const bool viewInFrame = !msaa.fbo && vw == w && vh == h;
+    const bool separateView = (vw != w || vh != h) || (toWindow && (msaa.fbo || !windowHasDepth()));
+    bool ok = !separateView || makeTarget(scaled, vw, vh, !msaa.fbo);
+    frameWindow = toWindow;
+    if (toWindow) {
+        frame.w = w;
+        frame.h = h;
+    } else {
+        ok = makeTarget(frame, w, h, viewInFrame) && ok;
+    }
+    framed = ok;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
     glViewport(0, 0, vw, vh);
     glClearColor(0, 0, 0, 1);
@@ -724,7 +751,8 @@ bool Renderer::beginFrame3D() {
     Gl& g = *gl_;
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
-    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_)) return false;
+    const bool toWindow = drawToWindow_ && context_->onScreen();
+    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_, toWindow)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, g.viewW, g.viewH);
@@ -1098,11 +1126,15 @@ void Renderer::endFrame() {
             pendingScreenshot_.clear();
         }
         if (context_->onScreen()) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!g.frameWindow) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            }
             context_->present();
+            // What the window showed is gone once shown: only a frame of our own can be read back later.
+            if (g.frameWindow) haveFrame_ = false;
         }
     }
     Draw2D::clear();
@@ -1110,7 +1142,7 @@ void Renderer::endFrame() {
 }
 
 Image Renderer::readPixels() {
-    if (!ready_ || !haveFrame_ || !gl_->frame.fbo || !ensureReady()) return {};
+    if (!ready_ || !haveFrame_ || !gl_->framed || !ensureReady()) return {};
     Image img(gl_->frame.w, gl_->frame.h, 0u);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->frame.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -15,8 +15,9 @@ class RenderWorld;
 
 /// The GL ES 3.0 renderer, an engine-wide system. At the render point it draws every enabled camera of
 /// the running scene by depth (sky or clear, opaque batches, transparent things back to front, the
-/// camera's image effects) into its own framebuffer; at the end of the frame it lays the frame's Draw2D
-/// quads over that, clears the list, writes a screenshot if one was asked for, and shows the frame.
+/// camera's image effects) into the frame (the window's framebuffer, or one of its own); at the end of the
+/// frame it lays the frame's Draw2D quads over that, clears the list, writes a screenshot if one was asked
+/// for, and shows the frame.
 /// Without a context (none made, or lost) it draws nothing and never fails.
 class Renderer : public System {
   public:
@@ -65,6 +66,10 @@ class Renderer : public System {
     /// layer, which stays sharp.
     void setRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    /// On a window, the frame is drawn in the window's own framebuffer (no copy to the screen at the end).
+    /// Off, it is drawn in a target of the renderer's, which stays readable after it was shown: for a
+    /// screenshot taken after the run.
+    void setDrawToWindow(bool on) { drawToWindow_ = on; }
     /// The last finished frame, row 0 at the bottom. Empty without a context or before the first frame.
     Image readPixels();
     /// Writes the last finished frame as a PNG. False (logged) without a picture or on a write error.
@@ -113,6 +118,7 @@ class Renderer : public System {
     bool drawing_ = true;
     int msaaSamples_ = 0;
     float renderScale_ = 1.f;
+    bool drawToWindow_ = true;
     bool frameDrawn_ = false;
     bool haveFrame_ = false;
     bool lostLogged_ = false;
