@@ -134,6 +134,9 @@ bool windowHasDepth() {
 }
 
 constexpr int kScratchIdleFrames = 300;
+// Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in one
+// frame): once a frame has passed without one, the driver may free what its compiler keeps.
+constexpr int kCompilerIdleFrames = 1;
 constexpr int kUploadRows = 64; // packed pictures go up in bands of this many rows
 
 // How a picture's channels relate, for uploading it as one channel where that loses nothing.
@@ -238,6 +241,9 @@ struct Renderer::Gl {
     int viewW = 0, viewH = 0;                       // the size of the 3D targets
     int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
     int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
+    uint64_t compilesSeen = 0;                      // ShaderProgram::compiles() when last looked at
+    int compilerIdle = 0;                           // frames since a program was last compiled
+    bool compilerHeld = true;                       // compiled since the compiler was last released
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -1135,6 +1141,16 @@ void Renderer::endFrame() {
             context_->present();
             // What the window showed is gone once shown: only a frame of our own can be read back later.
             if (g.frameWindow) haveFrame_ = false;
+        }
+        const uint64_t compiles = ShaderProgram::compiles();
+        if (compiles != g.compilesSeen) {
+            g.compilesSeen = compiles;
+            g.compilerIdle = 0;
+            g.compilerHeld = true;
+        } else if (g.compilerHeld && ++g.compilerIdle >= kCompilerIdleFrames) {
+            ShaderProgram::releaseCompiler();
+            g.compilerHeld = false;
+            ++compilerReleases_;
         }
     }
     Draw2D::clear();

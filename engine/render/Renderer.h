@@ -85,6 +85,8 @@ class Renderer : public System {
     bool contextRestored();
 
     const Stats& stats() const { return stats_; }
+    /// Times the shader compiler was let go: once a frame has passed without a compile, after each burst.
+    int compilerReleases() const { return compilerReleases_; }
 
     /// The renderer's own render targets as they stand: the frame, the multisampled view and the scratch
     /// targets image effects made (only while an effect runs, at the size its camera needs).
@@ -123,6 +125,7 @@ class Renderer : public System {
     bool haveFrame_ = false;
     bool lostLogged_ = false;
     bool screenshotFailed_ = false;
+    int compilerReleases_ = 0;
     std::string pendingScreenshot_;
     Stats stats_;
 };

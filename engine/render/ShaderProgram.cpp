@@ -6,6 +6,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace eng {
 
@@ -46,7 +49,15 @@ void ShaderProgram::abandon() {
     cache_.clear();
 }
 
+void ShaderProgram::releaseCompiler() {
+    glReleaseShaderCompiler();
+#ifdef __GLIBC__
+    malloc_trim(0); // and the heap pages the compile used and freed go back to the system
+#endif
+}
+
 bool ShaderProgram::build(const char* label, const char* vs, const char* fs, const std::string& defines) {
+    ++compiles_;
     GLuint v = compile(label, GL_VERTEX_SHADER, withDefines(vs, defines));
     GLuint f = compile(label, GL_FRAGMENT_SHADER, withDefines(fs, defines));
     if (!v || !f) {

@@ -33,6 +33,13 @@ class ShaderProgram {
     /// Forgets the GL program without deleting it (its context is gone).
     void abandon();
 
+    /// Programs compiled so far in this process (each build counts, failed or not).
+    static uint64_t compiles() { return compiles_; }
+    /// Tells the driver the compiler may free what it keeps between compiles (GLSL's built-in functions,
+    /// several megabytes with some drivers), and hands the heap pages freed since back to the system. The
+    /// next compile makes them again.
+    static void releaseCompiler();
+
   private:
     struct Entry {
         const char* name; // string literals only, compared by address first
@@ -40,6 +47,7 @@ class ShaderProgram {
     };
     uint32_t id_ = 0;
     std::vector<Entry> cache_;
+    static inline uint64_t compiles_ = 0;
 };
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "engine/render/ShaderProgram.h"
+
 #include "engine/core/Object.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/Draw2D.h"
@@ -644,4 +646,25 @@ TEST_F(RenderFixture, CamerasUnderAFullScreenOneAreNotDrawn) {
     frame();
     EXPECT_EQ(renderer->stats().cameras, 2);
     EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.02f));
+}
+
+// The compiler is let go once a frame passes without a compile; a material that needs a new program
+// afterwards still draws as it should, and the compiler goes again after that.
+TEST_F(RenderFixture, ProgramsCompiledAfterTheCompilerWasReleasedDrawAsBefore) {
+    makeCamera();
+    makeCube(Vec3(-1.2f, 0, 5), Vec4(1, 0, 0, 1));
+    frame(3);
+    const int first = renderer->compilerReleases();
+    EXPECT_GE(first, 1);
+    frame(70);
+    EXPECT_EQ(renderer->compilerReleases(), first); // nothing compiled, nothing to let go
+
+    const uint64_t compiles = ShaderProgram::compiles();
+    auto& fresh = makeCube(Vec3(0, 0, 5), Vec4(0, 1, 0, 1));
+    fresh.materials[0]->vertexColors = false; // a feature set no program was built for yet
+    frame();
+    EXPECT_GT(ShaderProgram::compiles(), compiles);
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    frame(2);
+    EXPECT_EQ(renderer->compilerReleases(), first + 1);
 }
