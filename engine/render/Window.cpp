@@ -8,8 +8,9 @@
 namespace eng {
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height) {
-    // EGL gives the same ES context path on X11, Wayland and Android.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 SDL makes the ES context through GLX when the driver offers ES there, else through EGL. GLX
+    // is the one to want: a software driver hands frames to the X server through shared memory, where its
+    // EGL path sends every frame down the X socket (a fifth of the frame rate at 1280 x 720).
     // A phone holds the game sideways only, either way round.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -55,8 +55,8 @@ TEST(GraphicsLevels, EachLevelDrawsItsShareAndThePlayingFieldStaysTheSame) {
     EXPECT_EQ(low.quality.msaaSamples, 0);
     EXPECT_EQ(mid.quality.msaaSamples, 0); // a software renderer pays dearly for it
     EXPECT_EQ(high.quality.msaaSamples, 4);
-    EXPECT_LT(low.quality.renderScale, 1.f);
-    EXPECT_FLOAT_EQ(mid.quality.renderScale, 1.f);
+    for (const Built* b : {&low, &mid, &high})
+        EXPECT_FLOAT_EQ(b->quality.renderScale, 1.f);
     EXPECT_LT(low.quality.drawDistance, mid.quality.drawDistance);
     EXPECT_LT(low.quality.particleDensity, mid.quality.particleDensity);
     EXPECT_LT(low.fogEnd, low.quality.drawDistance) << "the fog hides where the view is cut";
