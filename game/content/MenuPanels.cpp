@@ -422,7 +422,7 @@ void buildSettingsPanel(Scene& s, Object& canvas, MenuManager& m) {
         });
     }
     Object& note = element(s, p, "GraphicsNote", Vec2(0.5f), Vec2(0, -85), Vec2(700, 40));
-    text(note, "Low: shorter view, less grass and smoke, no smoothing.  High: more grass, clearer distance.",
+    text(note, "Low: shorter view, less grass and smoke.  High: more grass, clearer distance, smooth edges.",
          20, eng::TextAlign::MiddleCenter);
     on(btn(s, p, "CloseSettings", Vec2(0.5f, 0.f), Vec2(0, 60), Vec2(200, 64), "CLOSE", kAccent), m,
        [](MenuManager& x) {
