@@ -28,11 +28,12 @@ template <class F> double medianFrameMs(eng::Engine& engine, float frameSeconds,
 struct DrawTally {
     double submitMs = 0, draws = 0, triangles = 0;
 
-    /// Runs one frame of `frameSeconds`; its length in milliseconds.
+    /// Runs one frame of `frameSeconds`, drawn to the end; its length in milliseconds.
     double timedFrame(eng::Engine& e, float frameSeconds) {
         const auto t0 = std::chrono::steady_clock::now();
         e.frame(frameSeconds);
         if (auto* r = eng::Renderer::find()) {
+            r->finish();
             submitMs += r->stats().submitMs;
             draws += r->stats().drawCalls;
             triangles += double(r->stats().triangles);

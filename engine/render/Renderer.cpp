@@ -1157,6 +1157,10 @@ void Renderer::endFrame() {
     frameDrawn_ = false;
 }
 
+void Renderer::finish() {
+    if (ready_ && ensureReady()) glFinish();
+}
+
 Image Renderer::readPixels() {
     if (!ready_ || !haveFrame_ || !gl_->framed || !ensureReady()) return {};
     Image img(gl_->frame.w, gl_->frame.h, 0u);

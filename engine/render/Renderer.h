@@ -70,6 +70,10 @@ class Renderer : public System {
     /// Off, it is drawn in a target of the renderer's, which stays readable after it was shown: for a
     /// screenshot taken after the run.
     void setDrawToWindow(bool on) { drawToWindow_ = on; }
+    /// Waits until the GPU has drawn everything asked of it. A window shows (and so draws) each frame when
+    /// it is presented; an offscreen surface may hold a frame's work back until something reads it, so a
+    /// measurement of whole frames calls this after each.
+    void finish();
     /// The last finished frame, row 0 at the bottom. Empty without a context or before the first frame.
     Image readPixels();
     /// Writes the last finished frame as a PNG. False (logged) without a picture or on a write error.
