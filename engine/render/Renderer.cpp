@@ -22,6 +22,7 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
@@ -39,99 +40,6 @@
 namespace eng {
 
 namespace {
-
-struct Target {
-    GLuint fbo = 0, color = 0, depth = 0;
-    GLuint colorBuffer = 0; // multisampled targets keep colour in a renderbuffer, not a texture
-    int w = 0, h = 0;
-    int samples = 1;
-};
-
-// RGBA8 colour and 24-bit depth (stored in 32 bits), per sample.
-long targetBytes(const Target& t) {
-    if (!t.fbo) return 0;
-    const long perLayer = long(t.w) * long(t.h) * 4L * long(t.samples);
-    return perLayer * ((t.color || t.colorBuffer ? 1 : 0) + (t.depth ? 1 : 0));
-}
-
-void destroyTarget(Target& t) {
-    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteTextures(1, &t.color);
-    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    if (t.colorBuffer) glDeleteRenderbuffers(1, &t.colorBuffer);
-    t = {};
-}
-
-bool makeMultisampleTarget(Target& t, int w, int h, int samples) {
-    destroyTarget(t);
-    t.w = w;
-    t.h = h;
-    t.samples = samples;
-    glGenRenderbuffers(1, &t.colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) {
-        Log::warningf("{}x multisampling unavailable at {} x {}; drawing without it", samples, w, h);
-        destroyTarget(t);
-    }
-    return ok;
-}
-
-// Copies a w x h rectangle at (fromX, fromY) to (toX, toY); single-sampled targets only.
-void blitTo(const Target& from, int fromX, int fromY, const Target& to, int toX, int toY, int w, int h) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
-    glBlitFramebuffer(fromX, fromY, fromX + w, fromY + h, toX, toY, toX + w, toY + h, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-}
-
-// The same rectangle in both (a multisampled source is resolved, which needs equal rectangles).
-void blit(const Target& from, const Target& to, int x, int y, int w, int h) {
-    blitTo(from, x, y, to, x, y, w, h);
-}
-
-// A colour texture, with a depth buffer only where a pass tests depth in it.
-bool makeTarget(Target& t, int w, int h, bool withDepth) {
-    destroyTarget(t);
-    t.w = w;
-    t.h = h;
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (withDepth) {
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    }
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) Log::errorf("Framebuffer {} x {} is incomplete", w, h);
-    return ok;
-}
-
-// The window's framebuffer has a depth buffer the 3D view can be tested in.
-bool windowHasDepth() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &bits);
-    return bits >= 16;
-}
 
 constexpr int kScratchIdleFrames = 300;
 // Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in one
@@ -233,7 +141,7 @@ struct Renderer::Gl {
     // (or when the frame can't take it), else straight to frame, which holds the screen's picture and takes
     // the 2D layer. On a window the frame is the window's own framebuffer (fbo 0): nothing is copied to the
     // screen at the end.
-    Target frame, msaa, scaled, scratch[2];
+    RenderTarget frame, msaa, scaled, scratch[2];
     bool framed = false;      // frame is set up for the size, samples, scale and place below
     bool frameWindow = false; // frame is the window's framebuffer
     int samples = 0;
@@ -263,13 +171,17 @@ struct Renderer::Gl {
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow);
-    Target& scratchTarget(int i, int w, int h);
-    Target& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
-    Target& resolvedTarget() { return scaled.fbo ? scaled : frame; } // the 3D view without multisampling
+    RenderTarget& scratchTarget(int i, int w, int h);
+    RenderTarget& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
+    RenderTarget& resolvedTarget() {
+        return scaled.fbo ? scaled : frame;
+    } // the 3D view without multisampling
     // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
     // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
     // The window's framebuffer is no texture, so it can't be read from as one.
-    Target* freeUntilEndOfFrame() { return msaa.fbo && resolvedTarget().color ? &resolvedTarget() : nullptr; }
+    RenderTarget* freeUntilEndOfFrame() {
+        return msaa.fbo && resolvedTarget().color ? &resolvedTarget() : nullptr;
+    }
 };
 
 bool Renderer::Gl::build() {
@@ -333,11 +245,11 @@ void Renderer::Gl::abandon() {
 }
 
 void Renderer::Gl::destroy() {
-    destroyTarget(frame);
-    destroyTarget(msaa);
-    destroyTarget(scaled);
-    destroyTarget(scratch[0]);
-    destroyTarget(scratch[1]);
+    frame.destroy();
+    msaa.destroy();
+    scaled.destroy();
+    scratch[0].destroy();
+    scratch[1].destroy();
     GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
     glDeleteBuffers(4, buffers);
     GLuint arrays[] = {immVao, uiVao, emptyVao};
@@ -436,10 +348,10 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
         // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
         // needed is made again at that size when next asked for.
         for (int i = 0; i < 2; ++i) {
-            Target& t = scratch[i];
+            RenderTarget& t = scratch[i];
             const bool used = scratchNeedW[i] > 0;
-            if (t.fbo && ++scratchIdle[i] > kScratchIdleFrames) destroyTarget(t);
-            if (t.fbo && used && (t.w > scratchNeedW[i] || t.h > scratchNeedH[i])) destroyTarget(t);
+            if (t.fbo && ++scratchIdle[i] > kScratchIdleFrames) t.destroy();
+            if (t.fbo && used && (t.w > scratchNeedW[i] || t.h > scratchNeedH[i])) t.destroy();
             scratchNeedW[i] = scratchNeedH[i] = 0;
         }
         return true;
@@ -447,12 +359,12 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     const int vw = std::max(1, int(std::lround(float(w) * wantScale)));
     const int vh = std::max(1, int(std::lround(float(h) * wantScale)));
     for (int i = 0; i < 2; ++i) { // the effects make them again at the size they need
-        destroyTarget(scratch[i]);
+        scratch[i].destroy();
         scratchIdle[i] = scratchNeedW[i] = scratchNeedH[i] = 0;
     }
-    destroyTarget(msaa);
-    destroyTarget(scaled);
-    destroyTarget(frame);
+    msaa.destroy();
+    scaled.destroy();
+    frame.destroy();
     samples = wantSamples;
     scale = wantScale;
     viewW = vw;
@@ -460,21 +372,22 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     if (wantSamples > 1) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        if (most > 1) makeMultisampleTarget(msaa, vw, vh, std::min(wantSamples, int(most)));
+        if (most > 1) msaa.makeMultisampled(vw, vh, std::min(wantSamples, int(most)));
     }
     // Depth only in the target the 3D view is drawn and depth-tested in; the others take resolved or
     // scaled colour and the 2D layer, which tests no depth. A window takes the view from a target of the
     // same size when it has no depth buffer, or to resolve multisampling (which needs formats that match,
     // and the window's are its own).
     const bool viewInFrame = !msaa.fbo && vw == w && vh == h;
-    const bool separateView = (vw != w || vh != h) || (toWindow && (msaa.fbo || !windowHasDepth()));
-    bool ok = !separateView || makeTarget(scaled, vw, vh, !msaa.fbo);
+    const bool separateView =
+        (vw != w || vh != h) || (toWindow && (msaa.fbo || !RenderTarget::windowHasDepth()));
+    bool ok = !separateView || scaled.make(vw, vh, !msaa.fbo);
     frameWindow = toWindow;
     if (toWindow) {
         frame.w = w;
         frame.h = h;
     } else {
-        ok = makeTarget(frame, w, h, viewInFrame) && ok;
+        ok = frame.make(w, h, viewInFrame) && ok;
     }
     framed = ok;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
@@ -489,21 +402,21 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
 }
 
 // A colour-only target of at least w x h for the image effects: the largest rectangle asked this frame.
-Target& Renderer::Gl::scratchTarget(int i, int w, int h) {
-    Target& t = scratch[i];
+RenderTarget& Renderer::Gl::scratchTarget(int i, int w, int h) {
+    RenderTarget& t = scratch[i];
     scratchIdle[i] = 0;
     scratchNeedW[i] = std::max(scratchNeedW[i], w);
     scratchNeedH[i] = std::max(scratchNeedH[i], h);
     if (t.fbo && t.w >= w && t.h >= h) return t;
-    makeTarget(t, scratchNeedW[i], scratchNeedH[i], false);
+    t.make(scratchNeedW[i], scratchNeedH[i], false);
     return t;
 }
 
 Renderer::TargetMemory Renderer::targetMemory() const {
     TargetMemory m;
     const Gl& g = *gl_;
-    for (const Target* t : {&g.frame, &g.msaa, &g.scaled, &g.scratch[0], &g.scratch[1]})
-        m.bytes += targetBytes(*t);
+    for (const RenderTarget* t : {&g.frame, &g.msaa, &g.scaled, &g.scratch[0], &g.scratch[1]})
+        m.bytes += t->bytes();
     m.scratchTargets = (g.scratch[0].fbo ? 1 : 0) + (g.scratch[1].fbo ? 1 : 0);
     m.frameDepth = g.frame.depth != 0;
     m.multisampled = g.msaa.fbo != 0;
@@ -975,9 +888,9 @@ void Renderer::transparentPass(const View& v) {
 void Renderer::effectsPass(const View& v) {
     if (v.effects.empty()) return;
     Gl& g = *gl_;
-    Target& draw = g.drawTarget();
+    RenderTarget& draw = g.drawTarget();
     struct Surface {
-        Target* target;
+        RenderTarget* target;
         int x, y; // where the camera's viewport starts in the target (negative in a scratch target when the
                   // copied pixels start inside the viewport)
     };
@@ -990,14 +903,14 @@ void Renderer::effectsPass(const View& v) {
     const int scratchX = v.x - cx0, scratchY = v.y - cy0; // the copied pixels start at (0, 0) in scratch
     Surface pool[2];
     glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
-    if (Target* free = g.freeUntilEndOfFrame()) {
+    if (RenderTarget* free = g.freeUntilEndOfFrame()) {
         pool[0] = {free, v.x, v.y};
         if (n > 1) pool[1] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
-        blit(draw, *free, cx0, cy0, cw, ch);
+        RenderTarget::blit(draw, *free, cx0, cy0, cw, ch);
     } else {
         pool[0] = {&g.scratchTarget(0, cw, ch), scratchX, scratchY};
         if (n > 1) pool[1] = {&g.scratchTarget(1, cw, ch), scratchX, scratchY};
-        blitTo(draw, cx0, cy0, *pool[0].target, 0, 0, cw, ch);
+        RenderTarget::blitTo(draw, cx0, cy0, *pool[0].target, 0, 0, cw, ch);
     }
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -1117,7 +1030,7 @@ void Renderer::endFrame() {
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
         // Resolve the multisampling, scale the view up to the screen; the 2D layer goes on top at full size.
-        if (g.msaa.fbo) blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
+        if (g.msaa.fbo) RenderTarget::blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
         if (g.scaled.fbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
