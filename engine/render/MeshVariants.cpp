@@ -14,7 +14,7 @@ MeshFeatures MeshFeatures::of(const Material& m, int sceneFogMode, bool textureG
     MeshFeatures f;
     const auto& main = m.mainTexture();
     // Without a picture the colour is the material's own: no texture is read.
-    if (textureGiven || (main && !main->image().empty())) f.bits |= Textured;
+    if (textureGiven || (main && !main->empty())) f.bits |= Textured; // packed pixels stay packed
     if (m.alphaCutoff > 0.f) f.bits |= AlphaTest;
     if (m.vertexColors) f.bits |= VertexColors;
     if (m.shader == ShaderKind::Lit) {

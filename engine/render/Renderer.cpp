@@ -45,7 +45,8 @@ constexpr int kScratchIdleFrames = 300;
 // Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in one
 // frame): once a frame has passed without one, the driver may free what its compiler keeps.
 constexpr int kCompilerIdleFrames = 1;
-constexpr int kUploadRows = 64; // packed pictures go up in bands of this many rows
+constexpr int kUploadRows = 64;    // packed pictures go up in bands of this many rows
+constexpr int kRepackFrames = 120; // frames an edited picture stays unchanged before it is packed
 
 // How a picture's channels relate, for uploading it as one channel where that loses nothing.
 enum class TextureLayout { Rgba, Grey, GreyOpaque, WhiteAlpha };
@@ -149,6 +150,7 @@ struct Renderer::Gl {
     int viewW = 0, viewH = 0;                       // the size of the 3D targets
     int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
     int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
+    uint64_t frames = 0;                            // frames ended
     uint64_t compilesSeen = 0;                      // ShaderProgram::compiles() when last looked at
     int compilerIdle = 0;                           // frames since a program was last compiled
     bool compilerHeld = true;                       // compiled since the compiler was last released
@@ -262,7 +264,15 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     if (!tc || tc->empty()) tc = white.get();
     Texture* t = const_cast<Texture*>(tc); // upload book-keeping only
     const uint32_t gen = GpuResources::generation();
-    if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) return t->glId;
+    if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) {
+        // A picture left as it is for a while after its upload waits packed on the CPU (tried once a
+        // revision; the pack keeps only what halves the bytes).
+        if (t->packedRevision != t->revision() && frames - t->uploadedFrame >= kRepackFrames) {
+            t->packedRevision = t->revision();
+            t->packPixels();
+        }
+        return t->glId;
+    }
     if (!t->glId || t->glGeneration != gen) {
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -311,9 +321,13 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->uploadedRevision = t->revision();
+    t->uploadedFrame = frames;
     // The GPU holds the picture now; the CPU keeps it packed, for reading and for a lost context. A picture
-    // edited since it was made is likely to change again and stays as it is.
-    if (t->revision() == 1) t->packPixels();
+    // edited since it was made is likely to change again: it is packed once it has stayed as it is.
+    if (t->revision() == 1) {
+        t->packedRevision = 1;
+        t->packPixels();
+    }
     return t->glId;
 }
 
@@ -1055,6 +1069,7 @@ void Renderer::endFrame() {
             // What the window showed is gone once shown: only a frame of our own can be read back later.
             if (g.frameWindow) haveFrame_ = false;
         }
+        ++g.frames;
         const uint64_t compiles = ShaderProgram::compiles();
         if (compiles != g.compilesSeen) {
             g.compilesSeen = compiles;

@@ -57,7 +57,9 @@ class Texture {
     uint32_t glId = 0;
     uint32_t glGeneration = 0; // GpuResources generation glId belongs to
     uint64_t uploadedRevision = 0;
-    size_t gpuBytes = 0; // what the last upload holds on the GPU, mipmaps included
+    uint64_t uploadedFrame = 0;  // the renderer's frame count at that upload
+    uint64_t packedRevision = 0; // the revision a pack was last tried for
+    size_t gpuBytes = 0;         // what the last upload holds on the GPU, mipmaps included
     uint64_t revision() const { return revision_; }
 
   private:

@@ -167,9 +167,7 @@ const Font::Atlas* Font::atlas(float pixelSize) {
             const uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
             img.set(x, h - 1 - (top + y), c, c, c, c);
         }
-    page->texture->markChanged();
-    // A page changes only when a new size joins it: between those it is mostly empty rows and packs small.
-    page->texture->packPixels();
+    page->texture->markChanged(); // the renderer packs it again once no new size has joined for a while
     atlas->texture = page->texture;
     atlas->whiteTexel = Vec2(2.5f / float(w), (float(h) - 2.5f) / float(h));
 

@@ -668,3 +668,28 @@ TEST_F(RenderFixture, ProgramsCompiledAfterTheCompilerWasReleasedDrawAsBefore) {
     frame(2);
     EXPECT_EQ(renderer->compilerReleases(), first + 1);
 }
+
+// A picture edited after its upload stays unpacked while it may change again, and waits packed once it has
+// stayed as it is for a while; either way it draws what it holds.
+TEST_F(RenderFixture, AnEditedPictureIsPackedOnceItHasStayedAsItIs) {
+    makeCamera();
+    auto tex = Texture::create(Image(256, 256, 0xFF0000FFu), "edited");
+    auto& cube = makeCube(Vec3(0, 0, 3), Vec4(1));
+    cube.materials[0]->setMainTexture(tex);
+    frame(2);
+    EXPECT_TRUE(tex->pixelsPacked()); // a fresh picture packs at its upload, and drawing leaves it packed
+    Image& img = tex->editImage();
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            img.set(x, y, 0, 255, 0, 255);
+    tex->markChanged();
+    frame(60);
+    EXPECT_FALSE(tex->pixelsPacked());
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    frame(100);
+    EXPECT_TRUE(tex->pixelsPacked());
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    tex->markChanged(); // uploaded again from the packed pixels
+    frame();
+    EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+}

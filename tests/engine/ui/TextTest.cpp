@@ -64,17 +64,6 @@ TEST_F(TextTest, TheStandardFontBakesAnAtlasWithCoverage) {
     EXPECT_EQ(f->atlas(23.f), a); // sizes share the next step up
     EXPECT_NE(f->atlas(30.f), a);
     EXPECT_EQ(f->atlas(NAN), nullptr);
-    // Between new sizes a page waits packed (mostly empty rows), and unpacks to the same glyphs.
-    EXPECT_TRUE(f->atlas(40.f)->texture->pixelsPacked());
-    const Font::Atlas* again = f->atlas(24.f);
-    const eng::Image& unpacked = again->texture->image();
-    int inkAgain = 0;
-    for (int y = int(g.uv.y * float(unpacked.height)); y < int((g.uv.y + g.uv.h) * float(unpacked.height));
-         ++y)
-        for (int x = int(g.uv.x * float(unpacked.width)); x < int((g.uv.x + g.uv.w) * float(unpacked.width));
-             ++x)
-            inkAgain += unpacked.at(x, y)[0] > 128;
-    EXPECT_EQ(inkAgain, ink);
 }
 
 TEST_F(TextTest, EachVisibleCharacterIsOneQuadInTheTextColour) {
