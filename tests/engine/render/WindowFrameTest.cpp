@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -47,6 +48,10 @@ class WindowFrameTest : public HeadlessFixture {
     static constexpr int kW = 96, kH = 64;
 
     void SetUp() override {
+        // The GL driver stays loaded for the rest of the process (a context that is never closed), so the
+        // leak checker can still name the driver's own allocations when the window's copy is unloaded.
+        static OffscreenContext* keepDriverLoaded = OffscreenContext::create().release();
+        (void)keepDriverLoaded;
         window = Window::open("window frame test", kW, kH);
         if (!window) GTEST_SKIP() << "no window on this machine (SDL's offscreen video driver gives one)";
         renderer = std::make_unique<Renderer>(*window);
