@@ -143,7 +143,7 @@ struct Renderer::Gl {
     // the 2D layer. On a window the frame is the window's own framebuffer (fbo 0): nothing is copied to the
     // screen at the end.
     RenderTarget frame, msaa, scaled, scratch[2];
-    bool framed = false;      // frame is set up for the size, samples, scale and place below
+    bool framed = false;      // the targets were made for the size, samples, scale and place below
     bool frameWindow = false; // frame is the window's framebuffer
     int samples = 0;
     float scale = 1.f;
@@ -175,9 +175,8 @@ struct Renderer::Gl {
     bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow);
     RenderTarget& scratchTarget(int i, int w, int h);
     RenderTarget& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
-    RenderTarget& resolvedTarget() {
-        return scaled.fbo ? scaled : frame;
-    } // the 3D view without multisampling
+    // The 3D view without multisampling.
+    RenderTarget& resolvedTarget() { return scaled.fbo ? scaled : frame; }
     // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
     // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
     // The window's framebuffer is no texture, so it can't be read from as one.
@@ -403,7 +402,7 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     } else {
         ok = frame.make(w, h, viewInFrame) && ok;
     }
-    framed = ok;
+    framed = true; // made as well as the driver could: a failure is logged once, not every frame
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget().fbo);
     glViewport(0, 0, vw, vh);
     glClearColor(0, 0, 0, 1);
