@@ -10,9 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/support/PngFile.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -68,25 +66,6 @@ void buildScene(Engine& e) {
         }
     };
     s.createObject("Square").addComponent<Square>();
-}
-
-struct Png {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba; // top row first
-    const uint8_t* at(int x, int yFromTop) const {
-        return &rgba[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4];
-    }
-};
-
-Png loadPng(const std::string& path) {
-    Png p;
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
-    if (data) {
-        p.rgba.assign(data, data + size_t(p.w) * size_t(p.h) * 4);
-        stbi_image_free(data);
-    }
-    return p;
 }
 
 std::string tempPath(const char* name) {

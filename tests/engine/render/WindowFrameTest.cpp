@@ -14,10 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "tests/support/HeadlessFixture.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "tests/support/PngFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,21 +24,6 @@
 using namespace eng;
 
 namespace {
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-};
-
-Picture readPng(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &p.w, &p.h, &channels, 4);
-    if (!data) return {};
-    p.rgba.assign(data, data + size_t(p.w) * size_t(p.h) * 4);
-    stbi_image_free(data);
-    return p;
-}
 
 class WindowFrameTest : public HeadlessFixture {
   protected:
@@ -86,7 +68,7 @@ class WindowFrameTest : public HeadlessFixture {
     }
 
     // One frame drawn and shown, its picture as written just before it was shown.
-    Picture drawn(const std::string& name) {
+    Png drawn(const std::string& name) {
         const std::string path =
             (std::filesystem::temp_directory_path() / ("longshot_" + name + ".png")).string();
         std::filesystem::remove(path);
@@ -94,7 +76,7 @@ class WindowFrameTest : public HeadlessFixture {
         Draw2D::rect(Rect{8, 8, 20, 12}, Vec4(1, 1, 1, 0.5f)); // the 2D layer, blended over the view
         renderer->requestScreenshot(path);
         renderer->endFrame();
-        Picture p = readPng(path);
+        Png p = loadPng(path);
         std::filesystem::remove(path);
         return p;
     }
@@ -130,10 +112,10 @@ TEST_F(WindowFrameTest, WindowFramebufferShowsWhatAFrameTargetShows) {
 
         renderer->setDrawToWindow(false);
         drawn("own");
-        const Picture own = drawn("own");
+        const Png own = drawn("own");
         renderer->setDrawToWindow(true);
         drawn("window");
-        const Picture inWindow = drawn("window");
+        const Png inWindow = drawn("window");
 
         ASSERT_EQ(own.w, kW);
         ASSERT_EQ(own.h, kH);
