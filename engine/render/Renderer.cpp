@@ -42,9 +42,6 @@ namespace eng {
 namespace {
 
 constexpr int kScratchIdleFrames = 300;
-// Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in one
-// frame): once a frame has passed without one, the driver may free what its compiler keeps.
-constexpr int kCompilerIdleFrames = 1;
 constexpr int kUploadRows = 64;    // packed pictures go up in bands of this many rows
 constexpr int kRepackFrames = 120; // frames an edited picture stays unchanged before it is packed
 
@@ -152,7 +149,6 @@ struct Renderer::Gl {
     int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
     uint64_t frames = 0;                            // frames ended
     uint64_t compilesSeen = 0;                      // ShaderProgram::compiles() when last looked at
-    int compilerIdle = 0;                           // frames since a program was last compiled
     bool compilerHeld = true;                       // compiled since the compiler was last released
     GLuint instanceBuffer = 0;
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
@@ -1069,12 +1065,13 @@ void Renderer::endFrame() {
             if (g.frameWindow) haveFrame_ = false;
         }
         ++g.frames;
+        // Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in
+        // one frame): once a frame has passed without one, the driver may free what its compiler keeps.
         const uint64_t compiles = ShaderProgram::compiles();
         if (compiles != g.compilesSeen) {
             g.compilesSeen = compiles;
-            g.compilerIdle = 0;
             g.compilerHeld = true;
-        } else if (g.compilerHeld && ++g.compilerIdle >= kCompilerIdleFrames) {
+        } else if (g.compilerHeld) {
             ShaderProgram::releaseCompiler();
             g.compilerHeld = false;
             ++compilerReleases_;
