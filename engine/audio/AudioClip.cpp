@@ -89,6 +89,16 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::vector<fl
     return c;
 }
 
+std::shared_ptr<AudioClip> AudioClip::fromFloatAs16(std::string name, std::vector<float> samples,
+                                                    int channels, int sampleRate) {
+    auto c = fromFloat(std::move(name), std::move(samples), channels, sampleRate);
+    if (!c) return nullptr;
+    c->int16s = c->toInt16();
+    c->floats = std::vector<float>(); // gives the memory back
+    c->format = Format::Int16;
+    return c;
+}
+
 std::shared_ptr<AudioClip> AudioClip::fromInt16(std::string name, std::vector<int16_t> samples, int channels,
                                                 int sampleRate) {
     if (!validShape(name, channels, sampleRate)) return nullptr;

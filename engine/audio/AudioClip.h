@@ -31,6 +31,11 @@ struct AudioClip {
     /// samples become silence and samples beyond -1..1 are clipped.
     static std::shared_ptr<AudioClip> fromFloat(std::string name, std::vector<float> samples, int channels,
                                                 int sampleRate);
+    /// A clip from float samples (checked as `fromFloat` does), kept as the 16-bit samples the sound device
+    /// is handed anyway: the same sound in half the memory. For synthesised sounds, which are never
+    /// edited afterwards.
+    static std::shared_ptr<AudioClip> fromFloatAs16(std::string name, std::vector<float> samples,
+                                                    int channels, int sampleRate);
     static std::shared_ptr<AudioClip> fromInt16(std::string name, std::vector<int16_t> samples, int channels,
                                                 int sampleRate);
     /// Reads a RIFF WAVE file: 8, 16, 24 or 32-bit PCM or 32-bit float, mono or stereo. Null, with a log

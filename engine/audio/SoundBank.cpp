@@ -26,7 +26,7 @@ uint32_t seedFor(const std::string& name, size_t part, uint32_t seed) {
 
 void SoundBank::add(std::string name, std::vector<float> samples, float peak) {
     Synth::normalize(samples, peak);
-    auto clip = AudioClip::fromFloat(name, std::move(samples), 1, kSampleRate);
+    auto clip = AudioClip::fromFloatAs16(name, std::move(samples), 1, kSampleRate);
     if (clip) clips_[std::move(name)] = std::move(clip);
 }
 

@@ -83,7 +83,7 @@ std::shared_ptr<eng::AudioClip> birdCall() {
             const float env = note < 0.7f ? std::sin(note / 0.7f * 3.14159265f) : 0.f;
             s[i] = 0.35f * env * float(std::sin(phase));
         }
-        return eng::AudioClip::fromFloat("bird_call", std::move(s), 1, rate);
+        return eng::AudioClip::fromFloatAs16("bird_call", std::move(s), 1, rate);
     }();
     return clip;
 }

@@ -17,7 +17,7 @@ constexpr float kRate = float(Synth::kRate);
 Clip finish(const char* name, Buf b, float peak = 0.9f) {
     Synth::normalize(b, peak);
     Synth::fadeEdges(b, 0.0005f, 0.01f);
-    return eng::AudioClip::fromFloat(name, std::move(b), 1, Synth::kRate);
+    return eng::AudioClip::fromFloatAs16(name, std::move(b), 1, Synth::kRate);
 }
 
 // A report: a bright noise crack, a low body thump and a darker tail; `weight` deepens and lengthens it.

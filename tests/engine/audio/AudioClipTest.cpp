@@ -73,6 +73,20 @@ TEST_F(Clips, BadSamplesAreCleanedAndBadShapesRefused) {
     EXPECT_EQ(odd->frames(), 1);
 }
 
+TEST_F(Clips, FloatSamplesCanBeKeptAsTheSixteenBitsTheDevicePlays) {
+    const std::vector<float> in{NAN, 2.f, -3.f, 0.5f, -0.25f, 0.f};
+    auto kept = AudioClip::fromFloatAs16("k", in, 2, 8000);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->format, AudioClip::Format::Int16);
+    EXPECT_TRUE(kept->floats.empty());
+    // The same samples the float clip hands the device, cleaned the same way.
+    EXPECT_EQ(kept->int16s, AudioClip::fromFloat("f", in, 2, 8000)->toInt16());
+    EXPECT_EQ(kept->int16s, (std::vector<int16_t>{0, 32767, -32767, 16384, -8192, 0}));
+    EXPECT_EQ(kept->frames(), 3);
+    EXPECT_TRUE(Log::contains("1 non-finite samples silenced"));
+    EXPECT_EQ(AudioClip::fromFloatAs16("x", {0.f}, 3, 8000), nullptr);
+}
+
 TEST_F(Clips, WaveFilesRoundTripThroughSixteenBits) {
     std::vector<float> s;
     for (int i = 0; i < 200; ++i)

@@ -25,8 +25,8 @@ class Bank : public ::testing::Test {
     }
     static float peakOf(const AudioClip& c) {
         float p = 0.f;
-        for (float s : c.floats)
-            p = std::max(p, std::abs(s));
+        for (int i = 0; i < c.frames(); ++i)
+            p = std::max(p, std::abs(c.sample(i)));
         return p;
     }
 };
@@ -39,6 +39,8 @@ TEST_F(Bank, JobsBecomeNamedMonoClipsAtTheirPeak) {
     ASSERT_NE(hiss, nullptr);
     EXPECT_EQ(hiss->channels, 1);
     EXPECT_EQ(hiss->sampleRate, SoundBank::kSampleRate);
+    EXPECT_EQ(hiss->format, AudioClip::Format::Int16); // what the sound device plays, in half the memory
+    EXPECT_TRUE(hiss->floats.empty());
     EXPECT_NEAR(hiss->length(), 0.5f, 0.01f);
     EXPECT_NEAR(peakOf(*hiss), 0.8f, 1e-4f);
     EXPECT_NEAR(peakOf(*bank.get("buzz")), 0.3f, 1e-4f);
@@ -52,7 +54,7 @@ TEST_F(Bank, JobsSharingANameAreSummedIntoOneSound) {
     auto wind = bank.get("wind");
     EXPECT_NEAR(wind->length(), 0.4f, 0.01f);
     EXPECT_NEAR(peakOf(*wind), 0.5f, 1e-4f);
-    EXPECT_NE(wind->floats, single.get("wind")->floats);
+    EXPECT_NE(wind->int16s, single.get("wind")->int16s);
 }
 
 TEST_F(Bank, TheSameSeedGivesTheSameSamplesOnAnyNumberOfThreads) {
@@ -62,13 +64,13 @@ TEST_F(Bank, TheSameSeedGivesTheSameSamplesOnAnyNumberOfThreads) {
     SoundBank one(3, jobs, {}, 1), four(3, jobs, {}, 4), other(4, jobs, {}, 4);
     ASSERT_EQ(one.names(), four.names());
     for (const auto& name : one.names()) {
-        EXPECT_EQ(one.get(name)->floats, four.get(name)->floats) << name;
-        EXPECT_NE(one.get(name)->floats, other.get(name)->floats) << name;
+        EXPECT_EQ(one.get(name)->int16s, four.get(name)->int16s) << name;
+        EXPECT_NE(one.get(name)->int16s, other.get(name)->int16s) << name;
     }
     // Adding a sound never changes the others: each draws on noise seeded from its own name.
     jobs.push_back(noise("extra", 0.1f));
     SoundBank more(3, jobs);
-    EXPECT_EQ(more.get("n0")->floats, one.get("n0")->floats);
+    EXPECT_EQ(more.get("n0")->int16s, one.get("n0")->int16s);
 }
 
 TEST_F(Bank, AliasesAndVariantsFindTheirClips) {

@@ -69,14 +69,12 @@ TEST_F(Bank, EverySoundTheGameAsksForIsThereAndSane) {
         EXPECT_GT(c->length(), 0.04f) << name;
         EXPECT_LT(c->length(), 10.f) << name;
         float peak = 0.f;
-        for (float s : c->floats) {
-            ASSERT_TRUE(std::isfinite(s)) << name;
-            peak = std::max(peak, std::abs(s));
-        }
+        for (int i = 0; i < c->frames(); ++i)
+            peak = std::max(peak, std::abs(c->sample(i)));
         EXPECT_GT(peak, 0.3f) << name;
         EXPECT_LE(peak, 1.f) << name;
         if (!looping(name)) { // one-shots fade out instead of stopping on a click
-            EXPECT_LT(std::abs(c->floats.back()), 0.02f) << name;
+            EXPECT_LT(std::abs(c->sample(c->frames() - 1)), 0.02f) << name;
         }
     }
     EXPECT_FALSE(Log::contains("No sound named"));
@@ -103,8 +101,8 @@ TEST_F(Bank, ShotsHitHardAndRingOut) {
         EXPECT_GT(attack, 4.f * tail) << i;
         EXPECT_GT(tail, 0.f) << i; // the echo carries on
     }
-    EXPECT_NE(bank->get("shot_rifle1")->floats,
-              bank->get("shot_rifle2")->floats); // each rifle sounds its own
+    EXPECT_NE(bank->get("shot_rifle1")->int16s,
+              bank->get("shot_rifle2")->int16s); // each rifle sounds its own
 }
 
 TEST_F(Bank, CallsDifferInPitchTheWayTheAnimalsDo) {
@@ -120,7 +118,7 @@ TEST_F(Bank, FootstepsAndClinksComeInDistinctTakes) {
         auto takes = bank->variants(base);
         EXPECT_GE(takes.size(), 3u) << base;
         for (size_t i = 1; i < takes.size(); ++i)
-            EXPECT_NE(takes[i]->floats, takes[0]->floats) << base;
+            EXPECT_NE(takes[i]->int16s, takes[0]->int16s) << base;
         EXPECT_EQ(bank->get(base), takes.front()) << base;
     }
     // Metal rings on; dirt is a short crunch.
@@ -132,8 +130,8 @@ TEST_F(Bank, FootstepsAndClinksComeInDistinctTakes) {
 TEST_F(Bank, TheSameSeedGivesTheSameSoundsAndUnknownNamesAreLogged) {
     auto again = make(7), other = make(8);
     EXPECT_EQ(again->names(), bank->names());
-    EXPECT_EQ(again->get("explosion")->floats, bank->get("explosion")->floats);
-    EXPECT_NE(other->get("explosion")->floats, bank->get("explosion")->floats);
+    EXPECT_EQ(again->get("explosion")->int16s, bank->get("explosion")->int16s);
+    EXPECT_NE(other->get("explosion")->int16s, bank->get("explosion")->int16s);
     EXPECT_EQ(bank->get("shot_laser"), nullptr);
     EXPECT_TRUE(Log::contains("No sound named 'shot_laser'"));
     EXPECT_FALSE(bank->has("shot_laser"));
