@@ -86,7 +86,7 @@ const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDe
                        std::tan(std::clamp(fovDegrees, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
     const float seen = distance / (zoom * std::max(detailScale, 0.01f));
     if (r.drawDistance > 0.f && seen > r.drawDistance) return nullptr;
-    if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && !r.lodMesh->indices.empty())
+    if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && r.lodMesh->indexCount() > 0)
         return r.lodMesh.get();
     return r.mesh.get();
 }
@@ -172,7 +172,7 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
     const float detail = RenderSettings::quality().detailScale, fov = camera.fieldOfView();
     for (const MeshRenderer* r : world.meshRenderers()) {
         const Mesh* mesh = r->mesh.get();
-        if (!mesh || mesh->indices.empty() || !camera.drawsLayer(r->object().layer())) continue;
+        if (!mesh || mesh->indexCount() == 0 || !camera.drawsLayer(r->object().layer())) continue;
         const Mat4& m = r->transform().localToWorld();
         const Bounds& b = mesh->bounds();
         const Vec3 centre = Vec3(m * Vec4(b.center(), 1));

@@ -68,6 +68,13 @@ float HeightField::heightAt(float x, float z) const {
 }
 
 Mesh HeightField::toMesh() const {
+    Mesh m = buildMesh();
+    // Once drawn the GPU holds the terrain; its arrays come back from this field's heights when needed.
+    m.setSource([field = *this] { return field.buildMesh(); });
+    return m;
+}
+
+Mesh HeightField::buildMesh() const {
     Mesh m;
     if (heights_.empty()) return m;
     const int n = cells_ + 1;

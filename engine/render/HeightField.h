@@ -35,11 +35,13 @@ class HeightField {
     float sample(int i, int j) const;
     /// Height under a local XZ point, interpolated over the triangle it lies in; edges clamp.
     float heightAt(float x, float z) const;
-    /// The faceted, vertex-coloured mesh of this field.
+    /// The faceted, vertex-coloured mesh of this field. Its arrays may be released once the GPU holds
+    /// them: they are built again from a copy of this field (see Mesh::setSource).
     Mesh toMesh() const;
     const HeightFieldSettings& settings() const { return settings_; }
 
   private:
+    Mesh buildMesh() const;
     HeightFieldSettings settings_;
     int cells_ = 0;
     float sizeX_ = 0, sizeZ_ = 0;

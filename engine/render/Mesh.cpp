@@ -80,13 +80,14 @@ void addDisc(Mesh& m, float radius, float y, int segments, bool up) {
 } // namespace
 
 SubMesh Mesh::subMesh(int i) const {
-    if (subMeshes.empty()) return i == 0 ? SubMesh{0, uint32_t(indices.size())} : SubMesh{};
+    if (subMeshes.empty()) return i == 0 ? SubMesh{0, uint32_t(indexCount())} : SubMesh{};
     if (i < 0 || i >= int(subMeshes.size())) return {};
     return subMeshes[size_t(i)];
 }
 
 bool Mesh::faceted() const {
-    if (facetedRevision_ == revision_) return faceted_;
+    // Worked out before the arrays were released, and the revision can't change while they are.
+    if (facetedRevision_ == revision_ || released_) return faceted_;
     facetedRevision_ = revision_;
     faceted_ = !indices.empty();
     for (size_t i = 0; faceted_ && i + 2 < indices.size(); i += 3) {
@@ -98,8 +99,52 @@ bool Mesh::faceted() const {
     return faceted_;
 }
 
-void Mesh::markChanged() {
+void Mesh::setSource(std::function<Mesh()> source) {
+    restoreArrays(); // the old source built what is released
+    source_ = std::move(source);
+}
+
+bool Mesh::releaseArrays() {
+    if (released_) return true;
+    if (!source_ || indices.empty()) return false;
+    faceted(); // kept for this revision
+    releasedVertices_ = vertices.size();
+    releasedIndices_ = indices.size();
+    std::vector<Vertex>().swap(vertices); // clear() would keep the memory
+    std::vector<uint32_t>().swap(indices);
+    released_ = true;
+    return true;
+}
+
+void Mesh::restoreArrays() {
+    if (!released_) return;
+    released_ = false;
+    Mesh built = source_();
+    built.restoreArrays();
+    vertices = std::move(built.vertices);
+    indices = std::move(built.indices);
+    if (vertices.size() == releasedVertices_ && indices.size() == releasedIndices_) return;
+    // Not the mesh that was released: take it as an edit, so bounds and ranges follow what is there now.
+    Log::errorf("Mesh source built {} vertices and {} indices where {} and {} were released; the mesh is "
+                "what it built now",
+                vertices.size(), indices.size(), releasedVertices_, releasedIndices_);
+    const size_t n = indices.size();
+    if (std::any_of(subMeshes.begin(), subMeshes.end(),
+                    [n](const SubMesh& r) { return size_t(r.start) + r.count > n; }))
+        subMeshes.clear();
+    markChanged();
+}
+
+void Mesh::edited() {
     ++revision_;
+    source_ = nullptr;
+}
+
+void Mesh::markChanged() {
+    // An edit made without the arrays back would lose the mesh: an untouched released mesh is restored.
+    if (released_ && vertices.empty() && indices.empty()) restoreArrays();
+    released_ = false;
+    edited();
     if (vertices.empty()) {
         bounds_ = {};
         return;
@@ -121,6 +166,7 @@ void Mesh::markChanged() {
 }
 
 void Mesh::recalculateNormals() {
+    restoreArrays();
     for (Vertex& v : vertices)
         v.normal = Vec3(0);
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -134,10 +180,11 @@ void Mesh::recalculateNormals() {
     }
     for (Vertex& v : vertices)
         v.normal = glm::length(v.normal) > 0.f ? glm::normalize(v.normal) : Vec3(0, 1, 0);
-    ++revision_;
+    edited();
 }
 
 void Mesh::makeFlatShaded() {
+    restoreArrays();
     std::vector<Vertex> out;
     out.reserve(indices.size());
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -153,9 +200,10 @@ void Mesh::makeFlatShaded() {
 }
 
 void Mesh::tint(const Vec4& color) {
+    restoreArrays();
     for (Vertex& v : vertices)
         v.color *= color;
-    ++revision_;
+    edited();
 }
 
 std::shared_ptr<Mesh> Mesh::share(Mesh m) { return std::make_shared<Mesh>(std::move(m)); }

@@ -4,6 +4,7 @@
 #include "engine/render/GpuResources.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,11 @@ struct SubMesh {
 
 /// Triangles on the CPU, uploaded by the renderer when they change. Triangles are clockwise seen from
 /// their front (left-handed frame), so cross(b - a, c - a) points out of the front face.
+/// A mesh given a source (setSource) may have its arrays released once the GPU holds them; counts, bounds,
+/// sub-meshes and faceted() still answer, and restoreArrays() gets the arrays back.
 class Mesh {
   public:
+    /// Empty while released (see hasArrays).
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     /// Empty: the whole index list is one sub-mesh.
@@ -46,11 +50,26 @@ class Mesh {
     void makeFlatShaded();
     /// Multiplies every vertex colour.
     void tint(const Vec4& color);
-    int triangleCount() const { return int(indices.size() / 3); }
+    int triangleCount() const { return int(indexCount() / 3); }
+    size_t vertexCount() const { return released_ ? releasedVertices_ : vertices.size(); }
+    size_t indexCount() const { return released_ ? releasedIndices_ : indices.size(); }
     /// Every triangle's three corners share one normal (the faceted look), so light worked out per corner
     /// is the light of every pixel. Kept per revision.
     bool faceted() const;
     uint64_t revision() const { return revision_; }
+
+    /// Says the arrays may go once uploaded: `source` builds this same mesh again when they are needed
+    /// (a lost GL context, a CPU reader). Set it after building; any later edit of the mesh clears it.
+    void setSource(std::function<Mesh()> source);
+    bool hasSource() const { return bool(source_); }
+    /// False while the arrays are released to the source.
+    bool hasArrays() const { return !released_; }
+    /// Frees the arrays when a source can build them again (the renderer calls it after an upload); true
+    /// when they went.
+    bool releaseArrays();
+    /// Gets released arrays back from the source; the mesh stays releasable. Call before reading or
+    /// editing the arrays of a mesh that may have been released.
+    void restoreArrays();
 
     /// Shares a mesh value, for renderers and builders.
     static std::shared_ptr<Mesh> share(Mesh m);
@@ -72,6 +91,12 @@ class Mesh {
     GpuMeshIds gpu; // renderer book-keeping
 
   private:
+    // The source's copy matches this one and the GPU holds the arrays: only the counts are kept.
+    bool released_ = false;
+    size_t releasedVertices_ = 0, releasedIndices_ = 0;
+    std::function<Mesh()> source_;
+    // An edit: the source no longer builds this mesh, so the arrays stay.
+    void edited();
     Bounds bounds_;
     uint64_t revision_ = 1;
     mutable uint64_t facetedRevision_ = 0;

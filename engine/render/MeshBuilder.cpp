@@ -21,8 +21,15 @@ MeshBuilder& MeshBuilder::add(const Mesh& part, const Mat4& placement, const Vec
     }
     Part p;
     p.subMesh = subMesh;
-    p.vertices = part.vertices;
-    p.indices = part.indices;
+    if (part.hasArrays()) {
+        p.vertices = part.vertices;
+        p.indices = part.indices;
+    } else { // released once drawn: a copy gets them back, the part itself stays as it is
+        Mesh copy = part;
+        copy.restoreArrays();
+        p.vertices = std::move(copy.vertices);
+        p.indices = std::move(copy.indices);
+    }
     const glm::mat3 normalM = glm::transpose(glm::inverse(glm::mat3(placement)));
     // A mirroring placement flips the winding; swap it back so fronts stay fronts.
     const bool mirrored = glm::determinant(glm::mat3(placement)) < 0.f;

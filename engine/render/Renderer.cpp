@@ -341,14 +341,21 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
         glBindVertexArray(0);
     }
     if (m.gpu.revision == m.revision()) return;
+    m.restoreArrays(); // released after an upload to an earlier context
+    const auto vertexBytes = GLsizeiptr(m.vertices.size() * sizeof(Vertex));
+    const auto indexBytes = GLsizeiptr(m.indices.size() * sizeof(uint32_t));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, vertexBytes, m.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, m.indices.data(), GL_STATIC_DRAW);
     m.gpu.revision = m.revision();
+    if (!m.hasSource()) return;
+    // The driver holds its own copy now; the CPU one goes only once both buffers are known to have it.
+    GLint vertexHeld = 0, indexHeld = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &vertexHeld);
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &indexHeld);
+    if (vertexHeld == vertexBytes && indexHeld == indexBytes) m.releaseArrays();
 }
 
 bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow) {

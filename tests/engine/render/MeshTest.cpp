@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace eng;
@@ -35,6 +36,21 @@ void expectBounds(const Mesh& m, const Vec3& min, const Vec3& max, const char* w
         EXPECT_NEAR(m.bounds().min[k], min[k], 1e-4f) << what << " axis " << k;
         EXPECT_NEAR(m.bounds().max[k], max[k], 1e-4f) << what << " axis " << k;
     }
+}
+
+// The same corners and the same triangles, bit for bit.
+bool sameArrays(const Mesh& a, const Mesh& b) {
+    return a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0;
+}
+
+// Two boxes in two sub-meshes, faceted, counting how often it is built.
+Mesh twoBoxes(int* built = nullptr) {
+    if (built) ++*built;
+    MeshBuilder b;
+    b.add(Mesh::box(), Vec3(-1, 0, 0), math::euler(0, 30, 0), Vec3(1), Vec4(1), 0);
+    b.add(Mesh::box(), Vec3(2, 0, 0), math::euler(20, 0, 0), Vec3(1, 2, 1), Vec4(1), 1);
+    return b.build(true);
 }
 
 } // namespace
@@ -198,4 +214,112 @@ TEST(MeshTest, FacetedMeansOneNormalATriangleAndFollowsEdits) {
     sphere.markChanged();
     EXPECT_FALSE(sphere.faceted());
     EXPECT_FALSE(Mesh().faceted());
+}
+
+// Released arrays leave every answer that needs no arrays as it was, and come back the same from the source.
+TEST(MeshSourceTest, ReleasedArraysKeepWhatTheMeshAnswersAndComeBackTheSame) {
+    int built = 0;
+    const Mesh original = twoBoxes();
+    Mesh m = twoBoxes();
+    EXPECT_FALSE(m.releaseArrays()) << "nothing could build it again";
+    EXPECT_TRUE(m.hasArrays());
+    m.setSource([&built] { return twoBoxes(&built); });
+    ASSERT_TRUE(m.releaseArrays());
+    EXPECT_FALSE(m.hasArrays());
+    EXPECT_EQ(m.vertices.capacity() + m.indices.capacity(), 0u) << "the memory itself goes";
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(m.triangleCount(), original.triangleCount());
+    EXPECT_EQ(m.vertexCount(), original.vertices.size());
+    EXPECT_EQ(m.indexCount(), original.indices.size());
+    ASSERT_EQ(m.subMeshCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(m.subMesh(i).start, original.subMesh(i).start);
+        EXPECT_EQ(m.subMesh(i).count, original.subMesh(i).count);
+    }
+    EXPECT_EQ(m.bounds().min, original.bounds().min);
+    EXPECT_EQ(m.bounds().max, original.bounds().max);
+    EXPECT_TRUE(m.faceted());
+    const uint64_t revision = m.revision();
+
+    Mesh copy = m; // a copy of a released mesh can get its own arrays back
+    copy.restoreArrays();
+    EXPECT_TRUE(sameArrays(copy, original));
+    EXPECT_FALSE(m.hasArrays());
+
+    m.restoreArrays();
+    EXPECT_EQ(built, 2);
+    EXPECT_TRUE(m.hasArrays());
+    EXPECT_TRUE(sameArrays(m, original));
+    EXPECT_EQ(m.revision(), revision) << "the same mesh: nothing to upload again for it";
+    EXPECT_TRUE(m.releaseArrays()) << "still releasable";
+
+    // The whole-list sub-mesh of a released mesh without sub-meshes is its whole index list.
+    HeightFieldSettings hs;
+    hs.cells = 4;
+    Mesh ground = HeightField::fromNoise(hs).toMesh();
+    ASSERT_TRUE(ground.releaseArrays()) << "a height field's mesh is built again from its heights";
+    EXPECT_EQ(ground.subMesh(0).count, 4u * 4u * 6u);
+    EXPECT_EQ(ground.triangleCount(), 4 * 4 * 2);
+}
+
+// An edit, released or not, means the source no longer builds the mesh: the arrays come back first, the edit
+// applies to them, and they stay.
+TEST(MeshSourceTest, AnEditKeepsTheArraysForGood) {
+    const Mesh original = twoBoxes();
+    const struct {
+        const char* name;
+        std::function<void(Mesh&)> edit;
+    } edits[] = {
+        {"tint", [](Mesh& m) { m.tint(Vec4(0.5f, 1, 1, 1)); }},
+        {"flat shading", [](Mesh& m) { m.makeFlatShaded(); }},
+        {"normals", [](Mesh& m) { m.recalculateNormals(); }},
+        {"changed with nothing edited", [](Mesh& m) { m.markChanged(); }},
+    };
+    for (const auto& e : edits) {
+        Mesh m = twoBoxes();
+        m.setSource([] { return twoBoxes(); });
+        ASSERT_TRUE(m.releaseArrays()) << e.name;
+        const uint64_t revision = m.revision();
+        e.edit(m);
+        EXPECT_TRUE(m.hasArrays()) << e.name;
+        EXPECT_FALSE(m.hasSource()) << e.name;
+        EXPECT_EQ(m.vertices.size(), original.vertices.size()) << e.name << ": nothing lost";
+        EXPECT_EQ(m.triangleCount(), original.triangleCount()) << e.name;
+        EXPECT_GT(m.revision(), revision) << e.name << ": uploaded again";
+        EXPECT_FALSE(m.releaseArrays()) << e.name;
+    }
+    Mesh tinted = twoBoxes();
+    tinted.setSource([] { return twoBoxes(); });
+    ASSERT_TRUE(tinted.releaseArrays());
+    tinted.tint(Vec4(0.5f, 1, 1, 1));
+    EXPECT_FLOAT_EQ(tinted.vertices[0].color.x, original.vertices[0].color.x * 0.5f);
+}
+
+// A source that builds something else is taken as an edit: the mesh is what it built, with its own bounds
+// and no sub-mesh range past its indices.
+TEST(MeshSourceTest, ASourceThatBuildsAnotherMeshIsLoggedAndTaken) {
+    Log::setEcho(false);
+    Log::clear();
+    Mesh m = twoBoxes();
+    m.setSource([] { return Mesh::box(Vec3(0.5f)); });
+    ASSERT_TRUE(m.releaseArrays());
+    m.restoreArrays();
+    EXPECT_TRUE(Log::contains("Mesh source built"));
+    EXPECT_TRUE(sameArrays(m, Mesh::box(Vec3(0.5f))));
+    EXPECT_EQ(m.subMeshCount(), 1);
+    EXPECT_EQ(m.subMesh(0).count, m.indices.size());
+    EXPECT_FLOAT_EQ(m.bounds().max.x, 0.25f);
+    EXPECT_FALSE(m.hasSource());
+}
+
+// A released part is composed from its arrays built again, and the part itself stays released.
+TEST(MeshSourceTest, ABuilderComposesAReleasedPartFromItsSource) {
+    Mesh part = twoBoxes();
+    part.setSource([] { return twoBoxes(); });
+    ASSERT_TRUE(part.releaseArrays());
+    const Mesh composed = MeshBuilder().add(part, Vec3(0, 1, 0)).build();
+    const Mesh expected = MeshBuilder().add(twoBoxes(), Vec3(0, 1, 0)).build();
+    EXPECT_FALSE(composed.indices.empty());
+    EXPECT_TRUE(sameArrays(composed, expected));
+    EXPECT_FALSE(part.hasArrays());
 }

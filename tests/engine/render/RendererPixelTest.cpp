@@ -5,16 +5,19 @@
 #include "engine/core/Object.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/HeightField.h"
 #include "engine/render/LensDistortion.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialEffect.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
 
+#include <cstring>
 #include <filesystem>
 
 using namespace eng;
@@ -692,4 +695,95 @@ TEST_F(RenderFixture, AnEditedPictureIsPackedOnceItHasStayedAsItIs) {
     tex->markChanged(); // uploaded again from the packed pixels
     frame();
     EXPECT_THAT(centre(), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+}
+
+// A mesh with a source lets its arrays go once the GPU holds them: what is drawn and counted stays the same,
+// and a lost context builds it again from the source and draws the same pixels. A mesh without one keeps
+// its arrays.
+TEST_F(RenderFixture, AMeshWithASourceIsDrawnTheSameWithoutItsArrays) {
+    makeCamera();
+    auto& sun = scene->createObject("Sun").addComponent<Light>();
+    sun.color = Vec3(1);
+    sun.transform().setForward(Vec3(0.3f, -0.6f, 1.f));
+    int built = 0;
+    auto twoBoxes = [&built] {
+        ++built;
+        MeshBuilder b;
+        b.add(Mesh::box(), Vec3(-0.8f, 0.7f, 0), math::euler(20, 30, 0), Vec3(1), Vec4(1), 0);
+        b.add(Mesh::box(), Vec3(0.8f, 0.7f, 0), math::euler(-10, 45, 0), Vec3(1), Vec4(1), 1);
+        return b.build(true);
+    };
+    auto boxes = Mesh::share(twoBoxes());
+    boxes->setSource(twoBoxes);
+    const Mesh boxesBefore = *boxes;
+    Object& pair = scene->createObject("Pair");
+    pair.transform().setPosition(Vec3(0, 0, 5));
+    auto& two = pair.addComponent<MeshRenderer>(boxes, Material::create(ShaderKind::Lit, Vec4(1, 0, 0, 1)));
+    two.materials.push_back(Material::create(ShaderKind::Lit, Vec4(0, 1, 0, 1)));
+    HeightFieldSettings hs;
+    hs.sizeX = hs.sizeZ = 40;
+    hs.cells = 8;
+    hs.height = 3;
+    Object& groundObject = scene->createObject("Ground");
+    groundObject.transform().setPosition(Vec3(0, -4, 20));
+    auto ground = Mesh::share(HeightField::fromNoise(hs).toMesh());
+    const Mesh groundBefore = *ground;
+    groundObject.addComponent<MeshRenderer>(ground, Material::create(ShaderKind::Lit, Vec4(1)));
+    MeshRenderer& plain = makeCube(Vec3(0, -0.6f, 4), Vec4(0, 0, 1, 1));
+    built = 0;
+
+    frame();
+    const Image first = shot();
+    ASSERT_FALSE(first.empty());
+    const long triangles = renderer->stats().triangles;
+    EXPECT_EQ(triangles, boxesBefore.triangleCount() + groundBefore.triangleCount() + 12);
+    EXPECT_EQ(built, 0);
+    for (const auto& [m, before] :
+         {std::pair{boxes.get(), &boxesBefore}, std::pair{ground.get(), &groundBefore}}) {
+        EXPECT_FALSE(m->hasArrays());
+        EXPECT_EQ(m->vertices.capacity() + m->indices.capacity(), 0u);
+        EXPECT_EQ(m->triangleCount(), before->triangleCount());
+        EXPECT_EQ(m->bounds().min, before->bounds().min);
+        EXPECT_EQ(m->bounds().max, before->bounds().max);
+        EXPECT_TRUE(m->faceted()) << "the per-corner light of a faceted mesh";
+        ASSERT_EQ(m->subMeshCount(), before->subMeshCount());
+        for (int i = 0; i < m->subMeshCount(); ++i)
+            EXPECT_EQ(m->subMesh(i).count, before->subMesh(i).count);
+    }
+    EXPECT_TRUE(plain.mesh->hasArrays());
+    EXPECT_FALSE(plain.mesh->vertices.empty());
+    // Red, green, blue and the ground are all in view.
+    int red = 0, green = 0, blue = 0, lowRowsLit = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = first.at(x, y);
+            red += p[0] > 2 * (p[1] + p[2]) + 20;
+            green += p[1] > 2 * (p[0] + p[2]) + 20;
+            blue += p[2] > 2 * (p[0] + p[1]) + 20;
+            lowRowsLit += y < kH / 6 && p[0] + p[1] + p[2] > 60;
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(green, 10);
+    EXPECT_GT(blue, 10);
+    EXPECT_GT(lowRowsLit, kW);
+
+    frame();
+    EXPECT_EQ(shot().rgba, first.rgba) << "drawn from what the GPU holds";
+    EXPECT_EQ(renderer->stats().triangles, triangles);
+    EXPECT_EQ(built, 0);
+
+    renderer->contextLost();
+    frame();
+    ASSERT_TRUE(renderer->contextRestored());
+    frame();
+    EXPECT_EQ(shot().rgba, first.rgba) << "built again from the sources after the lost context";
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(boxes->hasArrays()) << "and released again once uploaded";
+    EXPECT_FALSE(ground->hasArrays());
+    ground->restoreArrays();
+    ASSERT_EQ(ground->vertices.size(), groundBefore.vertices.size());
+    EXPECT_EQ(ground->indices, groundBefore.indices);
+    EXPECT_EQ(std::memcmp(ground->vertices.data(), groundBefore.vertices.data(),
+                          ground->vertices.size() * sizeof(Vertex)),
+              0);
 }

@@ -4,6 +4,9 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ColorCorrection.h"
+#include "engine/render/HeightField.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/content/Content.h"
 #include "game/content/Tuning.h"
+#include "game/content/World.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextTyper.h"
@@ -286,6 +290,22 @@ TEST_F(GameplaySceneTest, TheChosenRifleCarriesWhatWasBoughtForIt) {
     EXPECT_EQ(shownOn(*gm->Sniper3, "Rifle3", "Muzzles"), 3);
     EXPECT_EQ(shownOn(*gm->Sniper1, "Rifle1", "Scopes"), 0);
     EXPECT_TRUE(eng::Log::contains("Rifle fit: rifle 3 scope 2 muzzle 4 body 0"));
+}
+
+// Without a GL context nothing holds the terrain but its mesh: its arrays stay, though they could be built
+// again from the ground's heights.
+TEST_F(GameplaySceneTest, AHeadlessRunKeepsTheTerrainsArrays) {
+    start(12, 1);
+    engine.runFrames(30, kFrame);
+    eng::Object* terrain = find("Terrain");
+    ASSERT_NE(terrain, nullptr);
+    auto* r = terrain->getComponent<eng::MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh);
+    EXPECT_TRUE(r->mesh->hasSource());
+    EXPECT_TRUE(r->mesh->hasArrays());
+    const int cells = game::world::ground().cells();
+    EXPECT_EQ(r->mesh->vertices.size(), size_t(cells * cells * 6));
+    EXPECT_EQ(r->mesh->triangleCount(), cells * cells * 2);
 }
 
 } // namespace

@@ -4,13 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/HeightField.h"
 #include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/Content.h"
+#include "game/content/World.h"
 #include "game/frontend/MenuManager.h"
 
 #include <cmath>
@@ -91,6 +95,24 @@ TEST_F(MenuShot, TheLoadingPanelCoversTheScreen) {
     ASSERT_FALSE(img.empty());
     const uint8_t* corner = img.at(20, 20);
     EXPECT_LT(corner[0] + corner[1] + corner[2], 40) << "the backdrop is hidden behind the loading panel";
+}
+
+// Once drawn, the backdrop's ground is held by the GPU alone: its arrays go, what it answers without them
+// stays.
+TEST_F(MenuShot, TheBackdropsGroundLeavesItsArraysToTheGpu) {
+    ASSERT_TRUE(engine->loadSceneNow(game::kMenuSceneIndex));
+    engine->runFrames(3, kFrame);
+    eng::Object* ground = engine->scene().find("Env/Terrain");
+    ASSERT_NE(ground, nullptr);
+    const auto mesh = ground->getComponent<eng::MeshRenderer>()->mesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(mesh->hasArrays());
+    EXPECT_TRUE(mesh->vertices.empty());
+    const int cells = game::world::ground().cells();
+    EXPECT_EQ(mesh->triangleCount(), cells * cells * 2);
+    EXPECT_TRUE(mesh->faceted());
+    EXPECT_GT(mesh->bounds().extents().x, 100.f);
+    EXPECT_GT(renderer->stats().triangles, cells * cells * 2);
 }
 
 } // namespace
