@@ -50,6 +50,7 @@ class Mesh {
     void makeFlatShaded();
     /// Multiplies every vertex colour.
     void tint(const Vec4& color);
+    /// Counts of the arrays, which hold while they are released too.
     int triangleCount() const { return int(indexCount() / 3); }
     size_t vertexCount() const { return released_ ? releasedVertices_ : vertices.size(); }
     size_t indexCount() const { return released_ ? releasedIndices_ : indices.size(); }
