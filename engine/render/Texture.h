@@ -46,8 +46,9 @@ class Texture {
     /// `maxRows` rows (never unpacked as a whole), unpacked ones in one go.
     void forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const;
 
-    /// Pictures smaller than this stay unpacked: the saving would not pay for the work.
-    static constexpr size_t kPackMinBytes = 64 * 1024;
+    /// Pictures smaller than this stay unpacked: the saving would not pay for the work. A 96 x 96 picture
+    /// (the hit cards' animal zones, fifty of them) is past it.
+    static constexpr size_t kPackMinBytes = 32 * 1024;
 
     Wrap wrap = Wrap::Repeat;
     Filter filter = Filter::Linear;

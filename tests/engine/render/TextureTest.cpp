@@ -65,6 +65,7 @@ TEST(TexturePixels, PackedPicturesReadBackExactly) {
         {"one colour", 512, 512, [](int, int) { return 0u; }, true},
         {"mixed, odd width", 257, 131, mixed, true},
         {"noise", 256, 256, [](int x, int y) { return hash(uint32_t(x + y * 256)); }, false},
+        {"96 x 96", 96, 96, [](int, int) { return 0u; }, true},
         {"small", 64, 64, [](int, int) { return 0xFFFFFFFFu; }, false},
     };
     for (const Case& c : cases) {
