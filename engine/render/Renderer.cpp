@@ -267,7 +267,8 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) {
         // A picture left as it is for a while after its upload waits packed on the CPU (tried once a
         // revision; the pack keeps only what halves the bytes).
-        if (t->packedRevision != t->revision() && frames - t->uploadedFrame >= kRepackFrames) {
+        if (t->format() == Texture::Format::Rgba && t->packedRevision != t->revision() &&
+            frames - t->uploadedFrame >= kRepackFrames) {
             t->packedRevision = t->revision();
             t->packPixels();
         }
@@ -283,9 +284,13 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // A picture with one channel's worth of content goes up as one channel and is sampled the same through
     // a swizzle: glyph atlases (coverage in all four) and masks (white, coverage in alpha) take a quarter.
-    const TextureLayout layout = textureLayout(*t);
+    // Coverage pictures already are that one channel and go up as they are kept.
+    const bool coverage = t->format() == Texture::Format::Coverage;
+    const TextureLayout layout = coverage ? TextureLayout::Grey : textureLayout(*t);
     const int w = t->width(), h = t->height();
-    if (layout == TextureLayout::Rgba) {
+    if (coverage) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, t->coverage().data());
+    } else if (layout == TextureLayout::Rgba) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         t->forEachBand(kUploadRows, [w](int y, int rows, const uint8_t* rgba) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -324,7 +329,7 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     t->uploadedFrame = frames;
     // The GPU holds the picture now; the CPU keeps it packed, for reading and for a lost context. A picture
     // edited since it was made is likely to change again: it is packed once it has stayed as it is.
-    if (t->revision() == 1) {
+    if (t->revision() == 1 && !coverage) {
         t->packedRevision = 1;
         t->packPixels();
     }
