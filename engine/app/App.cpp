@@ -17,6 +17,9 @@
 #include "engine/ui/NoticeBanner.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +52,12 @@ bool App::displayAvailable() {
 }
 
 bool App::init() {
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (pictures, meshes, sounds, the driver's buffers) get mappings of their
+    // own, so freeing one hands it back at once. Left to itself glibc raises this threshold to the largest
+    // block freed so far, up to 32 MB, and a level's big blocks then stay in the heap's holes for good.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     if (!options_.seedGiven) {
         // An unseeded run still repeats: it draws its seed here and the run's report prints it.
         try {

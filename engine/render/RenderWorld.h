@@ -2,6 +2,8 @@
 #include "engine/core/System.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -13,12 +15,16 @@ class Light;
 class ParticleSystem;
 class LineRenderer;
 class RenderSettings;
+class Material;
 
 /// A scene's drawable things: the live cameras, renderers, lights, particle systems, lines and settings.
 /// Components join while enabled on an active object. It also runs the particles each frame.
 class RenderWorld : public System {
   public:
-    explicit RenderWorld(Scene& scene) : scene_(&scene) {}
+    explicit RenderWorld(Scene& scene) : scene_(&scene), id_(++lastId_) {}
+
+    /// Tells this world from an earlier one that lived at the same address.
+    uint64_t id() const { return id_; }
 
     void add(Camera* c) { addTo(cameras_, c); }
     void remove(Camera* c) { removeFrom(cameras_, c); }
@@ -48,6 +54,13 @@ class RenderWorld : public System {
     /// The first live camera on an object tagged "MainCamera", or null.
     Camera* mainCamera() const;
 
+    /// A material that things spawned later in play draw with (an effect's particles, a tracer): the
+    /// renderer builds its program with the world's first frame, not when the first of them shows.
+    void expect(std::shared_ptr<const Material> m) {
+        if (m) expected_.push_back(std::move(m));
+    }
+    const std::vector<std::shared_ptr<const Material>>& expected() const { return expected_; }
+
     /// Steps every live particle system: game seconds, or real ones for those on unscaled time.
     void stepParticles(float gameSeconds, float realSeconds);
     void particles(float dt) override;
@@ -67,6 +80,9 @@ class RenderWorld : public System {
     }
 
     Scene* scene_;
+    uint64_t id_;
+    std::vector<std::shared_ptr<const Material>> expected_;
+    static inline uint64_t lastId_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<Light*> lights_;

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialEffect.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OverlayQueue.h"
@@ -159,7 +160,11 @@ struct Renderer::Gl {
     const Material* bound = nullptr; // the material whose settings the mesh program holds
     OverlayQueue overlay2D;
 
+    uint64_t preparedWorld = 0; // RenderWorld::id() whose programs were built ahead
+    int preparedFog = -1;       // ... at this fog mode
+
     bool build();
+    bool prepare(const RenderWorld& world, int fogMode);
     void abandon();
     void destroy();
     GLuint texture(const Texture* t);
@@ -262,7 +267,8 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     if (t->glId && t->glGeneration == gen && t->uploadedRevision == t->revision()) {
         // A picture left as it is for a while after its upload waits packed on the CPU (tried once a
         // revision; the pack keeps only what halves the bytes).
-        if (t->packedRevision != t->revision() && frames - t->uploadedFrame >= kRepackFrames) {
+        if (t->format() == Texture::Format::Rgba && t->packedRevision != t->revision() &&
+            frames - t->uploadedFrame >= kRepackFrames) {
             t->packedRevision = t->revision();
             t->packPixels();
         }
@@ -278,9 +284,13 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // A picture with one channel's worth of content goes up as one channel and is sampled the same through
     // a swizzle: glyph atlases (coverage in all four) and masks (white, coverage in alpha) take a quarter.
-    const TextureLayout layout = textureLayout(*t);
+    // Coverage pictures already are that one channel and go up as they are kept.
+    const bool coverage = t->format() == Texture::Format::Coverage;
+    const TextureLayout layout = coverage ? TextureLayout::Grey : textureLayout(*t);
     const int w = t->width(), h = t->height();
-    if (layout == TextureLayout::Rgba) {
+    if (coverage) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, t->coverage().data());
+    } else if (layout == TextureLayout::Rgba) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         t->forEachBand(kUploadRows, [w](int y, int rows, const uint8_t* rgba) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -319,7 +329,7 @@ GLuint Renderer::Gl::texture(const Texture* tc) {
     t->uploadedFrame = frames;
     // The GPU holds the picture now; the CPU keeps it packed, for reading and for a lost context. A picture
     // edited since it was made is likely to change again: it is packed once it has stayed as it is.
-    if (t->revision() == 1) {
+    if (t->revision() == 1 && !coverage) {
         t->packedRevision = 1;
         t->packPixels();
     }
@@ -668,6 +678,8 @@ void Renderer::render(const RenderWorld* world) {
     if (!beginFrame3D()) return;
     if (world) {
         const RenderSettings& env = world->activeSettings();
+        // The world's programs come in one burst, so the compiler can go before the drawing adds its own.
+        if (gl_->prepare(*world, int(env.fogMode))) releaseCompiler();
         const std::vector<Camera*> cams = world->camerasByDepth();
         // A camera that fills the whole screen with sky or colour hides every camera drawn before it.
         size_t first = 0;
@@ -767,6 +779,35 @@ void Renderer::skyPass(const View& v) {
     glDepthMask(GL_TRUE);
     g.current = nullptr; // the transparent pass takes up a mesh program and binds its materials afresh
     g.bound = nullptr;
+}
+
+// Builds, on a world's first frame and when its fog changes, the program of every material its meshes,
+// particles and lines draw with, whether they are in view or not. Otherwise the first shot's smoke or the
+// first animal to come into view builds one in the middle of play: a hitch, and the compiler's memory on
+// top of everything the level holds. True when it built any.
+bool Renderer::Gl::prepare(const RenderWorld& world, int fogMode) {
+    if (preparedWorld == world.id() && preparedFog == fogMode) return false;
+    const uint64_t before = ShaderProgram::compiles();
+    preparedWorld = world.id();
+    preparedFog = fogMode;
+    for (const MeshRenderer* r : world.meshRenderers())
+        for (const Mesh* mesh : {r->mesh.get(), r->lodMesh.get()}) {
+            if (!mesh) continue;
+            if (r->materials.empty())
+                meshes.get(MeshFeatures::of(DrawQueue::fallbackMaterial(), fogMode, false, mesh->faceted()));
+            for (const auto& m : r->materials)
+                meshes.get(MeshFeatures::of(m ? *m : DrawQueue::fallbackMaterial(), fogMode, false,
+                                            mesh->faceted()));
+        }
+    for (const ParticleSystem* p : world.particleSystems())
+        meshes.get(p->material ? MeshFeatures::of(*p->material, fogMode, false, false)
+                               : MeshFeatures::of(DrawQueue::particleMaterial(), fogMode, true, false));
+    for (const auto& m : world.expected())
+        meshes.get(MeshFeatures::of(*m, fogMode, false, false));
+    for (const LineRenderer* l : world.lines())
+        meshes.get(
+            MeshFeatures::of(l->material ? *l->material : DrawQueue::lineMaterial(), fogMode, false, false));
+    return ShaderProgram::compiles() != before;
 }
 
 // Puts the program of these features in use, with this camera's values if it hasn't had them yet.
@@ -1079,13 +1120,18 @@ void Renderer::endFrame() {
             g.compilesSeen = compiles;
             g.compilerHeld = true;
         } else if (g.compilerHeld) {
-            ShaderProgram::releaseCompiler();
-            g.compilerHeld = false;
-            ++compilerReleases_;
+            releaseCompiler();
         }
     }
     Draw2D::clear();
     frameDrawn_ = false;
+}
+
+void Renderer::releaseCompiler() {
+    ShaderProgram::releaseCompiler();
+    gl_->compilesSeen = ShaderProgram::compiles();
+    gl_->compilerHeld = false;
+    ++compilerReleases_;
 }
 
 void Renderer::finish() {

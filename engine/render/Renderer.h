@@ -115,6 +115,8 @@ class Renderer : public System {
     void skyPass(const View& view); // after the opaque pass, behind it
     void transparentPass(const View& view);
     void effectsPass(const View& view);
+    // Lets the driver free what its shader compiler keeps, and notes that it has.
+    void releaseCompiler();
     void overlayPass(); // the frame's Draw2D quads over the 3D view
 
     GlContext* context_ = nullptr;

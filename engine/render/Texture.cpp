@@ -91,11 +91,19 @@ struct Unpacker {
     }
 };
 
+// Spreads coverage bytes over all four channels, as a glyph page shows them.
+void expandCoverage(const uint8_t* coverage, size_t count, uint8_t* rgba) {
+    for (size_t i = 0; i < count; ++i)
+        std::memset(rgba + i * 4, coverage[i], 4);
+}
+
 } // namespace
 
 Texture::Texture(const Texture& o)
     : wrap(o.wrap), filter(o.filter), mipmaps(o.mipmaps), image_(o.image_), packed_(o.packed_),
-      name_(o.name_) {}
+      coverage_(o.coverage_), format_(o.format_), name_(o.name_) {
+    if (format_ == Format::Coverage) std::vector<uint8_t>().swap(image_.rgba); // the read copy stays behind
+}
 
 Texture& Texture::operator=(const Texture& o) {
     if (this == &o) return *this;
@@ -104,6 +112,9 @@ Texture& Texture::operator=(const Texture& o) {
     mipmaps = o.mipmaps;
     image_ = o.image_;
     packed_ = o.packed_;
+    coverage_ = o.coverage_;
+    format_ = o.format_;
+    if (format_ == Format::Coverage) std::vector<uint8_t>().swap(image_.rgba);
     name_ = o.name_;
     ++revision_;
     return *this;
@@ -119,17 +130,43 @@ std::shared_ptr<Texture> Texture::create(Image image, std::string name) {
     return t;
 }
 
+std::shared_ptr<Texture> Texture::createCoverage(int width, int height, std::string name) {
+    auto t = std::make_shared<Texture>();
+    t->image_.width = std::max(width, 0);
+    t->image_.height = std::max(height, 0);
+    t->coverage_.assign(size_t(t->image_.width) * size_t(t->image_.height), 0);
+    t->format_ = Format::Coverage;
+    t->name_ = std::move(name);
+    return t;
+}
+
 const Image& Texture::image() const {
+    if (format_ == Format::Coverage && image_.rgba.size() != coverage_.size() * 4) {
+        image_.rgba.resize(coverage_.size() * 4);
+        expandCoverage(coverage_.data(), coverage_.size(), image_.rgba.data());
+    }
     unpack();
     return image_;
 }
 
 Image& Texture::editImage() {
+    if (format_ == Format::Coverage) {
+        image();
+        std::vector<uint8_t>().swap(coverage_);
+        format_ = Format::Rgba;
+    }
     unpack();
     return image_;
 }
 
+uint8_t* Texture::editCoverage() {
+    if (format_ != Format::Coverage) return nullptr;
+    std::vector<uint8_t>().swap(image_.rgba); // the read copy would go stale
+    return coverage_.data();
+}
+
 bool Texture::packPixels() {
+    if (format_ == Format::Coverage) return false;
     if (!packed_.empty()) return true;
     if (image_.rgba.size() < kPackMinBytes ||
         image_.rgba.size() != size_t(image_.width) * size_t(image_.height) * 4)
@@ -150,6 +187,16 @@ void Texture::unpack() const {
 void Texture::forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const {
     const int w = image_.width, h = image_.height;
     if (w <= 0 || h <= 0) return;
+    if (format_ == Format::Coverage) {
+        maxRows = std::clamp(maxRows, 1, h);
+        std::vector<uint8_t> rows(size_t(w) * size_t(maxRows) * 4);
+        for (int y = 0; y < h; y += maxRows) {
+            const int n = std::min(maxRows, h - y);
+            expandCoverage(coverage_.data() + size_t(y) * size_t(w), size_t(w) * size_t(n), rows.data());
+            band(y, n, rows.data());
+        }
+        return;
+    }
     if (packed_.empty()) {
         if (image_.rgba.size() >= size_t(w) * size_t(h) * 4) band(0, h, image_.rgba.data());
         return;

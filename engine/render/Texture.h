@@ -12,11 +12,14 @@ namespace eng {
 /// A picture the renderer can sample. The pixels stay on the CPU; the renderer uploads them to the GPU
 /// when a GL context exists and re-uploads after `markChanged`. A large picture's pixels are kept packed
 /// (run-length coded, lossless) while nobody needs them, and unpacked when read, edited or uploaded (again
-/// after a lost context).
+/// after a lost context). A coverage picture keeps one byte a pixel instead, sampled as that byte in all four
+/// channels.
 class Texture {
   public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Linear, Nearest };
+    /// How the CPU copy is kept: four bytes a pixel, or one coverage byte shown in r, g, b and a.
+    enum class Format { Rgba, Coverage };
 
     Texture() = default;
     /// Copies take the pixels, never the GL object.
@@ -25,9 +28,19 @@ class Texture {
     ~Texture();
 
     static std::shared_ptr<Texture> create(Image image, std::string name = {});
-    /// The pixels, unpacked first if they were packed.
+    /// A coverage picture, all zero (glyph pages): one byte a pixel on the CPU and the GPU, never packed.
+    static std::shared_ptr<Texture> createCoverage(int width, int height, std::string name = {});
+    Format format() const { return format_; }
+
+    /// The pixels, unpacked first if they were packed. A coverage picture is expanded to RGBA for this and
+    /// keeps that copy until its next edit: meant for tests and tools, not for every frame.
     const Image& image() const;
+    /// The pixels to change in place (call markChanged after). Turns a coverage picture into RGBA for good.
     Image& editImage();
+    /// A coverage picture's bytes, width * height, row 0 at the bottom; empty for an RGBA one.
+    const std::vector<uint8_t>& coverage() const { return coverage_; }
+    /// The coverage bytes to change in place (call markChanged after); null for an RGBA picture.
+    uint8_t* editCoverage();
     void markChanged() { ++revision_; }
     int width() const { return image_.width; }
     int height() const { return image_.height; }
@@ -36,18 +49,21 @@ class Texture {
     const std::string& name() const { return name_; }
 
     /// Packs the pixels when that saves at least half of them and the picture is big enough to matter.
-    /// True when they are packed afterwards.
+    /// True when they are packed afterwards; never for a coverage picture.
     bool packPixels();
     bool pixelsPacked() const { return !packed_.empty(); }
     /// Bytes the CPU copy takes now.
-    size_t pixelBytes() const { return packed_.empty() ? image_.rgba.size() : packed_.size() * 4; }
+    size_t pixelBytes() const {
+        return packed_.empty() ? image_.rgba.size() + coverage_.size() : packed_.size() * 4;
+    }
 
-    /// Calls `band(firstRow, rows, rgba)` over the picture from row 0 up: packed pixels in bands of at most
-    /// `maxRows` rows (never unpacked as a whole), unpacked ones in one go.
+    /// Calls `band(firstRow, rows, rgba)` over the picture from row 0 up: packed and coverage pixels in
+    /// bands of at most `maxRows` rows (never expanded as a whole), unpacked ones in one go.
     void forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const;
 
-    /// Pictures smaller than this stay unpacked: the saving would not pay for the work.
-    static constexpr size_t kPackMinBytes = 64 * 1024;
+    /// Pictures smaller than this stay unpacked: the saving would not pay for the work. A 96 x 96 picture
+    /// (the hit cards' animal zones, fifty of them) is past it.
+    static constexpr size_t kPackMinBytes = 32 * 1024;
 
     Wrap wrap = Wrap::Repeat;
     Filter filter = Filter::Linear;
@@ -67,6 +83,8 @@ class Texture {
 
     mutable Image image_;                  // width and height always; rgba empty while packed
     mutable std::vector<uint32_t> packed_; // run-length coded pixels, see Texture.cpp
+    std::vector<uint8_t> coverage_;        // a coverage picture's pixels (image_.rgba is then a read copy)
+    Format format_ = Format::Rgba;
     std::string name_;
     uint64_t revision_ = 1;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +21,7 @@ constexpr int kLatinFirst = 32, kLatinCount = 224;
 constexpr int kPunctFirst = 0x2010, kPunctCount = 0x18;
 constexpr int kSlots = kLatinCount + kPunctCount;
 constexpr float kSteps[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 64, 80, 96, 128};
+constexpr std::streamoff kMaxFontBytes = 32 << 20; // well over any font a game ships
 
 // Packs one size's glyphs into a w x h coverage buffer, rows top down. False when they don't fit.
 bool packGlyphs(const std::vector<unsigned char>& font, float size, int w, int h,
@@ -49,12 +51,12 @@ struct GlyphPage {
     int usedRows = 0; // from the top
 };
 
+// Pages keep one coverage byte a pixel, row 0 at the bottom, shown as that coverage in every channel.
 GlyphPage newPage(int w, int h) {
-    Image img(w, h, 0);
+    auto t = Texture::createCoverage(w, h, "font atlas");
+    uint8_t* px = t->editCoverage();
     for (int y = 1; y <= 3; ++y)
-        for (int x = 1; x <= 3; ++x)
-            img.set(x, h - 1 - y, 255, 255, 255, 255);
-    auto t = Texture::create(std::move(img), "font atlas");
+        std::fill_n(px + size_t(h - 1 - y) * size_t(w) + 1, 3, uint8_t(255));
     t->wrap = Texture::Wrap::Clamp;
     t->mipmaps = false;
     return {std::move(t), kPageWhiteRows};
@@ -95,15 +97,32 @@ int Font::slot(uint32_t cp) {
 }
 
 std::shared_ptr<Font> Font::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream too, and measures as endless.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open()) {
         Log::errorf("Font '{}' couldn't be opened; texts using it draw nothing", path);
         return nullptr;
     }
+    // One buffer of the file's exact size: fonts are most of a megabyte each.
+    const std::streamoff size = in.tellg();
+    if (size > kMaxFontBytes) {
+        Log::errorf("Font '{}' is too big to be a font ({} bytes); texts using it draw nothing", path, size);
+        return nullptr;
+    }
     auto f = std::make_shared<Font>(Token{});
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const auto& d = f->impl_->data;
-    int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
+    auto& d = f->impl_->data;
+    if (size > 0) {
+        d.resize(size_t(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(d.data()), std::streamsize(size))) {
+            Log::errorf("Font '{}' couldn't be read; texts using it draw nothing", path);
+            return nullptr;
+        }
+    }
+    // Shorter than a font's table directory: nothing stb could read safely.
+    int offset = d.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
         Log::errorf("Font '{}' isn't a TrueType font; texts using it draw nothing", path);
         return nullptr;
@@ -161,13 +180,10 @@ const Font::Atlas* Font::atlas(float pixelSize) {
     // stb writes rows top down; our pictures keep row 0 at the bottom.
     const int top = page->usedRows, h = page->texture->height();
     page->usedRows += rows;
-    Image& img = page->texture->editImage();
+    uint8_t* px = page->texture->editCoverage();
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
-            img.set(x, h - 1 - (top + y), c, c, c, c);
-        }
-    page->texture->markChanged(); // the renderer packs it again once no new size has joined for a while
+        std::copy_n(pixels.data() + size_t(y) * size_t(w), w, px + size_t(h - 1 - (top + y)) * size_t(w));
+    page->texture->markChanged(); // uploaded again, as one byte a pixel
     atlas->texture = page->texture;
     atlas->whiteTexel = Vec2(2.5f / float(w), (float(h) - 2.5f) / float(h));
 

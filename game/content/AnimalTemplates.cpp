@@ -181,6 +181,8 @@ std::string deadBodyTemplate(const std::string& species, int index) {
     return species + "_Dead" + std::to_string(index);
 }
 
+std::vector<std::shared_ptr<const eng::Material>> effectMaterials() { return {bloodMaterial()}; }
+
 void registerTemplates() {
     registerEffects();
     for (const auto& sp : species::kAll)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -120,6 +121,8 @@ void buildScoring(Scene& s, Object& playCanvas) {
 void buildGameplay(Scene& s) {
     world::buildSky(s);
     world::buildTerrain(s);
+    for (const auto& m : animals::effectMaterials())
+        s.system<eng::RenderWorld>().expect(m);
     Object& environments = world::buildEnvironments(s);
     dressing::dressEnvironments(s, environments);
 

@@ -672,6 +672,32 @@ TEST_F(RenderFixture, ProgramsCompiledAfterTheCompilerWasReleasedDrawAsBefore) {
     EXPECT_EQ(renderer->compilerReleases(), first + 1);
 }
 
+// A world's first frame builds the programs of everything in it, in view or not, and of the materials it
+// was told to expect, and lets the compiler go at once: what comes into view or is spawned later draws
+// without a compile in the middle of play.
+TEST_F(RenderFixture, AWorldsProgramsAreBuiltOnItsFirstFrameForWhatIsOutOfViewAndExpected) {
+    makeCamera();
+    auto& behind = makeCube(Vec3(0, 0, -5), Vec4(0, 1, 0, 1));
+    behind.materials[0]->vertexColors = false; // a feature set of its own
+    auto expected = Material::create(ShaderKind::Unlit, Vec4(0, 0, 1, 1));
+    expected->alphaCutoff = 0.5f; // and another
+    scene->system<RenderWorld>().expect(expected);
+    const uint64_t compiles = ShaderProgram::compiles();
+    frame();
+    EXPECT_EQ(ShaderProgram::compiles(), compiles + 2);
+    EXPECT_EQ(renderer->compilerReleases(), 1); // released within the frame that built them
+
+    behind.transform().setPosition(Vec3(-0.6f, 0, 3)); // comes into view
+    auto& spawned = makeCube(Vec3(0.6f, 0, 3), Vec4(1));
+    spawned.setMaterial(expected); // spawned with the expected material
+    frame(3);
+    EXPECT_EQ(ShaderProgram::compiles(), compiles + 2); // nothing more to build
+    EXPECT_EQ(renderer->compilerReleases(), 1);
+    const Image img = shot();
+    EXPECT_THAT(px(img, kW / 4, kH / 2), ColorNear(Vec4(0, 1, 0, 1), 0.02f));
+    EXPECT_THAT(px(img, kW * 3 / 4, kH / 2), ColorNear(Vec4(0, 0, 1, 1), 0.02f));
+}
+
 // A picture edited after its upload stays unpacked while it may change again, and waits packed once it has
 // stayed as it is for a while; either way it draws what it holds.
 TEST_F(RenderFixture, AnEditedPictureIsPackedOnceItHasStayedAsItIs) {

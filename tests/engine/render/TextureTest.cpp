@@ -3,11 +3,17 @@
 #include "engine/core/Object.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 using namespace eng;
 
@@ -65,6 +71,7 @@ TEST(TexturePixels, PackedPicturesReadBackExactly) {
         {"one colour", 512, 512, [](int, int) { return 0u; }, true},
         {"mixed, odd width", 257, 131, mixed, true},
         {"noise", 256, 256, [](int x, int y) { return hash(uint32_t(x + y * 256)); }, false},
+        {"96 x 96", 96, 96, [](int, int) { return 0u; }, true},
         {"small", 64, 64, [](int, int) { return 0xFFFFFFFFu; }, false},
     };
     for (const Case& c : cases) {
@@ -174,4 +181,148 @@ TEST_F(RenderFixture, OneChannelPicturesLookTheSameAsFourChannelOnes) {
             }
         EXPECT_EQ(differ, 0);
     }
+}
+
+// A coverage picture keeps one byte a pixel whatever is done to it, and reads back as that byte in all four
+// channels, whole or in bands.
+TEST(TexturePixels, CoveragePicturesKeepOneBytePerPixelAndReadBackAsRgba) {
+    const int w = 257, h = 131; // odd, and more rows than one band
+    auto t = Texture::createCoverage(w, h, "coverage");
+    EXPECT_EQ(t->format(), Texture::Format::Coverage);
+    EXPECT_EQ(t->width(), w);
+    EXPECT_EQ(t->height(), h);
+    EXPECT_EQ(t->pixelBytes(), size_t(w) * size_t(h));
+    uint8_t* px = t->editCoverage();
+    ASSERT_NE(px, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y) * w + x] = uint8_t(hash(uint32_t(x + y * w)) % 7 == 0 ? 0 : hash(uint32_t(x * y)));
+    t->markChanged();
+    EXPECT_FALSE(t->packPixels()); // one byte a pixel needs no packing
+    EXPECT_FALSE(t->pixelsPacked());
+    EXPECT_EQ(t->pixelBytes(), size_t(w) * size_t(h));
+
+    const Image expected =
+        picture(w, h, [&](int x, int y) { return uint32_t(t->coverage()[size_t(y) * w + x]) * 0x01010101u; });
+    std::vector<uint8_t> banded;
+    t->forEachBand(64, [&](int first, int rows, const uint8_t* rgba) {
+        EXPECT_EQ(size_t(first) * w * 4, banded.size());
+        EXPECT_LE(rows, 64);
+        banded.insert(banded.end(), rgba, rgba + size_t(w) * rows * 4);
+    });
+    EXPECT_EQ(banded, expected.rgba);
+    EXPECT_EQ(t->pixelBytes(), size_t(w) * size_t(h)); // bands leave nothing behind
+    EXPECT_EQ(t->image().rgba, expected.rgba);
+
+    // The copy made for reading goes with the next edit, so it never shows stale pixels.
+    t->editCoverage()[0] = 77;
+    t->markChanged();
+    EXPECT_EQ(t->pixelBytes(), size_t(w) * size_t(h));
+    EXPECT_EQ(t->image().at(0, 0)[3], 77);
+    Texture copy(*t);
+    EXPECT_EQ(copy.format(), Texture::Format::Coverage);
+    EXPECT_EQ(copy.pixelBytes(), size_t(w) * size_t(h));
+    EXPECT_EQ(copy.coverage(), t->coverage());
+
+    // Editing it as RGBA turns it into an RGBA picture for good, with the same pixels.
+    const Image before = t->image();
+    t->editImage().set(1, 0, 10, 20, 30, 40);
+    EXPECT_EQ(t->format(), Texture::Format::Rgba);
+    EXPECT_EQ(t->editCoverage(), nullptr);
+    EXPECT_TRUE(t->coverage().empty());
+    EXPECT_EQ(t->pixelBytes(), size_t(w) * size_t(h) * 4);
+    EXPECT_EQ(t->image().at(1, 0)[2], 30);
+    EXPECT_EQ(t->image().at(2, 0)[0], before.at(2, 0)[0]);
+    EXPECT_TRUE(std::equal(t->image().rgba.begin() + size_t(w) * 4, t->image().rgba.end(),
+                           before.rgba.begin() + size_t(w) * 4));
+}
+
+// A coverage picture goes up as one channel and shows exactly as its RGBA picture does in four channels,
+// again after a lost context; through it all, and through the frames after which an RGBA picture would be
+// packed, the CPU keeps one byte a pixel.
+TEST_F(RenderFixture, CoveragePictureDrawsLikeItsRgbaPictureAndStaysOneBytePerPixel) {
+    Camera& cam = makeCamera();
+    cam.backgroundColor = Vec4(0.2f, 0.4f, 0.6f, 1);
+    auto& show = scene->createObject("Picture").addComponent<ShowPicture>();
+    show.rect = {0, 0, float(kW), float(kH)};
+    const int w = kW * 4, h = kH * 4;
+    const size_t bytes = size_t(w) * size_t(h);
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "nearest");
+        auto cov = Texture::createCoverage(w, h);
+        uint8_t* px = cov->editCoverage();
+        for (size_t i = 0; i < bytes; ++i)
+            px[i] = uint8_t(hash(uint32_t(i / 3)));
+        cov->markChanged();
+        // Its twin in four channels: one unsampled corner texel coloured keeps it from going up as one.
+        Image four = cov->image();
+        four.set(0, 0, 10, 200, 30, 255);
+        auto rgba = Texture::create(std::move(four));
+        for (auto* t : {cov.get(), rgba.get()}) {
+            t->filter = smooth ? Texture::Filter::Linear : Texture::Filter::Nearest;
+            t->mipmaps = smooth;
+        }
+        cov->editCoverage(); // let go of the copy made for reading
+        ASSERT_EQ(cov->pixelBytes(), bytes);
+
+        show.texture = cov;
+        frame();
+        const Image a = shot();
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(cov->pixelBytes(), bytes);
+        EXPECT_EQ(cov->gpuBytes, bytes * (smooth ? 4 : 3) / 3);
+        show.texture = rgba;
+        frame();
+        const Image b = shot();
+        EXPECT_EQ(cov->gpuBytes * 4, rgba->gpuBytes);
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (smooth && x < 2 && y < 2) continue; // the twin's corner reaches its first mip levels
+                for (int ch = 0; ch < 3; ++ch)
+                    differ += a.at(x, y)[ch] != b.at(x, y)[ch];
+            }
+        EXPECT_EQ(differ, 0);
+
+        show.texture = cov;
+        frame(130);
+        EXPECT_FALSE(cov->pixelsPacked());
+        EXPECT_EQ(cov->pixelBytes(), bytes);
+        renderer->contextLost();
+        frame();
+        ASSERT_TRUE(renderer->contextRestored());
+        frame();
+        EXPECT_EQ(shot().rgba, a.rgba);
+        EXPECT_EQ(cov->pixelBytes(), bytes);
+    }
+}
+
+// Text draws from a glyph page kept as one byte a pixel, and draws the same after a lost context.
+TEST_F(RenderFixture, TextFromAGlyphPageDrawsTheSameAfterALostContext) {
+    makeCamera();
+    Object& canvas = UIFactory::canvas(*scene, "Canvas");
+    canvas.getComponent<Canvas>()->referenceResolution = Vec2(float(kW), float(kH)); // a unit to a pixel
+    Text& label = UIFactory::text(canvas, "Label", "Wg8", 24, Vec2(0.5f), Vec2(0), Vec2(float(kW), float(kH)),
+                                  TextAlign::MiddleCenter);
+    label.color = Vec4(1, 1, 0, 1);
+    frame();
+    const Image before = shot();
+    ASSERT_FALSE(before.empty());
+    int ink = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ink += before.at(x, y)[0] > 200 && before.at(x, y)[1] > 200 && before.at(x, y)[2] < 30;
+    EXPECT_GT(ink, 20);
+    const Texture& page = *Font::standard()->atlas(label.fontSize)->texture;
+    const size_t bytes = size_t(page.width()) * size_t(page.height());
+    EXPECT_EQ(page.format(), Texture::Format::Coverage);
+    EXPECT_EQ(page.pixelBytes(), bytes);
+    EXPECT_EQ(page.gpuBytes, bytes);
+
+    renderer->contextLost();
+    frame();
+    ASSERT_TRUE(renderer->contextRestored());
+    frame();
+    EXPECT_EQ(shot().rgba, before.rgba);
+    EXPECT_EQ(page.pixelBytes(), bytes);
 }

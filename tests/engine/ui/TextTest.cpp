@@ -6,6 +6,8 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using eng::Draw2D;
 using eng::Font;
@@ -159,7 +161,59 @@ TEST_F(TextTest, AMissingFontIsLoggedAndTextStillLaysOut) {
     EXPECT_GT(size.x, 0.f);
 }
 
+TEST_F(TextTest, FilesThatArentFontsAreLoggedAndLoadNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / "longshot_font_test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    struct Case {
+        std::string path;
+        const char* log;
+    };
+    const Case cases[] = {
+        {write("empty.ttf", ""), "isn't a TrueType font"},
+        {write("short.ttf", "\x00\x01\x00"), "isn't a TrueType font"},
+        {write("text.ttf", std::string(4096, 'x')), "isn't a TrueType font"},
+        {dir.string(), "couldn't be opened"}, // a folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        eng::Log::clear();
+        EXPECT_EQ(Font::load(c.path), nullptr);
+        EXPECT_TRUE(eng::Log::contains(c.log));
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(Font::load(std::string(LONGSHOT_ASSET_DIR) + "/DejaVuSans.ttf"), nullptr);
+}
+
 } // namespace
+
+// Glyph pages keep one coverage byte a pixel as sizes and faces join them, and read back as that coverage in
+// every channel.
+TEST_F(TextTest, GlyphPagesStayOneBytePerPixelAsSizesJoin) {
+    std::vector<const eng::Texture*> pages;
+    for (bool bold : {false, true})
+        for (float size : {12.f, 24.f, 40.f, 128.f}) {
+            const Font::Atlas* a = Font::standard(bold)->atlas(size);
+            ASSERT_NE(a, nullptr);
+            if (std::find(pages.begin(), pages.end(), a->texture.get()) == pages.end())
+                pages.push_back(a->texture.get());
+            for (const eng::Texture* p : pages) {
+                EXPECT_EQ(p->format(), eng::Texture::Format::Coverage) << size;
+                EXPECT_EQ(p->pixelBytes(), size_t(p->width()) * size_t(p->height())) << size;
+            }
+        }
+    EXPECT_GE(pages.size(), 2u); // the biggest sizes have pages of their own
+    const eng::Texture& page = *Font::standard()->atlas(24.f)->texture;
+    const eng::Image& img = page.image();
+    ASSERT_EQ(img.rgba.size(), page.coverage().size() * 4);
+    for (size_t i = 0; i < page.coverage().size(); ++i)
+        ASSERT_TRUE(std::all_of(&img.rgba[i * 4], &img.rgba[i * 4] + 4, [&](uint8_t c) {
+            return c == page.coverage()[i];
+        })) << i;
+}
 
 TEST_F(TextTest, AnAtlasHoldsAWhiteBlockClearOfEveryGlyphAndItsGlyphsPointAtIt) {
     for (float size : {10.f, 24.f, 128.f}) {
