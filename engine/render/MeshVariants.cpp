@@ -1,7 +1,13 @@
 #include "engine/render/MeshVariants.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawQueue.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Texture.h"
@@ -68,12 +74,41 @@ size_t MeshVariants::built() const {
                                 [](const Variant& e) { return e.program != nullptr; }));
 }
 
-void MeshVariants::clear() { entries_.clear(); }
+// Built ahead, the first shot's smoke or the first animal to come into view doesn't build one in the
+// middle of play: a hitch, and the compiler's memory on top of everything the level holds.
+bool MeshVariants::prepare(const RenderWorld& world, int fogMode) {
+    if (preparedWorld_ == world.id() && preparedFog_ == fogMode) return false;
+    preparedWorld_ = world.id();
+    preparedFog_ = fogMode;
+    const uint64_t before = ShaderProgram::compiles();
+    const Material& grey = DrawQueue::fallbackMaterial();
+    for (const MeshRenderer* r : world.meshRenderers())
+        for (const Mesh* mesh : {r->mesh.get(), r->lodMesh.get()}) {
+            if (!mesh) continue;
+            if (r->materials.empty()) get(MeshFeatures::of(grey, fogMode, false, mesh->faceted()));
+            for (const auto& m : r->materials)
+                get(MeshFeatures::of(m ? *m : grey, fogMode, false, mesh->faceted()));
+        }
+    for (const ParticleSystem* p : world.particleSystems()) // the default dots bring their own picture
+        get(p->material ? MeshFeatures::of(*p->material, fogMode)
+                        : MeshFeatures::of(DrawQueue::particleMaterial(), fogMode, true));
+    for (const LineRenderer* l : world.lines())
+        get(MeshFeatures::of(l->material ? *l->material : DrawQueue::lineMaterial(), fogMode));
+    for (const auto& m : world.expected())
+        get(MeshFeatures::of(*m, fogMode));
+    return ShaderProgram::compiles() != before;
+}
+
+void MeshVariants::clear() {
+    entries_.clear();
+    preparedWorld_ = 0; // built again, ahead as before
+}
 
 void MeshVariants::abandon() {
     for (Variant& e : entries_)
         if (e.program) e.program->abandon();
     entries_.clear();
+    preparedWorld_ = 0;
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 namespace eng {
 
 class Material;
+class RenderWorld;
 class ShaderProgram;
 
 /// What of the mesh program a material uses. Each set is compiled as a program of its own, so a pixel
@@ -51,6 +52,10 @@ class MeshVariants {
     /// The variant for `f`, its program built now if it wasn't (null, logged once, when that fails).
     Variant& get(MeshFeatures f);
     size_t built() const;
+    /// Builds, on a world's first call and when its fog changes, the programs of every material its meshes,
+    /// particles and lines draw with, in view or not, and of the materials it expects. True when it built
+    /// any.
+    bool prepare(const RenderWorld& world, int fogMode);
     /// Deletes the programs (with a context current).
     void clear();
     /// Forgets the programs without deleting them (their context is gone).
@@ -58,6 +63,8 @@ class MeshVariants {
 
   private:
     std::vector<Variant> entries_;
+    uint64_t preparedWorld_ = 0; // RenderWorld::id() whose programs were built ahead (0: none)
+    int preparedFog_ = -1;       // ... under this fog mode
 };
 
 } // namespace eng

@@ -15,7 +15,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialEffect.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshVariants.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/OverlayQueue.h"
@@ -160,11 +159,7 @@ struct Renderer::Gl {
     const Material* bound = nullptr; // the material whose settings the mesh program holds
     OverlayQueue overlay2D;
 
-    uint64_t preparedWorld = 0; // RenderWorld::id() whose programs were built ahead
-    int preparedFog = -1;       // ... at this fog mode
-
     bool build();
-    bool prepare(const RenderWorld& world, int fogMode);
     void abandon();
     void destroy();
     GLuint texture(const Texture* t);
@@ -679,7 +674,7 @@ void Renderer::render(const RenderWorld* world) {
     if (world) {
         const RenderSettings& env = world->activeSettings();
         // The world's programs come in one burst, so the compiler can go before the drawing adds its own.
-        if (gl_->prepare(*world, int(env.fogMode))) releaseCompiler();
+        if (gl_->meshes.prepare(*world, int(env.fogMode))) releaseCompiler();
         const std::vector<Camera*> cams = world->camerasByDepth();
         // A camera that fills the whole screen with sky or colour hides every camera drawn before it.
         size_t first = 0;
@@ -779,35 +774,6 @@ void Renderer::skyPass(const View& v) {
     glDepthMask(GL_TRUE);
     g.current = nullptr; // the transparent pass takes up a mesh program and binds its materials afresh
     g.bound = nullptr;
-}
-
-// Builds, on a world's first frame and when its fog changes, the program of every material its meshes,
-// particles and lines draw with, whether they are in view or not. Otherwise the first shot's smoke or the
-// first animal to come into view builds one in the middle of play: a hitch, and the compiler's memory on
-// top of everything the level holds. True when it built any.
-bool Renderer::Gl::prepare(const RenderWorld& world, int fogMode) {
-    if (preparedWorld == world.id() && preparedFog == fogMode) return false;
-    const uint64_t before = ShaderProgram::compiles();
-    preparedWorld = world.id();
-    preparedFog = fogMode;
-    for (const MeshRenderer* r : world.meshRenderers())
-        for (const Mesh* mesh : {r->mesh.get(), r->lodMesh.get()}) {
-            if (!mesh) continue;
-            if (r->materials.empty())
-                meshes.get(MeshFeatures::of(DrawQueue::fallbackMaterial(), fogMode, false, mesh->faceted()));
-            for (const auto& m : r->materials)
-                meshes.get(MeshFeatures::of(m ? *m : DrawQueue::fallbackMaterial(), fogMode, false,
-                                            mesh->faceted()));
-        }
-    for (const ParticleSystem* p : world.particleSystems())
-        meshes.get(p->material ? MeshFeatures::of(*p->material, fogMode, false, false)
-                               : MeshFeatures::of(DrawQueue::particleMaterial(), fogMode, true, false));
-    for (const auto& m : world.expected())
-        meshes.get(MeshFeatures::of(*m, fogMode, false, false));
-    for (const LineRenderer* l : world.lines())
-        meshes.get(
-            MeshFeatures::of(l->material ? *l->material : DrawQueue::lineMaterial(), fogMode, false, false));
-    return ShaderProgram::compiles() != before;
 }
 
 // Puts the program of these features in use, with this camera's values if it hasn't had them yet.
