@@ -94,6 +94,9 @@ Object& addGround(Scene& s, Object* parent) {
 
 void prepare() {
     // Both caches are function-local statics: a first use on the main thread meanwhile waits for the worker.
+    // Statics go in the reverse order they were made, and the worker's future waits for it at exit: the
+    // ground the thumbnails read is made first, so it is still there when a quick exit waits.
+    world::ground();
     static std::future<void> warming = std::async(std::launch::async, [] {
         Sounds::bank();
         thumbnails::of(1);
