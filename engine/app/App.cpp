@@ -57,6 +57,9 @@ bool App::init() {
     // own, so freeing one hands it back at once. Left to itself glibc raises this threshold to the largest
     // block freed so far, up to 32 MB, and a level's big blocks then stay in the heap's holes for good.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Fixing that threshold also fixes when the heap's free top goes back (128 KB), and the frame's own
+    // few hundred kilobytes would then go back and be faulted in again every frame: keep 4 MB of it.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     if (!options_.seedGiven) {
         // An unseeded run still repeats: it draws its seed here and the run's report prints it.
