@@ -80,6 +80,14 @@ const Material& DrawQueue::lineMaterial() {
     return m;
 }
 
+const Material& DrawQueue::materialOf(const ParticleSystem& p) {
+    return p.material ? *p.material : particleMaterial();
+}
+
+const Material& DrawQueue::materialOf(const LineRenderer& l) {
+    return l.material ? *l.material : lineMaterial();
+}
+
 const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale) {
     // Distances are set for a 60 degree view: the same thing fills as much of a narrower view farther out.
     const float zoom = std::tan(30.f * math::kDeg2Rad) /
@@ -108,7 +116,7 @@ void DrawQueue::addParticles(const ParticleSystem& ps, const Camera& camera) {
     const Vec3 camRight = view.right(), camUp = view.up(), n = -view.forward();
     Transparent t{
         Transparent::Kind::Particles, glm::length(ps.transform().position() - view.position()), 0, {}};
-    t.material = ps.material ? ps.material.get() : &particleMaterial();
+    t.material = &materialOf(ps);
     t.softDot = !ps.material;
     t.firstIndex = uint32_t(indices.size());
     for (const ParticleSystem::Particle& pt : ps.particles()) {
@@ -137,7 +145,7 @@ void DrawQueue::addLine(const LineRenderer& lr, const Camera& camera) {
     mid /= float(lr.positions.size());
     if (!lr.useWorldSpace) mid = lr.transform().transformPoint(mid);
     Transparent t{Transparent::Kind::Line, glm::length(mid - eye), lr.material ? lr.material->queue : 0, {}};
-    t.material = lr.material ? lr.material.get() : &lineMaterial();
+    t.material = &materialOf(lr);
     t.firstIndex = uint32_t(indices.size());
 
     points_ = lr.worldPositions();

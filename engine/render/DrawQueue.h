@@ -67,6 +67,10 @@ class DrawQueue {
     static const Material& particleMaterial();
     /// Lines without a material: the same without fog.
     static const Material& lineMaterial();
+    /// What a particle system and a line are drawn with: their own material or the default above. Particles
+    /// on the default also bring the soft dot as their picture (`Transparent::softDot`).
+    static const Material& materialOf(const ParticleSystem& p);
+    static const Material& materialOf(const LineRenderer& l);
 
   private:
     void addParticles(const ParticleSystem& p, const Camera& camera);

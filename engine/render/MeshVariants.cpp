@@ -90,10 +90,9 @@ bool MeshVariants::prepare(const RenderWorld& world, int fogMode) {
                 get(MeshFeatures::of(m ? *m : grey, fogMode, false, mesh->faceted()));
         }
     for (const ParticleSystem* p : world.particleSystems()) // the default dots bring their own picture
-        get(p->material ? MeshFeatures::of(*p->material, fogMode)
-                        : MeshFeatures::of(DrawQueue::particleMaterial(), fogMode, true));
+        get(MeshFeatures::of(DrawQueue::materialOf(*p), fogMode, !p->material));
     for (const LineRenderer* l : world.lines())
-        get(MeshFeatures::of(l->material ? *l->material : DrawQueue::lineMaterial(), fogMode));
+        get(MeshFeatures::of(DrawQueue::materialOf(*l), fogMode));
     for (const auto& m : world.expected())
         get(MeshFeatures::of(*m, fogMode));
     return ShaderProgram::compiles() != before;
