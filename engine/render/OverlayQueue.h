@@ -3,6 +3,7 @@
 #include "engine/render/Draw2D.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -16,6 +17,10 @@ class Texture;
 /// picture is the same as drawing every quad in submission order. Plain quads draw through a texture's
 /// white texel (`Draw2D::Quad::whiteTexel`) and so share runs with text. A clip that cuts nothing off a
 /// quad is dropped and a quad its clip hides entirely is left out.
+///
+/// A large, unturned textured quad is drawn only where its texture's occupancy says it can blend anything:
+/// the whole quad again for each such part, cut to it by a scissor, so the pixels it draws are the very
+/// ones it drew whole. A quad too faint to change an 8-bit pixel is left out.
 class OverlayQueue {
   public:
     struct Vertex {
@@ -63,7 +68,26 @@ class OverlayQueue {
         Vec2 corners[4];
         int next;
     };
+    // How a large textured quad was cut, kept across frames: the same quads come back every frame.
+    struct Cut {
+        std::weak_ptr<Texture> texture;
+        uint64_t revision;
+        int wrap;
+        bool mipmaps, fromRed;
+        Rect rect, uv;
+        Vec2 scale;
+        bool whole;
+        std::vector<Box> boxes;
+        uint64_t used;
+    };
     int findRun(const Item& item, const Rect& clip) const;
+    void place(const Item& item, const Rect& clip);
+    /// The pixel boxes outside which a quad blends nothing; null when it is to be drawn whole.
+    const std::vector<Box>* cutOf(const Draw2D::Quad& q, Vec2 pixelScale);
+
+    std::vector<Cut> cuts_;
+    uint64_t builds_ = 0;
+    std::vector<Rect> parts_; // scratch: the scissors of a cut quad's parts
 
     std::vector<Pending> pending_;
     std::vector<Item> items_;

@@ -211,4 +211,60 @@ void Texture::forEachBand(int maxRows, const std::function<void(int, int, const 
     }
 }
 
+const Texture::Occupancy& Texture::occupancy() const {
+    if (occupancyRevision_ == revision_) return occupancy_;
+    occupancyRevision_ = revision_;
+    Occupancy& o = occupancy_;
+    o = Occupancy{};
+    const int w = image_.width, h = image_.height;
+    if (w <= 0 || h <= 0) return o;
+    o.cellsX = std::clamp(w / kOccupancyMinTexels, 1, kOccupancyCells);
+    o.cellsY = std::clamp(h / kOccupancyMinTexels, 1, kOccupancyCells);
+    std::vector<uint32_t> columnBit(size_t(w), 0);
+    for (int c = 0; c < o.cellsX; ++c)
+        for (int x = Occupancy::cellStart(c, o.cellsX, w); x < Occupancy::cellStart(c + 1, o.cellsX, w); ++x)
+            columnBit[size_t(x)] = 1u << c;
+    auto fillAll = [&o] { // what is sampled is unknown, so nothing counts as empty
+        const uint32_t all = o.cellsX == 32 ? ~0u : (1u << o.cellsX) - 1u;
+        std::fill(std::begin(o.alpha), std::end(o.alpha), all);
+        std::fill(std::begin(o.red), std::end(o.red), all);
+    };
+    int cellY = 0;
+    auto addRow = [&](int y, uint32_t alphaBits, uint32_t redBits) {
+        while (Occupancy::cellStart(cellY + 1, o.cellsY, h) <= y)
+            ++cellY;
+        o.alpha[cellY] |= alphaBits;
+        o.red[cellY] |= redBits;
+    };
+    if (format_ == Format::Coverage) { // one byte, sampled in all four channels
+        if (coverage_.size() < size_t(w) * size_t(h)) {
+            fillAll();
+            return o;
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* p = coverage_.data() + size_t(y) * size_t(w);
+            uint32_t bits = 0;
+            for (int x = 0; x < w; ++x)
+                if (p[x]) bits |= columnBit[size_t(x)];
+            addRow(y, bits, bits);
+        }
+        return o;
+    }
+    int seen = 0;
+    forEachBand(64, [&](int y0, int rows, const uint8_t* rgba) {
+        seen += rows;
+        for (int r = 0; r < rows; ++r) {
+            const uint8_t* p = rgba + size_t(r) * size_t(w) * 4;
+            uint32_t alphaBits = 0, redBits = 0;
+            for (int x = 0; x < w; ++x, p += 4) {
+                if (p[3]) alphaBits |= columnBit[size_t(x)];
+                if (p[0]) redBits |= columnBit[size_t(x)];
+            }
+            addRow(y0 + r, alphaBits, redBits);
+        }
+    });
+    if (seen < h) fillAll(); // pixels missing
+    return o;
+}
+
 } // namespace eng

@@ -61,6 +61,22 @@ class Texture {
     /// bands of at most `maxRows` rows (never expanded as a whole), unpacked ones in one go.
     void forEachBand(int maxRows, const std::function<void(int, int, const uint8_t*)>& band) const;
 
+    /// The most cells an occupancy grid has a side, and the fewest texels a cell spans (where the picture
+    /// has that many): filtering never reaches further than that from a sample, even from the first mip
+    /// level.
+    static constexpr int kOccupancyCells = 32, kOccupancyMinTexels = 4;
+    /// A coarse map of where the picture's texels are above zero, for skipping the parts of a quad that blend
+    /// nothing. Row y, bit x: cell (x, y) holds a texel whose alpha (or red) is above zero.
+    struct Occupancy {
+        int cellsX = 0, cellsY = 0; // 0 for a picture with no pixels
+        uint32_t alpha[kOccupancyCells] = {};
+        uint32_t red[kOccupancyCells] = {}; // for quads that take red as their alpha (glyph pages)
+        /// The first texel of `cell` along an axis of `texels` cut into `cells`.
+        static int cellStart(int cell, int cells, int texels) { return int(int64_t(cell) * texels / cells); }
+    };
+    /// The occupancy of the current pixels; worked out again after an edit (a new revision).
+    const Occupancy& occupancy() const;
+
     /// Pictures smaller than this stay unpacked: the saving would not pay for the work. A 96 x 96 picture
     /// (the hit cards' animal zones, fifty of them) is past it.
     static constexpr size_t kPackMinBytes = 32 * 1024;
@@ -87,6 +103,8 @@ class Texture {
     Format format_ = Format::Rgba;
     std::string name_;
     uint64_t revision_ = 1;
+    mutable Occupancy occupancy_;
+    mutable uint64_t occupancyRevision_ = 0; // the revision occupancy_ was worked out for, 0: none
 };
 
 } // namespace eng

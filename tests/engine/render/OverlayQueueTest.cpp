@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -100,7 +103,10 @@ TEST(OverlayQueueTest, SeeThroughAndEmptyQuadsAreLeftOutAndTheRestKeepTheirOrder
     clear.color.w = 0.f;
     Draw2D::Quad faint = quad({10, 10, 20, 20});
     faint.color.w = 0.01f;
-    const std::vector<Draw2D::Quad> quads{clear, quad({0, 0, 0, 50}), faint, quad({100, 100, 10, 10})};
+    Draw2D::Quad underAStep = quad({0, 0, 1280, 720}); // blends less than half an 8-bit step anywhere
+    underAStep.color.w = 0.4f / 255.f;
+    const std::vector<Draw2D::Quad> quads{clear, quad({0, 0, 0, 50}), faint, underAStep,
+                                          quad({100, 100, 10, 10})};
     OverlayQueue q;
     q.build(quads);
     ASSERT_EQ(q.vertices.size(), 12u); // the faint one and the last one
@@ -274,4 +280,206 @@ TEST(OverlayQueueTest, AQuadStopsLookingBackAfterAFewHundredOverlapTests) {
         o.build(quads);
         EXPECT_EQ(o.runs.size(), glyphs == 200 ? 2u : 3u) << glyphs;
     }
+}
+
+namespace {
+
+// How many times the queue's draws touch the framebuffer pixel (x, y): each quad a run draws, cut by the
+// run's scissor. Only for unturned quads.
+int timesDrawn(const OverlayQueue& o, int x, int y, Vec2 scale) {
+    const float cx = float(x) + 0.5f, cy = float(y) + 0.5f;
+    int n = 0;
+    for (const OverlayQueue::Run& r : o.runs) {
+        if (r.clip.w >= 0.f) {
+            const OverlayQueue::Box b = OverlayQueue::scissor(r.clip, scale);
+            if (x < b.x || y < b.y || x >= b.x + b.w || y >= b.y + b.h) continue;
+        }
+        for (uint32_t v = r.firstVertex; v < r.firstVertex + r.vertexCount; v += 6) {
+            const Vec2 p0 = o.vertices[v].position * scale, p2 = o.vertices[v + 2].position * scale;
+            if (cx >= std::min(p0.x, p2.x) && cx < std::max(p0.x, p2.x) && cy >= std::min(p0.y, p2.y) &&
+                cy < std::max(p0.y, p2.y))
+                ++n;
+        }
+    }
+    return n;
+}
+
+// Whether any texel a pixel centre at texture coordinates (u, v) may read is above zero: three texels
+// either way, as far as the first mip level reaches, wrapped or clamped as the texture says.
+bool readsAnything(const Image& img, float u, float v, bool fromRed, Texture::Wrap wrap) {
+    const float tx = u * float(img.width) - 0.5f, ty = v * float(img.height) - 0.5f;
+    for (int dy = -3; dy <= 4; ++dy)
+        for (int dx = -3; dx <= 4; ++dx) {
+            int x = int(std::floor(tx)) + dx, y = int(std::floor(ty)) + dy;
+            if (wrap == Texture::Wrap::Repeat) {
+                x = (x % img.width + img.width) % img.width;
+                y = (y % img.height + img.height) % img.height;
+            } else {
+                x = std::clamp(x, 0, img.width - 1);
+                y = std::clamp(y, 0, img.height - 1);
+            }
+            if (img.at(x, y)[fromRed ? 0 : 3]) return true;
+        }
+    return false;
+}
+
+// A square picture, clear inside a circle of radius 0.8 of its half size and black beyond it.
+Image ring(int size) {
+    Image img(size, size, 0x000000FFu);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (float(x) + 0.5f) / float(size) * 2.f - 1.f,
+                        dy = (float(y) + 0.5f) / float(size) * 2.f - 1.f;
+            if (dx * dx + dy * dy < 0.64f) img.set(x, y, 0, 0, 0, 0);
+        }
+    return img;
+}
+
+struct Coverage {
+    int missed = 0;  // pixels that read a texel above zero but are not drawn
+    int twice = 0;   // pixels drawn more than once
+    int skipped = 0; // pixels of the quad left out
+    int pixels = 0;
+};
+
+// Checks the queue's draws of one unturned quad over its pixels against the picture it samples.
+Coverage coverageOf(const OverlayQueue& o, const Draw2D::Quad& q, const Image& img, Texture::Wrap wrap,
+                    Vec2 scale) {
+    Coverage c;
+    const int x0 = int(std::floor(q.rect.x * scale.x)), x1 = int(std::ceil((q.rect.x + q.rect.w) * scale.x));
+    const int y0 = int(std::floor(q.rect.y * scale.y)), y1 = int(std::ceil((q.rect.y + q.rect.h) * scale.y));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float fx = ((float(x) + 0.5f) / scale.x - q.rect.x) / q.rect.w;
+            const float fy = ((float(y) + 0.5f) / scale.y - q.rect.y) / q.rect.h;
+            if (fx < 0.f || fx >= 1.f || fy < 0.f || fy >= 1.f) continue;
+            ++c.pixels;
+            const int n = timesDrawn(o, x, y, scale);
+            const bool reads =
+                readsAnything(img, q.uv.x + fx * q.uv.w, q.uv.y + fy * q.uv.h, q.alphaFromRed, wrap);
+            c.missed += reads && n == 0;
+            c.twice += n > 1;
+            c.skipped += n == 0;
+        }
+    return c;
+}
+
+} // namespace
+
+TEST(OverlayQueueTest, ALargeTexturedQuadDrawsOnlyWhereItsPictureHasAlphaAndEachPixelOnce) {
+    // Each case draws a picture over a large quad: wherever a pixel could read a texel above zero it must be
+    // drawn, exactly once; the share left out says whether the quad was cut at all.
+    Image left(128, 64, 0u); // only its left quarter shows: a flipped quad shows it on the right
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            left.set(x, y, 255, 255, 255, 255);
+    Image corner(512, 512, 0u); // only its bottom left corner shows
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            corner.set(x, y, 255, 255, 255, 128);
+    struct Case {
+        const char* what;
+        Image image;
+        Rect rect, uv;
+        Vec2 scale;
+        float leftOutAtLeast, leftOutAtMost;
+        bool mipmaps = true;
+    };
+    const Case cases[] = {
+        {"a scope ring, enlarged", ring(256), {100, 0, 720, 720}, {0, 0, 1, 1}, Vec2(1), 0.3f, 0.6f},
+        {"at 1.5 pixels a unit", ring(256), {10, 20, 480, 480}, {0, 0, 1, 1}, Vec2(1.5f), 0.3f, 0.6f},
+        {"at 0.6 of its size: mip level 1", corner, {0, 0, 307, 307}, {0, 0, 1, 1}, Vec2(1), 0.9f, 0.99f},
+        {"under half its size: whole", corner, {0, 0, 250, 250}, {0, 0, 1, 1}, Vec2(1), 0.f, 0.f},
+        {"the same without mip levels", corner, {0, 0, 250, 250}, {0, 0, 1, 1}, Vec2(1), 0.9f, 0.99f, false},
+        {"small like a glyph: whole", ring(256), {0, 0, 48, 48}, {0, 0, 1, 1}, Vec2(1), 0.f, 0.f},
+        {"flipped texture coordinates", left, {0, 0, 512, 256}, {1, 1, -1, -1}, Vec2(1), 0.5f, 0.75f},
+        {"a part of the picture", left, {0, 0, 300, 300}, {0.125f, 0, 0.5f, 1}, Vec2(1), 0.3f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        auto tex = Texture::create(c.image, "picture");
+        tex->wrap = Texture::Wrap::Clamp;
+        tex->mipmaps = c.mipmaps;
+        Draw2D::Quad q = quad(c.rect, tex);
+        q.uv = c.uv;
+        OverlayQueue o;
+        o.build({q}, c.scale);
+        const Coverage cov = coverageOf(o, q, c.image, tex->wrap, c.scale);
+        EXPECT_EQ(cov.missed, 0) << c.what;
+        EXPECT_EQ(cov.twice, 0) << c.what;
+        const float leftOut = float(cov.skipped) / float(cov.pixels);
+        EXPECT_GE(leftOut, c.leftOutAtLeast) << c.what;
+        EXPECT_LE(leftOut, c.leftOutAtMost) << c.what;
+        for (const OverlayQueue::Vertex& v : o.vertices) // every part is the whole quad, cut by its scissor
+            EXPECT_TRUE(v.uv == Vec2(c.uv.x, c.uv.y) || v.uv == Vec2(c.uv.x + c.uv.w, c.uv.y + c.uv.h) ||
+                        v.uv == Vec2(c.uv.x + c.uv.w, c.uv.y) || v.uv == Vec2(c.uv.x, c.uv.y + c.uv.h))
+                << c.what;
+    }
+}
+
+TEST(OverlayQueueTest, ARepeatingTextureReadsItsOppositeEdgeWhereAClampedOneDoesNot) {
+    Image img(64, 64, 0u); // only its right edge has alpha
+    for (int y = 0; y < 64; ++y)
+        for (int x = 60; x < 64; ++x)
+            img.set(x, y, 255, 255, 255, 255);
+    for (Texture::Wrap wrap : {Texture::Wrap::Clamp, Texture::Wrap::Repeat}) {
+        auto tex = Texture::create(img, "edge");
+        tex->wrap = wrap;
+        const Draw2D::Quad q = quad({0, 0, 256, 256}, tex);
+        OverlayQueue o;
+        o.build({q});
+        const Coverage cov = coverageOf(o, q, img, wrap, Vec2(1));
+        EXPECT_EQ(cov.missed, 0);
+        EXPECT_EQ(cov.twice, 0);
+        // Filtering at the left edge blends in the right edge's texels only when the texture repeats.
+        EXPECT_EQ(timesDrawn(o, 0, 128, Vec2(1)), wrap == Texture::Wrap::Repeat ? 1 : 0);
+        EXPECT_EQ(timesDrawn(o, 128, 128, Vec2(1)), 0);
+    }
+}
+
+TEST(OverlayQueueTest, AQuadTakingRedAsAlphaIsCutByItsRedChannel) {
+    Image img(128, 128, 0x000000FFu); // opaque, red only in one corner
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.set(x, y, 200, 0, 0, 255);
+    auto tex = Texture::create(img, "red corner");
+    ASSERT_TRUE(tex->pixelsPacked()); // the grid is read from packed pixels, which stay packed
+    Draw2D::Quad q = quad({0, 0, 512, 512}, tex);
+    OverlayQueue o;
+    o.build({q});
+    EXPECT_EQ(o.vertices.size(), 6u); // alpha everywhere: whole
+    q.alphaFromRed = true;
+    o.build({q});
+    const Coverage cov = coverageOf(o, q, img, tex->wrap, Vec2(1));
+    EXPECT_EQ(cov.missed, 0);
+    EXPECT_EQ(cov.twice, 0);
+    EXPECT_GT(cov.skipped, cov.pixels / 2);
+    EXPECT_EQ(timesDrawn(o, 10, 10, Vec2(1)), 1);
+    EXPECT_TRUE(tex->pixelsPacked());
+}
+
+TEST(OverlayQueueTest, AnEditedPictureIsCutByWhatItHoldsNow) {
+    auto tex = Texture::create(ring(256), "ring");
+    tex->wrap = Texture::Wrap::Clamp;
+    const Draw2D::Quad q = quad({0, 0, 720, 720}, tex);
+    OverlayQueue o;
+    o.build({q});
+    EXPECT_EQ(timesDrawn(o, 360, 360, Vec2(1)), 0);
+    tex->editImage().set(128, 128, 0, 0, 0, 1); // a faint dot in the middle
+    tex->markChanged();
+    o.build({q});
+    EXPECT_EQ(timesDrawn(o, 360, 360, Vec2(1)), 1);
+    EXPECT_EQ(coverageOf(o, q, tex->image(), tex->wrap, Vec2(1)).missed, 0);
+
+    // A glyph page's one-byte pixels: nothing drawn until a glyph lands on it.
+    auto page = Texture::createCoverage(256, 256, "page");
+    Draw2D::Quad g = quad({0, 0, 512, 512}, page);
+    g.alphaFromRed = true;
+    o.build({g});
+    EXPECT_TRUE(o.vertices.empty());
+    page->editCoverage()[size_t(200) * 256 + 40] = 255;
+    page->markChanged();
+    o.build({g});
+    EXPECT_EQ(timesDrawn(o, 81, 401, Vec2(1)), 1);
+    EXPECT_EQ(timesDrawn(o, 400, 100, Vec2(1)), 0);
+    EXPECT_EQ(coverageOf(o, g, page->image(), page->wrap, Vec2(1)).missed, 0);
 }
