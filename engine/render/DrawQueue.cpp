@@ -88,11 +88,15 @@ const Material& DrawQueue::materialOf(const LineRenderer& l) {
     return l.material ? *l.material : lineMaterial();
 }
 
-const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale) {
+float DrawQueue::seenDistance(float distance, float fovDegrees, float detailScale) {
     // Distances are set for a 60 degree view: the same thing fills as much of a narrower view farther out.
     const float zoom = std::tan(30.f * math::kDeg2Rad) /
                        std::tan(std::clamp(fovDegrees, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
-    const float seen = distance / (zoom * std::max(detailScale, 0.01f));
+    return distance / (zoom * std::max(detailScale, 0.01f));
+}
+
+const Mesh* DrawQueue::meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale) {
+    const float seen = seenDistance(distance, fovDegrees, detailScale);
     if (r.drawDistance > 0.f && seen > r.drawDistance) return nullptr;
     if (r.lodMesh && r.lodDistance > 0.f && seen > r.lodDistance && r.lodMesh->indexCount() > 0)
         return r.lodMesh.get();
@@ -105,6 +109,7 @@ void DrawQueue::clear() {
     transparent.clear();
     vertices.clear();
     indices.clear();
+    runs.clear();
     items_.clear();
     matrices_.clear();
     visibleRenderers = culledRenderers = 0;
@@ -172,12 +177,70 @@ void DrawQueue::addLine(const LineRenderer& lr, const Camera& camera) {
     transparent.push_back(t);
 }
 
+struct DrawQueue::Culling {
+    Frustum frustum;
+    Vec3 eye;
+    float fov, detail;
+};
+
+// Each cell of a celled mesh is culled on its own against the frustum and the draw distance, and drawn from
+// the coarse mesh's same cell once its nearest point is beyond the detail distance. The cells kept make one
+// item per mesh, whose ranges join where they follow each other in the index list.
+void DrawQueue::addCells(const MeshRenderer& r, const Material& material, uint32_t matrix, const Culling& c) {
+    const Mesh& fine = *r.mesh;
+    const Mesh* coarse = r.lodMesh.get();
+    if (!coarse || r.lodDistance <= 0.f || coarse->cells.size() != fine.cells.size()) coarse = nullptr;
+    const Mat4& m = matrices_[matrix];
+    const float scale = maxScale(m);
+    // The runs of each mesh are gathered apart, then laid out one mesh after the other.
+    std::vector<SubMesh> parts[2];
+    float nearest[2] = {1e30f, 1e30f};
+    for (size_t i = 0; i < fine.cells.size(); ++i) {
+        const MeshCell& cell = fine.cells[i];
+        const Vec3 centre = Vec3(m * Vec4(cell.bounds.center(), 1));
+        const float radius = glm::length(cell.bounds.extents()) * scale;
+        if (cell.range.count == 0 || !c.frustum.sphereVisible(centre, radius)) continue;
+        const float distance = std::max(0.f, glm::length(centre - c.eye) - radius);
+        const float seen = seenDistance(distance, c.fov, c.detail);
+        if (r.drawDistance > 0.f && seen > r.drawDistance) continue;
+        const int level = coarse && seen > r.lodDistance && coarse->cells[i].range.count > 0 ? 1 : 0;
+        const SubMesh range = level ? coarse->cells[i].range : cell.range;
+        if (size_t(range.start) + range.count > (level ? coarse : &fine)->indexCount())
+            continue; // stale cells
+        std::vector<SubMesh>& out = parts[level];
+        if (!out.empty() && out.back().start + out.back().count == range.start)
+            out.back().count += range.count;
+        else
+            out.push_back(range);
+        nearest[level] = std::min(nearest[level], distance);
+    }
+    if (parts[0].empty() && parts[1].empty()) {
+        ++culledRenderers;
+        return;
+    }
+    ++visibleRenderers;
+    for (int level = 0; level < 2; ++level) {
+        const std::vector<SubMesh>& p = parts[level];
+        if (p.empty()) continue;
+        const Mesh* mesh = level ? coarse : &fine;
+        Item it{&material, mesh, 0, p.front(), matrix, nearest[level]};
+        if (p.size() > 1) { // drawn from its runs; one range alone draws as any other item
+            it.firstRun = uint32_t(runs.size());
+            it.runCount = uint32_t(p.size());
+            runs.insert(runs.end(), p.begin(), p.end());
+        }
+        items_.push_back(it);
+    }
+}
+
 void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
     clear();
-    const Frustum frustum(camera.viewProjectionMatrix());
-    const Vec3 eye = camera.transform().position();
+    const Culling culling{Frustum(camera.viewProjectionMatrix()), camera.transform().position(),
+                          camera.fieldOfView(), RenderSettings::quality().detailScale};
+    const Frustum& frustum = culling.frustum;
+    const Vec3 eye = culling.eye;
 
-    const float detail = RenderSettings::quality().detailScale, fov = camera.fieldOfView();
+    const float detail = culling.detail, fov = culling.fov;
     for (const MeshRenderer* r : world.meshRenderers()) {
         const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indexCount() == 0 || !camera.drawsLayer(r->object().layer())) continue;
@@ -186,6 +249,13 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
         const Vec3 centre = Vec3(m * Vec4(b.center(), 1));
         if (!frustum.sphereVisible(centre, glm::length(b.extents()) * maxScale(m))) {
             ++culledRenderers;
+            continue;
+        }
+        const Material* only = r->materials.size() == 1 ? r->materials[0].get() : nullptr;
+        if (!mesh->cells.empty() && mesh->subMeshCount() == 1 && only && !only->transparent()) {
+            const uint32_t matrix = uint32_t(matrices_.size());
+            matrices_.push_back(m);
+            addCells(*r, *only, matrix, culling);
             continue;
         }
         if (r->drawDistance > 0.f || r->lodMesh) {
@@ -231,8 +301,10 @@ void DrawQueue::build(const Camera& camera, const RenderWorld& world) {
     for (size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
         if (opaque.empty() || opaque.back().material != it.material || opaque.back().mesh != it.mesh ||
-            opaque.back().range.start != it.range.start || opaque.back().range.count != it.range.count)
-            opaque.push_back({it.mesh, it.material, it.range, uint32_t(i), 0, it.distance});
+            opaque.back().range.start != it.range.start || opaque.back().range.count != it.range.count ||
+            it.runCount > 0 || opaque.back().runCount > 0)
+            opaque.push_back(
+                {it.mesh, it.material, it.range, uint32_t(i), 0, it.distance, it.firstRun, it.runCount});
         Batch& b = opaque.back();
         ++b.instanceCount;
         b.distance = std::min(b.distance, it.distance);

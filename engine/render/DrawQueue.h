@@ -26,6 +26,10 @@ class DrawQueue {
         uint32_t firstInstance;
         uint32_t instanceCount;
         float distance = 0.f; // from the eye to the nearest instance's centre
+        // A celled mesh drawn in part: the index ranges `runs[firstRun, firstRun + runCount)` of its mesh
+        // in place of `range` (runCount 0: `range` alone). Such a batch holds one instance.
+        uint32_t firstRun = 0;
+        uint32_t runCount = 0;
     };
     /// Per-instance data: the model matrix and the normal matrix (inverse transpose), padded to vec4 columns.
     struct Instance {
@@ -51,6 +55,9 @@ class DrawQueue {
     /// graphics setting's detail scale: its mesh, its lower-detail one farther out, or null beyond its
     /// draw distance.
     static const Mesh* meshAt(const MeshRenderer& r, float distance, float fovDegrees, float detailScale);
+    /// The distance at which a thing looks, in a view of `fovDegrees` under the detail scale, as large as it
+    /// looks at `distance` in a 60 degree view at detail 1: what draw and detail distances are compared with.
+    static float seenDistance(float distance, float fovDegrees, float detailScale);
     void clear();
 
     std::vector<Instance> instances;      // batch by batch
@@ -58,6 +65,7 @@ class DrawQueue {
     std::vector<Transparent> transparent; // far to near
     std::vector<Vertex> vertices;         // particle and line quads for this camera
     std::vector<uint32_t> indices;        // into `vertices`; each transparent item owns a range
+    std::vector<SubMesh> runs;            // index ranges of the celled meshes' batches
     int visibleRenderers = 0;
     int culledRenderers = 0;
 
@@ -73,6 +81,8 @@ class DrawQueue {
     static const Material& materialOf(const LineRenderer& l);
 
   private:
+    struct Culling;
+    void addCells(const MeshRenderer& r, const Material& material, uint32_t matrix, const Culling& c);
     void addParticles(const ParticleSystem& p, const Camera& camera);
     void addLine(const LineRenderer& l, const Camera& camera);
 
@@ -83,6 +93,7 @@ class DrawQueue {
         SubMesh range;
         uint32_t matrix;
         float distance;
+        uint32_t firstRun = 0, runCount = 0;
     };
     std::vector<Item> items_;
     std::vector<Mat4> matrices_;

@@ -67,14 +67,86 @@ float HeightField::heightAt(float x, float z) const {
     return h00 + (h11 - h01) * u + (h01 - h00) * v;
 }
 
+int HeightField::chunkCells() const {
+    // About eight chunks a side, each an even number of cells so the coarse version can take them two by two.
+    if (cells_ < 8) return std::max(cells_, 1);
+    return std::max(2, (cells_ / 8 + 1) / 2 * 2);
+}
+
 Mesh HeightField::toMesh() const {
-    Mesh m = buildMesh();
+    Mesh m = buildMesh(false);
     // Once drawn the GPU holds the terrain; its arrays come back from this field's heights when needed.
-    m.setSource([field = *this] { return field.buildMesh(); });
+    m.setSource([field = *this] { return field.buildMesh(false); });
     return m;
 }
 
-Mesh HeightField::buildMesh() const {
+Mesh HeightField::toCoarseMesh() const {
+    Mesh m = buildMesh(true);
+    m.setSource([field = *this] { return field.buildMesh(true); });
+    return m;
+}
+
+namespace {
+
+struct Corner {
+    int i, j;
+};
+
+// Adds a triangle over grid corners the way the fine grid winds its own (clockwise seen from above).
+void addTriangle(std::vector<uint32_t>& out, int n, Corner p, Corner q, Corner r) {
+    const int cross = (q.i - p.i) * (r.j - p.j) - (q.j - p.j) * (r.i - p.i);
+    if (cross > 0) std::swap(q, r);
+    for (const Corner& c : {p, q, r})
+        out.push_back(uint32_t(c.j * n + c.i));
+}
+
+// One cell as the fine grid splits it: corner 00 to 11.
+void addCell(std::vector<uint32_t>& out, int n, int i, int j) {
+    addTriangle(out, n, {i, j}, {i + 1, j + 1}, {i + 1, j});
+    addTriangle(out, n, {i, j}, {i, j + 1}, {i + 1, j + 1});
+}
+
+// A chunk at half detail: its cells two by two, with the chunk's border kept at full detail (a block on the
+// border takes the border's middle corner too), so it meets a neighbour of either detail without a gap.
+void addCoarseChunk(std::vector<uint32_t>& out, int n, int x0, int y0, int x1, int y1) {
+    for (int j0 = y0; j0 < y1; j0 += 2)
+        for (int i0 = x0; i0 < x1; i0 += 2) {
+            const bool bottom = j0 == y0, top = j0 + 2 == y1, left = i0 == x0, right = i0 + 2 == x1;
+            if (!bottom && !top && !left && !right) {
+                addTriangle(out, n, {i0, j0}, {i0 + 2, j0 + 2}, {i0 + 2, j0});
+                addTriangle(out, n, {i0, j0}, {i0, j0 + 2}, {i0 + 2, j0 + 2});
+                continue;
+            }
+            // The block's outline, round from its first corner, with the middle corner of each border side.
+            std::vector<Corner> ring;
+            std::vector<bool> fanFrom; // a block corner whose two sides are both whole
+            auto corner = [&](int i, int j, bool sideBefore, bool sideAfter) {
+                ring.push_back({i, j});
+                fanFrom.push_back(!sideBefore && !sideAfter);
+            };
+            auto middle = [&](int i, int j) {
+                ring.push_back({i, j});
+                fanFrom.push_back(false);
+            };
+            corner(i0, j0, left, bottom);
+            if (bottom) middle(i0 + 1, j0);
+            corner(i0 + 2, j0, bottom, right);
+            if (right) middle(i0 + 2, j0 + 1);
+            corner(i0 + 2, j0 + 2, right, top);
+            if (top) middle(i0 + 1, j0 + 2);
+            corner(i0, j0 + 2, top, left);
+            if (left) middle(i0, j0 + 1);
+            // A fan from a corner off the split sides: no triangle lies along a border.
+            const size_t k = size_t(std::find(fanFrom.begin(), fanFrom.end(), true) - fanFrom.begin());
+            const size_t count = ring.size();
+            for (size_t e = 1; e + 1 < count; ++e)
+                addTriangle(out, n, ring[k], ring[(k + e) % count], ring[(k + e + 1) % count]);
+        }
+}
+
+} // namespace
+
+Mesh HeightField::buildMesh(bool coarse) const {
     Mesh m;
     if (heights_.empty()) return m;
     const int n = cells_ + 1;
@@ -87,13 +159,24 @@ Mesh HeightField::buildMesh() const {
             v.uv = Vec2(float(i), float(j)) / float(cells_);
             m.vertices.push_back(v);
         }
-    for (int j = 0; j < cells_; ++j)
-        for (int i = 0; i < cells_; ++i) {
-            uint32_t a = uint32_t(j * n + i), b = a + 1, c = a + uint32_t(n) + 1, d = a + uint32_t(n);
-            // Clockwise seen from above (+Y): a, c, b then a, d, c.
-            m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
+    // Chunk by chunk, so each chunk is one range of the index list that a camera can cull on its own.
+    const int side = chunkCells();
+    for (int y0 = 0; y0 < cells_; y0 += side)
+        for (int x0 = 0; x0 < cells_; x0 += side) {
+            const int x1 = std::min(x0 + side, cells_), y1 = std::min(y0 + side, cells_);
+            MeshCell cell;
+            cell.range.start = uint32_t(m.indices.size());
+            if (coarse && (x1 - x0) % 2 == 0 && (y1 - y0) % 2 == 0 && x1 - x0 >= 4 && y1 - y0 >= 4) {
+                addCoarseChunk(m.indices, n, x0, y0, x1, y1);
+            } else {
+                for (int j = y0; j < y1; ++j)
+                    for (int i = x0; i < x1; ++i)
+                        addCell(m.indices, n, i, j);
+            }
+            cell.range.count = uint32_t(m.indices.size()) - cell.range.start;
+            m.cells.push_back(cell);
         }
-    m.makeFlatShaded();
+    m.makeFlatShaded(); // keeps the triangles' order, so the chunks' ranges hold
     // Colour each facet by its height and steepness once the normals are known.
     for (size_t t = 0; t + 2 < m.vertices.size(); t += 3) {
         Vertex* tri = &m.vertices[t];
@@ -103,6 +186,12 @@ Mesh HeightField::buildMesh() const {
         float steep = math::clamp01((0.9f - tri[0].normal.y) / 0.25f);
         c = glm::mix(c, settings_.slopeColor, steep);
         tri[0].color = tri[1].color = tri[2].color = c;
+    }
+    for (MeshCell& cell : m.cells) {
+        const Vertex* v = &m.vertices[cell.range.start]; // flat shaded: index i is vertex i
+        cell.bounds.min = cell.bounds.max = v[0].position;
+        for (uint32_t i = 1; i < cell.range.count; ++i)
+            cell.bounds.encapsulate(v[i].position);
     }
     m.markChanged();
     return m;

@@ -37,11 +37,18 @@ class HeightField {
     float heightAt(float x, float z) const;
     /// The faceted, vertex-coloured mesh of this field. Its arrays may be released once the GPU holds
     /// them: they are built again from a copy of this field (see Mesh::setSource).
+    /// It is cut into square chunks, each a cell of the mesh (Mesh::cells), so a camera draws only the
+    /// chunks it sees.
     Mesh toMesh() const;
+    /// The same ground at half detail, chunk for chunk (the same cells), with every chunk's border kept at
+    /// full detail so chunks of either mesh meet without gaps: the far terrain (MeshRenderer::lodMesh).
+    Mesh toCoarseMesh() const;
+    /// Grid cells along a chunk's side.
+    int chunkCells() const;
     const HeightFieldSettings& settings() const { return settings_; }
 
   private:
-    Mesh buildMesh() const;
+    Mesh buildMesh(bool coarse) const;
     HeightFieldSettings settings_;
     int cells_ = 0;
     float sizeX_ = 0, sizeZ_ = 0;

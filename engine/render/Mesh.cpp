@@ -132,6 +132,9 @@ void Mesh::restoreArrays() {
     if (std::any_of(subMeshes.begin(), subMeshes.end(),
                     [n](const SubMesh& r) { return size_t(r.start) + r.count > n; }))
         subMeshes.clear();
+    if (std::any_of(cells.begin(), cells.end(),
+                    [n](const MeshCell& c) { return size_t(c.range.start) + c.range.count > n; }))
+        cells.clear();
     markChanged();
 }
 
@@ -162,6 +165,7 @@ void Mesh::markChanged() {
                 kept.insert(kept.end(), {indices[t], indices[t + 1], indices[t + 2]});
         indices = std::move(kept);
         subMeshes.clear();
+        cells.clear();
     }
 }
 

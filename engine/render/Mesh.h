@@ -26,6 +26,13 @@ struct SubMesh {
     uint32_t count = 0;
 };
 
+/// A part of a large mesh (a terrain's chunk) culled and given its detail on its own: a range of the index
+/// list and the bounds of what it draws. A mesh's cells cover its index list once, in order.
+struct MeshCell {
+    SubMesh range;
+    Bounds bounds;
+};
+
 /// Triangles on the CPU, uploaded by the renderer when they change. Triangles are clockwise seen from
 /// their front (left-handed frame), so cross(b - a, c - a) points out of the front face.
 /// A mesh given a source (setSource) may have its arrays released once the GPU holds them; counts, bounds,
@@ -37,6 +44,10 @@ class Mesh {
     std::vector<uint32_t> indices;
     /// Empty: the whole index list is one sub-mesh.
     std::vector<SubMesh> subMeshes;
+
+    /// Empty: the mesh is culled as one. A coarse version of a celled mesh (MeshRenderer::lodMesh) has the
+    /// same cells over the same ground, so each cell can be drawn at either detail.
+    std::vector<MeshCell> cells;
 
     int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }
     /// The i-th index range; the whole list for a mesh without sub-meshes. Out of range gives an empty range.

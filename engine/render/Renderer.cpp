@@ -154,6 +154,7 @@ struct Renderer::Gl {
     GLuint immVao = 0, immVbo = 0, immIbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint emptyVao = 0;
+    GLuint runIbo = 0; // the index ranges a celled mesh draws this time, gathered from its own
     std::shared_ptr<Texture> white, flatNormal, softDot;
     DrawQueue queue;
     const Material* bound = nullptr; // the material whose settings the mesh program holds
@@ -166,6 +167,7 @@ struct Renderer::Gl {
     bool useMesh(MeshFeatures f);
     bool bindMaterial(const Material& m, const Texture* overrideMain, int fogMode, bool faceted = false);
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
+    uint32_t bindRuns(const DrawQueue::Batch& b);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
     void ensureMesh(const Mesh& m);
     bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow);
@@ -220,6 +222,7 @@ bool Renderer::Gl::build() {
                           reinterpret_cast<const void*>(offsetof(V2, alphaFromRed)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &runIbo);
 
     if (!white) {
         white = Texture::create(Image(1, 1, 0xFFFFFFFFu), "white");
@@ -238,7 +241,7 @@ void Renderer::Gl::abandon() {
     current = nullptr;
     frame = msaa = scaled = scratch[0] = scratch[1] = {};
     framed = frameWindow = false;
-    instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = 0;
+    instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = runIbo = 0;
 }
 
 void Renderer::Gl::destroy() {
@@ -247,8 +250,8 @@ void Renderer::Gl::destroy() {
     scaled.destroy();
     scratch[0].destroy();
     scratch[1].destroy();
-    GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo};
-    glDeleteBuffers(4, buffers);
+    GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo, runIbo};
+    glDeleteBuffers(5, buffers);
     GLuint arrays[] = {immVao, uiVao, emptyVao};
     glDeleteVertexArrays(3, arrays);
     meshes.clear();
@@ -837,13 +840,38 @@ void Renderer::Gl::drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stat
     if (!bindMaterial(*b.material, nullptr, fogMode, b.mesh->faceted())) return;
     glBindVertexArray(b.mesh->gpu.vao);
     setInstanceAttributes(instanceBuffer, b.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(size_t(b.range.start) * sizeof(uint32_t)),
+    const uint32_t count = b.runCount ? bindRuns(b) : b.range.count;
+    const size_t start = b.runCount ? 0 : b.range.start;
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(start * sizeof(uint32_t)),
                             GLsizei(b.instanceCount));
+    if (b.runCount) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.mesh->gpu.ibo); // the vertex array's own again
     ++stats.drawCalls;
     ++stats.batches;
     stats.instances += int(b.instanceCount);
-    stats.triangles += long(b.range.count / 3) * long(b.instanceCount);
+    stats.triangles += long(count / 3) * long(b.instanceCount);
+}
+
+// A celled mesh's ranges for this draw, copied one after the other from its index buffer into the runs
+// buffer, which its vertex array (bound) then reads. Fresh storage each time, so indices a draw still waits
+// on are never written over. Returns the count of indices.
+uint32_t Renderer::Gl::bindRuns(const DrawQueue::Batch& b) {
+    uint32_t total = 0;
+    for (uint32_t k = 0; k < b.runCount; ++k)
+        total += queue.runs[b.firstRun + k].count;
+    glBindBuffer(GL_COPY_READ_BUFFER, b.mesh->gpu.ibo);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, runIbo);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(total * sizeof(uint32_t)), nullptr, GL_STREAM_DRAW);
+    GLintptr at = 0;
+    for (uint32_t k = 0; k < b.runCount; ++k) {
+        const SubMesh& r = queue.runs[b.firstRun + k];
+        const GLsizeiptr bytes = GLsizeiptr(r.count * sizeof(uint32_t));
+        glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, GLintptr(r.start * sizeof(uint32_t)),
+                            at, bytes);
+        at += bytes;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, runIbo);
+    return total;
 }
 
 // Sets the mesh program up for this camera (also used by the transparent pass), then draws the batches.

@@ -35,7 +35,7 @@ using eng::Vec3;
 
 // The backdrop's meshes are the same on every visit: build them once.
 struct BackdropMeshes {
-    std::shared_ptr<eng::Mesh> ground;
+    std::shared_ptr<eng::Mesh> ground, groundCoarse;
     std::array<std::shared_ptr<eng::Mesh>, 3> pines, leafy, rocks;
     std::shared_ptr<eng::Material> lit;
 };
@@ -44,6 +44,7 @@ const BackdropMeshes& meshes() {
     static const BackdropMeshes m = [] {
         BackdropMeshes b;
         b.ground = eng::Mesh::share(world::ground().toMesh());
+        b.groundCoarse = eng::Mesh::share(world::ground().toCoarseMesh());
         for (int v = 0; v < 3; ++v) {
             b.pines[size_t(v)] = props::pineTree(v);
             b.leafy[size_t(v)] = props::broadleafTree(v);
@@ -88,7 +89,8 @@ Object& backdrop(Scene& s) {
 
 Object& addGround(Scene& s, Object* parent) {
     Object& ground = s.createObject("Terrain", parent);
-    ground.addComponent<eng::MeshRenderer>(meshes().ground, meshes().lit);
+    world::drawGround(ground.addComponent<eng::MeshRenderer>(nullptr, meshes().lit), meshes().ground,
+                      meshes().groundCoarse);
     return ground;
 }
 

@@ -251,11 +251,18 @@ const eng::HeightField& ground() {
 
 float groundHeight(float x, float z) { return ground().heightAt(x, z); }
 
+void drawGround(eng::MeshRenderer& r, std::shared_ptr<eng::Mesh> fine, std::shared_ptr<eng::Mesh> coarse) {
+    r.mesh = std::move(fine);
+    r.lodMesh = std::move(coarse);
+    r.lodDistance = kGroundCoarseFrom;
+}
+
 Object& buildTerrain(Scene& s) {
     Object& t = s.createObject("Terrain");
     const eng::HeightField& h = ground();
     auto mat = eng::Material::create(eng::ShaderKind::Lit, eng::Vec4(1));
-    t.addComponent<eng::MeshRenderer>(eng::Mesh::share(h.toMesh()), mat);
+    drawGround(t.addComponent<eng::MeshRenderer>(nullptr, mat), eng::Mesh::share(h.toMesh()),
+               eng::Mesh::share(h.toCoarseMesh()));
     const int n = h.cells() + 1;
     std::vector<float> heights(size_t(n) * size_t(n));
     for (int j = 0; j < n; ++j)

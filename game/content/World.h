@@ -1,12 +1,15 @@
 #pragma once
 #include "engine/core/MathUtil.h"
 
+#include <memory>
 #include <vector>
 
 namespace eng {
 class Object;
 class Scene;
 class HeightField;
+class Mesh;
+class MeshRenderer;
 } // namespace eng
 
 // The hunting grounds: terrain, sky, sun and fog, and the environment pieces the levels switch on.
@@ -32,6 +35,12 @@ struct WoodsPiece {
 };
 /// Where the woods stand: the same in every run (the level pictures draw them too).
 const std::vector<WoodsPiece>& woodsLayout();
+
+/// Metres (at the standard view, scaled by the graphics setting) beyond which the ground's chunks draw at
+/// half detail.
+inline constexpr float kGroundCoarseFrom = 120.f;
+/// Draws the ground on `r`: its chunks, and their half-detail version farther out.
+void drawGround(eng::MeshRenderer& r, std::shared_ptr<eng::Mesh> fine, std::shared_ptr<eng::Mesh> coarse);
 
 /// Terrain with its collider, tagged "Untagged" so footsteps and bullets treat it as plain ground.
 eng::Object& buildTerrain(eng::Scene& s);

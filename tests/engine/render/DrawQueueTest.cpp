@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeightField.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -334,6 +336,90 @@ TEST_F(DrawQueueTest, RenderersBeyondTheirDrawDistanceAreLeftOutAndFarOnesTakeTh
     EXPECT_EQ(q.visibleRenderers, 3);
     for (const DrawQueue::Batch& b : q.opaque)
         EXPECT_EQ(b.mesh, box.get());
+}
+
+// A chunked ground is culled chunk by chunk: only chunks in the view and within the draw distance are
+// submitted, each once, from the coarse mesh when its nearest point is past the detail distance, and the
+// kept ranges of each mesh make one batch.
+TEST_F(DrawQueueTest, AChunkedGroundIsCulledAndGivenItsDetailChunkByChunk) {
+    HeightFieldSettings hs;
+    hs.sizeX = hs.sizeZ = 800;
+    hs.cells = 64; // eight chunks of 100 m a side
+    hs.height = 4;
+    const HeightField field = HeightField::fromNoise(hs);
+    auto fine = Mesh::share(field.toMesh()), coarse = Mesh::share(field.toCoarseMesh());
+    ASSERT_EQ(fine->cells.size(), 64u);
+    MeshRenderer& ground = put(Vec3(0, -5, 0), fine, Material::create());
+    ground.lodMesh = coarse;
+    ground.lodDistance = 150.f;
+    const Vec3 lift(0, -5, 0);
+    // Which chunk each submitted range belongs to, and from which mesh (1: coarse); -1: not submitted.
+    auto chunksOf = [&](const DrawQueue& q) {
+        std::vector<int> level(fine->cells.size(), -1);
+        for (const DrawQueue::Batch& b : q.opaque) {
+            EXPECT_EQ(b.instanceCount, 1u);
+            std::vector<SubMesh> ranges(q.runs.begin() + b.firstRun,
+                                        q.runs.begin() + b.firstRun + b.runCount);
+            if (b.runCount == 0) ranges = {b.range};
+            const Mesh& m = *b.mesh;
+            for (const SubMesh& r : ranges)
+                for (size_t i = 0; i < m.cells.size(); ++i) {
+                    const SubMesh c = m.cells[i].range;
+                    if (c.start < r.start || c.start + c.count > r.start + r.count) continue;
+                    EXPECT_EQ(level[i], -1) << "chunk " << i << " submitted once";
+                    level[i] = b.mesh == coarse.get();
+                }
+        }
+        return level;
+    };
+    // The nearest and farthest a chunk's box lies from the camera.
+    auto span = [&](size_t i) {
+        const Bounds& b = fine->cells[i].bounds;
+        const Vec3 eye = cam->transform().position();
+        const Vec3 lo = b.min + lift, hi = b.max + lift;
+        const Vec3 nearest = glm::clamp(eye, lo, hi);
+        const Vec3 farthest(eye.x < (lo.x + hi.x) / 2 ? hi.x : lo.x, eye.y < (lo.y + hi.y) / 2 ? hi.y : lo.y,
+                            eye.z < (lo.z + hi.z) / 2 ? hi.z : lo.z);
+        return std::pair{glm::length(nearest - eye), glm::length(farthest - eye)};
+    };
+
+    DrawQueue q = build(); // from the middle of the ground, looking along +Z
+    EXPECT_LE(q.opaque.size(), 2u);
+    std::vector<int> level = chunksOf(q);
+    int shown = 0;
+    for (size_t i = 0; i < level.size(); ++i) {
+        const Bounds& b = fine->cells[i].bounds;
+        const auto [nearest, farthest] = span(i);
+        shown += level[i] >= 0;
+        if (b.max.z < -1.f) EXPECT_EQ(level[i], -1) << "chunk " << i << " lies behind the camera";
+        if (b.min.x <= 0.f && b.max.x >= 0.f && b.max.z > 0.f) { // straight ahead
+            EXPECT_GE(level[i], 0) << "chunk " << i << " lies ahead";
+            if (farthest < 150.f)
+                EXPECT_EQ(level[i], 0) << "chunk " << i << " lies within the detail distance";
+            if (nearest > 150.f + 120.f) EXPECT_EQ(level[i], 1) << "chunk " << i << " lies past it";
+        }
+        if (level[i] >= 0 && nearest < 100.f) EXPECT_EQ(level[i], 0) << "a near chunk keeps its detail";
+    }
+    EXPECT_GT(shown, 4);
+    EXPECT_LT(shown, 40);
+    EXPECT_LT(q.runs.size(), size_t(shown)) << "neighbouring chunks join into runs";
+    EXPECT_GT(std::count(level.begin(), level.end(), 1), 0) << "the far chunks are coarse";
+
+    // Through a scope the far chunks keep their detail; a draw distance leaves out what lies past it.
+    cam->setFieldOfView(10.f);
+    for (int l : chunksOf(build()))
+        EXPECT_NE(l, 1);
+    cam->setFieldOfView(60.f);
+    ground.drawDistance = 160.f;
+    level = chunksOf(build());
+    for (size_t i = 0; i < level.size(); ++i)
+        if (span(i).first > 160.f) EXPECT_EQ(level[i], -1) << "chunk " << i << " lies past the draw distance";
+    // A stale cell past the end of its mesh's indices is never submitted.
+    fine->cells.push_back({SubMesh{uint32_t(fine->indexCount()), 6}, fine->cells[0].bounds});
+    coarse->cells.push_back(coarse->cells[0]);
+    ground.drawDistance = 0.f;
+    for (const SubMesh& r : build().runs)
+        EXPECT_LE(size_t(r.start) + r.count, fine->indexCount());
 }
 
 TEST_F(DrawQueueTest, TheDetailChoiceFollowsDistanceViewAndGraphicsSetting) {

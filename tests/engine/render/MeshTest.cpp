@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
+#include <tuple>
 
 using namespace eng;
 
@@ -201,6 +204,90 @@ TEST(HeightFieldTest, BadSettingsAreReplaced) {
     EXPECT_EQ(f.cells(), 64);
     EXPECT_FLOAT_EQ(f.sizeX(), 200.f);
     EXPECT_TRUE(Log::contains("Terrain"));
+}
+
+namespace {
+
+// A chunk's triangle edges that lie along its own border, as pairs of corners (x, y, z), smaller corner
+// first.
+std::set<std::array<float, 6>> borderEdges(const Mesh& m, const MeshCell& cell) {
+    const Bounds& b = cell.bounds;
+    auto onSide = [&](const Vec3& p, const Vec3& q) {
+        auto same = [](float a, float c, float d) {
+            return std::abs(a - d) < 1e-4f && std::abs(c - d) < 1e-4f;
+        };
+        return same(p.x, q.x, b.min.x) || same(p.x, q.x, b.max.x) || same(p.z, q.z, b.min.z) ||
+               same(p.z, q.z, b.max.z);
+    };
+    std::set<std::array<float, 6>> edges;
+    for (uint32_t t = cell.range.start; t < cell.range.start + cell.range.count; t += 3)
+        for (int e = 0; e < 3; ++e) {
+            Vec3 p = m.vertices[m.indices[t + e]].position,
+                 q = m.vertices[m.indices[t + (e + 1) % 3]].position;
+            if (!onSide(p, q)) continue;
+            if (std::tie(q.x, q.z) < std::tie(p.x, p.z)) std::swap(p, q);
+            edges.insert({p.x, p.y, p.z, q.x, q.y, q.z});
+        }
+    return edges;
+}
+
+// The area a range's triangles cover seen from above, each counted positive when it faces up.
+float areaFromAbove(const Mesh& m, const SubMesh& r) {
+    float area = 0.f;
+    for (uint32_t t = r.start; t < r.start + r.count; t += 3) {
+        const Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                   c = m.vertices[m.indices[t + 2]].position;
+        area += glm::cross(b - a, c - a).y * 0.5f;
+    }
+    return area;
+}
+
+} // namespace
+
+// The ground comes in chunks a camera culls on its own; its coarse version has the same chunks with fewer
+// triangles over the same ground, and keeps each chunk's border at full detail, so any two neighbours meet
+// edge for edge whatever detail each is drawn at.
+TEST(HeightFieldTest, ChunksCoverTheGroundOnceAndCoarseOnesMeetAnyNeighbourWithoutAGap) {
+    HeightFieldSettings s;
+    s.sizeX = s.sizeZ = 240;
+    s.cells = 48;
+    s.height = 12;
+    const HeightField f = HeightField::fromNoise(s);
+    ASSERT_EQ(f.chunkCells(), 6);
+    const Mesh fine = f.toMesh(), coarse = f.toCoarseMesh();
+    ASSERT_EQ(fine.cells.size(), 64u);
+    ASSERT_EQ(coarse.cells.size(), fine.cells.size());
+    EXPECT_EQ(fine.triangleCount(), 48 * 48 * 2);
+    EXPECT_LT(coarse.triangleCount(), fine.triangleCount() / 2);
+    const float chunkArea = (240.f / 8) * (240.f / 8);
+    uint32_t next[2] = {0, 0};
+    for (size_t i = 0; i < fine.cells.size(); ++i) {
+        const MeshCell *a = &fine.cells[i], *b = &coarse.cells[i];
+        // The ranges follow each other through the whole index list.
+        EXPECT_EQ(a->range.start, next[0]);
+        EXPECT_EQ(b->range.start, next[1]);
+        next[0] += a->range.count;
+        next[1] += b->range.count;
+        EXPECT_EQ(a->range.count, 6u * 6u * 6u) << "two triangles a grid cell";
+        EXPECT_LT(b->range.count, a->range.count / 2);
+        for (const MeshCell* c : {a, b}) {
+            const Mesh& m = c == a ? fine : coarse;
+            EXPECT_NEAR(areaFromAbove(m, c->range), chunkArea, 0.5f) << "chunk " << i << " covered once";
+            for (uint32_t t = c->range.start; t < c->range.start + c->range.count; ++t) {
+                const Vec3& p = m.vertices[m.indices[t]].position;
+                EXPECT_TRUE(c->bounds.contains(p)) << "chunk " << i;
+                EXPECT_GT(m.vertices[m.indices[t]].normal.y, 0.f) << "every facet faces up";
+                EXPECT_NEAR(f.heightAt(p.x, p.z), p.y, 1e-3f) << "corners are the field's own samples";
+            }
+        }
+        EXPECT_FLOAT_EQ(a->bounds.min.x, b->bounds.min.x);
+        EXPECT_FLOAT_EQ(a->bounds.max.z, b->bounds.max.z);
+        const auto edges = borderEdges(fine, *a);
+        EXPECT_EQ(edges.size(), 4u * 6u) << "six edges a side";
+        EXPECT_EQ(borderEdges(coarse, *b), edges) << "chunk " << i << "'s border at full detail";
+    }
+    EXPECT_EQ(next[0], fine.indexCount());
+    EXPECT_EQ(next[1], coarse.indexCount());
 }
 
 TEST(MeshTest, FacetedMeansOneNormalATriangleAndFollowsEdits) {

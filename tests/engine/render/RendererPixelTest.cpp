@@ -753,6 +753,7 @@ TEST_F(RenderFixture, AMeshWithASourceIsDrawnTheSameWithoutItsArrays) {
     Object& groundObject = scene->createObject("Ground");
     groundObject.transform().setPosition(Vec3(0, -4, 20));
     auto ground = Mesh::share(HeightField::fromNoise(hs).toMesh());
+    ground->cells.clear(); // drawn whole (the chunks a camera culls have a test of their own)
     const Mesh groundBefore = *ground;
     groundObject.addComponent<MeshRenderer>(ground, Material::create(ShaderKind::Lit, Vec4(1)));
     MeshRenderer& plain = makeCube(Vec3(0, -0.6f, 4), Vec4(0, 0, 1, 1));
@@ -812,4 +813,42 @@ TEST_F(RenderFixture, AMeshWithASourceIsDrawnTheSameWithoutItsArrays) {
     EXPECT_EQ(std::memcmp(ground->vertices.data(), groundBefore.vertices.data(),
                           ground->vertices.size() * sizeof(Vertex)),
               0);
+}
+
+// A ground drawn chunk by chunk (only the chunks in view, gathered from its index buffer) looks exactly as
+// the whole ground does, with its arrays released too.
+TEST_F(RenderFixture, AChunkedGroundDrawsOnlyTheChunksInViewAndLooksTheSame) {
+    Camera& cam = makeCamera();
+    cam.transform().setPosition(Vec3(10, 6, -30));
+    cam.transform().setRotation(math::euler(15, 20, 0));
+    auto& sun = scene->createObject("Sun").addComponent<Light>();
+    sun.color = Vec3(1);
+    sun.transform().setForward(Vec3(0.3f, -0.6f, 1.f));
+    HeightFieldSettings hs;
+    hs.sizeX = hs.sizeZ = 160;
+    hs.cells = 64;
+    hs.height = 8;
+    auto ground = Mesh::share(HeightField::fromNoise(hs).toMesh());
+    ASSERT_EQ(ground->cells.size(), 64u);
+    scene->createObject("Ground").addComponent<MeshRenderer>(ground,
+                                                             Material::create(ShaderKind::Lit, Vec4(1)));
+    frame();
+    const Image chunked = shot();
+    const long drawn = renderer->stats().triangles;
+    EXPECT_FALSE(ground->hasArrays());
+    ground->cells.clear();
+    frame();
+    const Image whole = shot();
+    EXPECT_EQ(renderer->stats().triangles, ground->triangleCount());
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, ground->triangleCount() / 2) << "the chunks behind and beside the view are left out";
+    ASSERT_EQ(chunked.width, whole.width);
+    ASSERT_EQ(chunked.height, whole.height);
+    int lit = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            EXPECT_EQ(std::memcmp(chunked.at(x, y), whole.at(x, y), 4), 0) << x << ", " << y;
+            lit += chunked.at(x, y)[1] > 40;
+        }
+    EXPECT_GT(lit, kW * kH / 4) << "the ground fills much of the view";
 }

@@ -112,7 +112,11 @@ TEST_F(MenuShot, TheBackdropsGroundLeavesItsArraysToTheGpu) {
     EXPECT_EQ(mesh->triangleCount(), cells * cells * 2);
     EXPECT_TRUE(mesh->faceted());
     EXPECT_GT(mesh->bounds().extents().x, 100.f);
-    EXPECT_GT(renderer->stats().triangles, cells * cells * 2);
+    // Drawn all the same: the chunks in view, near ones in full, far ones at half detail.
+    const long withGround = renderer->stats().triangles;
+    ground->setActive(false);
+    engine->runFrames(1, kFrame);
+    EXPECT_GT(withGround - renderer->stats().triangles, cells * cells / 2);
 }
 
 } // namespace
