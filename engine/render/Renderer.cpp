@@ -618,9 +618,12 @@ struct Renderer::View {
         lights = gatherLights(world, eye);
         sunDir = env.sun ? env.sunDirectionNow() : (lights.directional ? lights.dir : env.sunDirectionNow());
         fogMode = int(env.fogMode);
+        const bool lenses = RenderSettings::quality().lensDistortion;
         for (ImageEffect* e : cam.object().getComponents<ImageEffect>()) {
             if (!e->isActiveAndEnabled()) continue;
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
+            // A look only (the view's centre, where the aim is, stays where it is): a setting may go without.
+            if (!lenses && e->kind() == ImageEffect::Kind::LensDistortion) continue;
             effects.push_back(e);
         }
         clipTo(cam, toView);
