@@ -80,6 +80,10 @@ ParseResult parseCommandLine(int argc, char** argv, RunOptions& out) {
         ->check(CLI::Range(1, 12));
     // Frame figures: the statistics line at exit, a fixed headless frame length, the graphics setting.
     cli.add_flag("--stats", opt.stats, "Print frame times, draw counts and peak memory in one line at exit");
+    cli.add_flag(
+        "--pass-times", opt.passTimes,
+        "Time each render pass and camera, printed at exit (the driver finishes every pass before the "
+        "next is timed, so frames run slower)");
     double frameMs = 0;
     auto* frameMsOpt =
         cli.add_option("--frame-ms", frameMs, "Headless: advance this many milliseconds a frame")

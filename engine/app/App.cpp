@@ -114,6 +114,7 @@ bool App::init() {
     // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
     renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
     renderer_->setRenderScale(RenderSettings::quality().renderScale);
+    renderer_->setPassTiming(options_.passTimes);
     engine_->addSystem(std::make_unique<StoreSync>());
     engine_->addSystem(std::make_unique<NoticeBanner>());
     return true;
@@ -127,6 +128,9 @@ int App::run() {
         runWindowed();
     PreferenceStore::flush(500); // the last retry, so the run's report says what reached the disk
     if (options_.stats) std::printf("%s\n", frameStats_.line(FrameStats::peakRssMb()).c_str());
+    if (options_.passTimes && renderer_)
+        for (const std::string& line : renderer_->passTimes().lines())
+            std::printf("%s\n", line.c_str());
     if (!options_.screenshotPath.empty() && !writeScreenshot()) return 1;
     return 0;
 }

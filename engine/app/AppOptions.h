@@ -16,6 +16,7 @@ struct AppOptions {
     int height = 720;
     float headlessFrameSeconds = 1.f / 60.f; // headless runs advance real time by this each frame
     bool stats = false;                      // print the frame statistics line at exit
+    bool passTimes = false;                  // time each render pass and camera, printed at exit
     int maxFps = 144; // frame-rate cap of windowed runs when vsync is off; 0 leaves it uncapped
     // Set from the command line: maxFps then holds over the game's own request and a replay's pacing, so a
     // measured run shows what the machine can draw.

@@ -46,6 +46,7 @@ void RenderSettings::setQuality(const Quality& q) {
     now.particleDensity = std::isfinite(q.particleDensity) ? std::clamp(q.particleDensity, 0.f, 1.f) : 1.f;
     now.detailScale = std::isfinite(q.detailScale) ? std::clamp(q.detailScale, 0.1f, 10.f) : 1.f;
     now.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.5f, 1.f) : 1.f;
+    now.lensDistortion = q.lensDistortion;
     if (Renderer* r = Renderer::find()) {
         r->setMsaaSamples(now.msaaSamples);
         r->setRenderScale(now.renderScale);

@@ -51,6 +51,7 @@ class RenderSettings : public Behaviour {
         float particleDensity = 1.f; // 0..1
         float detailScale = 1.f;     // scales the renderers' own draw and detail distances
         float renderScale = 1.f;     // share of the screen's resolution the 3D view is drawn at, 0.5..1
+        bool lensDistortion = true;  // cameras' barrel distortion; without it a scope's view is drawn flat
     };
     static const Quality& quality();
     /// Takes effect at once (the running renderer's anti-aliasing included).

@@ -618,9 +618,12 @@ struct Renderer::View {
         lights = gatherLights(world, eye);
         sunDir = env.sun ? env.sunDirectionNow() : (lights.directional ? lights.dir : env.sunDirectionNow());
         fogMode = int(env.fogMode);
+        const bool lenses = RenderSettings::quality().lensDistortion;
         for (ImageEffect* e : cam.object().getComponents<ImageEffect>()) {
             if (!e->isActiveAndEnabled()) continue;
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
+            // A look only (the view's centre, where the aim is, stays where it is): a setting may go without.
+            if (!lenses && e->kind() == ImageEffect::Kind::LensDistortion) continue;
             effects.push_back(e);
         }
         clipTo(cam, toView);
@@ -692,6 +695,19 @@ void Renderer::render(const RenderWorld* world) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+template <class F> void Renderer::timed(const std::string& where, const char* pass, F&& run) {
+    if (!passTiming_) {
+        run();
+        return;
+    }
+    glFinish(); // what came before is not this pass's
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    glFinish();
+    passTimes_.add(where, pass,
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+
 bool Renderer::beginFrame3D() {
     Gl& g = *gl_;
     GpuResources::flush();
@@ -703,7 +719,7 @@ bool Renderer::beginFrame3D() {
     glViewport(0, 0, g.viewW, g.viewH);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    timed("frame", "clear", [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     glFrontFace(GL_CW); // our triangles are clockwise seen from the front
     return true;
 }
@@ -723,11 +739,12 @@ void Renderer::renderCamera(const Camera& cam, const RenderWorld& world, const R
     glEnable(GL_SCISSOR_TEST);
     glScissor(view.sx, view.sy, view.sw, view.sh);
     glDepthMask(GL_TRUE);
-    clearPass(view);
-    opaquePass(view);
-    skyPass(view);
-    transparentPass(view);
-    effectsPass(view);
+    const std::string where = passTiming_ ? "camera \"" + cam.object().name() + "\"" : std::string();
+    timed(where, "clear", [&] { clearPass(view); });
+    timed(where, "opaque", [&] { opaquePass(view); });
+    timed(where, "sky", [&] { skyPass(view); });
+    timed(where, "transparent", [&] { transparentPass(view); });
+    timed(where, "effects", [&] { effectsPass(view); });
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -1081,15 +1098,18 @@ void Renderer::endFrame() {
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
         // Resolve the multisampling, scale the view up to the screen; the 2D layer goes on top at full size.
-        if (g.msaa.fbo) RenderTarget::blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
-        if (g.scaled.fbo) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
-            glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        }
+        if (g.msaa.fbo || g.scaled.fbo)
+            timed("frame", "resolve", [&] {
+                if (g.msaa.fbo) RenderTarget::blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
+                if (g.scaled.fbo) {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
+                    glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                }
+            });
         glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
         glViewport(0, 0, sw, sh);
-        overlayPass();
+        timed("frame", "overlay", [&] { overlayPass(); });
         haveFrame_ = true;
         if (!pendingScreenshot_.empty()) {
             if (!saveScreenshot(pendingScreenshot_)) screenshotFailed_ = true;
@@ -1102,11 +1122,12 @@ void Renderer::endFrame() {
                 glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
             }
-            context_->present();
+            timed("frame", "present", [&] { context_->present(); });
             // What the window showed is gone once shown: only a frame of our own can be read back later.
             if (g.frameWindow) haveFrame_ = false;
         }
         ++g.frames;
+        if (passTiming_) passTimes_.endFrame();
         // Programs are compiled in bursts (the renderer's start, a material's or effect's first use, all in
         // one frame): once a frame has passed without one, the driver may free what its compiler keeps.
         const uint64_t compiles = ShaderProgram::compiles();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/System.h"
 #include "engine/render/Image.h"
+#include "engine/render/PassTimes.h"
 
 #include <algorithm>
 #include <memory>
@@ -89,6 +90,10 @@ class Renderer : public System {
     bool contextRestored();
 
     const Stats& stats() const { return stats_; }
+    /// Times each pass of each camera and of the frame (the driver finishes every pass before the next is
+    /// timed, so the frames run slower while on); read at the end with passTimes().
+    void setPassTiming(bool on) { passTiming_ = on; }
+    const PassTimes& passTimes() const { return passTimes_; }
     /// Times the shader compiler was let go: once a frame has passed without a compile, after each burst.
     int compilerReleases() const { return compilerReleases_; }
 
@@ -132,6 +137,10 @@ class Renderer : public System {
     bool lostLogged_ = false;
     bool screenshotFailed_ = false;
     int compilerReleases_ = 0;
+    bool passTiming_ = false;
+    PassTimes passTimes_;
+    // Runs one pass, timed into passTimes_ under `where` when pass timing is on.
+    template <class F> void timed(const std::string& where, const char* pass, F&& run);
     std::string pendingScreenshot_;
     Stats stats_;
 };

@@ -83,25 +83,42 @@ std::shared_ptr<Mesh> broadleafTree(int variant, bool coarse) {
     return b.buildShared(true);
 }
 
-std::shared_ptr<Mesh> jungleTree(int variant) {
+std::shared_ptr<Mesh> jungleTree(int variant, bool coarse) {
     Dice d(307 + unsigned(variant));
     float h = d(8.f, 10.f);
     MeshBuilder b;
-    // A leaning trunk in three pieces, fronds at the top.
+    // A leaning trunk in three pieces, fronds at the top. Far off, the trunk is one straight piece from the
+    // foot to the crown and each frond two faces back to back: the same tree in about a third of the faces.
     Vec3 at(0);
     float lean = d(-8.f, 8.f);
     for (int i = 0; i < 3; ++i) {
         Quat q = math::euler(lean * float(i + 1) * 0.5f, 0, 0);
         Vec3 up = q * Vec3(0, h / 3.f, 0);
-        b.add(Mesh::cylinder(0.2f - 0.03f * float(i), h / 3.f, 6), at + up * 0.5f, q, Vec3(1),
-              shade(kBark, 1.1f));
+        if (!coarse)
+            b.add(Mesh::cylinder(0.2f - 0.03f * float(i), h / 3.f, 6), at + up * 0.5f, q, Vec3(1),
+                  shade(kBark, 1.1f));
         at += up;
     }
+    if (coarse) {
+        // Turned about X like the pieces, by the angle that takes the upright trunk onto the foot-to-crown
+        // line.
+        const float tilt = std::atan2(at.z, at.y) * math::kRad2Deg;
+        Quat q = math::euler(tilt, 0, 0);
+        if (glm::dot(q * Vec3(0, 1, 0), glm::normalize(at)) < 0.999f) q = math::euler(-tilt, 0, 0);
+        b.add(Mesh::cylinder(0.17f, glm::length(at), 4), at * 0.5f, q, Vec3(1), shade(kBark, 1.1f));
+    }
+    const Mesh leaf = coarse ? Mesh::plane(0.7f, 3.2f) : Mesh{};
     for (int i = 0; i < 7; ++i) {
         float yaw = float(i) * 360.f / 7.f + d(-10, 10);
         Quat q = math::euler(0, yaw, 0) * math::euler(d(60, 80), 0, 0);
-        b.add(Mesh::box(Vec3(0.7f, 0.05f, 3.2f)), at + q * Vec3(0, 0, 1.5f), q, Vec3(1),
-              shade(kPalm, d(0.8f, 1.1f)));
+        const Vec4 colour = shade(kPalm, d(0.8f, 1.1f));
+        const Vec3 centre = at + q * Vec3(0, 0, 1.5f);
+        if (!coarse) {
+            b.add(Mesh::box(Vec3(0.7f, 0.05f, 3.2f)), centre, q, Vec3(1), colour);
+            continue;
+        }
+        b.add(leaf, centre, q, Vec3(1), colour);
+        b.add(leaf, centre, q * math::euler(0, 0, 180), Vec3(1), colour); // its underside
     }
     return b.buildShared(true);
 }

@@ -10,7 +10,7 @@ namespace game::props {
 std::shared_ptr<eng::Mesh> pineTree(int variant,
                                     bool coarse = false); // about 7..11 m tall, base at the origin
 std::shared_ptr<eng::Mesh> broadleafTree(int variant, bool coarse = false); // about 6..8 m tall
-std::shared_ptr<eng::Mesh> jungleTree(int variant);                         // palm-like, about 9 m
+std::shared_ptr<eng::Mesh> jungleTree(int variant, bool coarse = false);    // palm-like, about 9 m
 std::shared_ptr<eng::Mesh> bush(int variant);
 std::shared_ptr<eng::Mesh> rock(int variant); // about 1.5 m across, resting on the ground
 std::shared_ptr<eng::Mesh> fenceSegment();    // 4 m long along +X, 1.2 m high

@@ -196,6 +196,8 @@ void buildSettlements(Scene& s, Object& parent) {
     auto tower = props::watchTower();
     auto palms = std::vector<std::shared_ptr<eng::Mesh>>{props::jungleTree(0), props::jungleTree(1),
                                                          props::jungleTree(2)};
+    auto farPalms = std::vector<std::shared_ptr<eng::Mesh>>{
+        props::jungleTree(0, true), props::jungleTree(1, true), props::jungleTree(2, true)};
     // Ranch fences around the open plains, a few cabins and towers.
     for (Vec2 c : kRanchCentres) {
         for (int side = 0; side < 4; ++side)
@@ -234,6 +236,7 @@ void buildSettlements(Scene& s, Object& parent) {
         if (!keepsSightLinesClear(p, 6.f)) continue;
         Object& t = prop(s, parent, "JungleTree", palms[size_t(i % 3)], onGround(p.x, p.y), u(g) * 360.f,
                          0.9f + u(g) * 0.4f);
+        showsUpTo(t, 0.f, farPalms[size_t(i % 3)], kTreeCoarseFrom);
         auto& c = t.addComponent<eng::CapsuleCollider>();
         c.setRadius(0.3f);
         c.setHeight(7.f);

@@ -21,6 +21,7 @@ void apply(const Level& level) {
     q.particleDensity = level.particleDensity;
     q.detailScale = level.detailScale;
     q.renderScale = level.renderScale;
+    q.lensDistortion = level.lensDistortion;
     eng::RenderSettings::setQuality(q);
 }
 

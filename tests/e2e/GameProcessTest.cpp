@@ -48,6 +48,25 @@ TEST_F(GameProcess, AnUnseededRunPrintsTheSeedThatRepeatsIt) {
     EXPECT_EQ(field(again.out, "seed"), seed);
 }
 
+// Pass timing reports the frames drawn (headless, the one drawn offscreen for the screenshot): each camera
+// that drew and the frame's own passes.
+TEST_F(GameProcess, PassTimesReportEachCameraAndTheFrame) {
+    const Exit run = longshot("--store :memory: --level 1 --autoplay idle --seed 3 --frames 90 --pass-times "
+                              "--screenshot '" +
+                              path("shot.png") + "'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("passes: frame frames=1 clear="), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" overlay="), std::string::npos) << run.out;
+    const size_t camera = run.out.find("passes: camera \"");
+    ASSERT_NE(camera, std::string::npos) << run.out;
+    const std::string line = run.out.substr(camera, run.out.find('\n', camera) - camera);
+    for (const char* pass : {" clear=", " opaque=", " sky=", " transparent=", " effects=", " total="})
+        EXPECT_NE(line.find(pass), std::string::npos) << pass << " in " << line;
+    // Without the flag nothing is timed or printed.
+    const Exit plain = longshot("--store :memory: --level 1 --autoplay idle --seed 3 --frames 30");
+    EXPECT_EQ(plain.out.find("passes:"), std::string::npos);
+}
+
 TEST_F(GameProcess, DamagedTruncatedOrForeignReplaysAreRefused) {
     const std::string good = path("good.lsr");
     ASSERT_EQ(

@@ -120,6 +120,19 @@ TEST_F(RenderFixture, BarrelDistortionKeepsTheCentreAndBendsTheEdges) {
     EXPECT_NEAR(plainEdge, plainMid, 1); // straight without the effect
     EXPECT_LT(bentEdge, bentMid - 1);    // bowed: its ends bend towards the centre line
 
+    // A graphics setting without lens distortion draws the view flat, as it was without the effect.
+    RenderSettings::Quality q = RenderSettings::quality();
+    q.lensDistortion = false;
+    RenderSettings::setQuality(q);
+    frame();
+    const Image flat = shot();
+    EXPECT_EQ(barRow(flat, side), plainEdge);
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "the bar and the cube, no effect pass";
+    q.lensDistortion = true;
+    RenderSettings::setQuality(q);
+    frame();
+    EXPECT_EQ(barRow(shot(), side), bentEdge);
+
     lens.setEnabled(false);
     frame();
     EXPECT_EQ(barRow(shot(), side), plainEdge);

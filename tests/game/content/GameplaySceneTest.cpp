@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
@@ -306,6 +309,27 @@ TEST_F(GameplaySceneTest, AHeadlessRunKeepsTheTerrainsArrays) {
     const int cells = game::world::ground().cells();
     EXPECT_EQ(r->mesh->vertices.size(), size_t(cells * cells * 6));
     EXPECT_EQ(r->mesh->triangleCount(), cells * cells * 2);
+}
+
+// Far off, every tree and the ground draw a coarser version of themselves over the same place: fewer faces
+// where they would be a few pixels, nothing moved.
+TEST_F(GameplaySceneTest, TreesAndTheGroundHaveCoarseVersionsForFarOff) {
+    start(2, 1);
+    std::map<std::string, int> trees;
+    for (auto& o : engine.scene().objects()) {
+        const std::string& name = o->name();
+        if (name != "Pine" && name != "Tree" && name != "JungleTree" && name != "Terrain") continue;
+        auto* r = o->getComponent<eng::MeshRenderer>();
+        ASSERT_TRUE(r && r->mesh) << name;
+        ASSERT_TRUE(r->lodMesh) << name << " has no coarse version";
+        EXPECT_GT(r->lodDistance, 0.f) << name;
+        EXPECT_LT(r->lodMesh->triangleCount(), r->mesh->triangleCount() * 3 / 4) << name;
+        const eng::Bounds &fine = r->mesh->bounds(), &coarse = r->lodMesh->bounds();
+        EXPECT_LT(glm::length(fine.min - coarse.min) + glm::length(fine.max - coarse.max), 1.f) << name;
+        ++trees[name];
+    }
+    for (const char* kind : {"Pine", "Tree", "JungleTree", "Terrain"})
+        EXPECT_GT(trees[kind], 0) << kind;
 }
 
 } // namespace

@@ -57,6 +57,9 @@ TEST(GraphicsLevels, EachLevelDrawsItsShareAndThePlayingFieldStaysTheSame) {
     EXPECT_EQ(high.quality.msaaSamples, 4);
     for (const Built* b : {&low, &mid, &high})
         EXPECT_FLOAT_EQ(b->quality.renderScale, 1.f);
+    EXPECT_FALSE(low.quality.lensDistortion);
+    EXPECT_TRUE(mid.quality.lensDistortion);
+    EXPECT_TRUE(high.quality.lensDistortion);
     EXPECT_LT(low.quality.drawDistance, mid.quality.drawDistance);
     EXPECT_LT(low.quality.particleDensity, mid.quality.particleDensity);
     EXPECT_LT(low.fogEnd, low.quality.drawDistance) << "the fog hides where the view is cut";
