@@ -24,7 +24,8 @@ class MeshRenderer : public Behaviour {
     /// Drawn only this near the camera, in metres at a 60 degree view (a narrower view sees farther);
     /// scaled by the graphics setting's detail. 0: as far as the camera sees.
     float drawDistance = 0.f;
-    /// A cheaper mesh of the same materials drawn beyond `lodDistance` (metres, scaled like drawDistance).
+    /// A cheaper mesh of the same materials drawn beyond `lodDistance` (metres, scaled like drawDistance). A
+    /// mesh in cells (Mesh::cells) is culled and given its detail cell by cell, from the distance to each.
     std::shared_ptr<Mesh> lodMesh;
     float lodDistance = 0.f;
 
