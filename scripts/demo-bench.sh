@@ -72,13 +72,7 @@ for gfx in low mid high; do
       *) echo "# ${name}_fps_high: $fps fps (no goal: the look, not the speed, is what \"high\" keeps)" ;;
       esac
     fi
-    if [ "$gfx" = high ]; then
-      # "high" keeps its look, 4x multisampling included (about 33 MB of samples on a software renderer), so
-      # like its frame rate its memory is shown without a goal.
-      echo "# ${name}_peak_rss_high: $rss MB (no goal: the look, not the memory, is what \"high\" keeps)"
-    else
-      bench "${name}_peak_rss_$gfx" "$rss" MB "<=" 150
-    fi
+    bench "${name}_peak_rss_$gfx" "$rss" MB "<=" 150
   done
 done
 echo "demo-bench: load average after $(cut -d' ' -f1-3 /proc/loadavg)"
