@@ -122,6 +122,13 @@ Texture& Texture::operator=(const Texture& o) {
 
 Texture::~Texture() { GpuResources::releaseTexture(glId, glGeneration); }
 
+void Texture::releaseGpuCopy() {
+    GpuResources::releaseTexture(glId, glGeneration);
+    glId = glGeneration = 0;
+    uploadedRevision = 0;
+    gpuBytes = 0;
+}
+
 std::shared_ptr<Texture> Texture::create(Image image, std::string name) {
     auto t = std::make_shared<Texture>();
     t->image_ = std::move(image);

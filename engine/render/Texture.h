@@ -93,6 +93,9 @@ class Texture {
     uint64_t packedRevision = 0; // the revision a pack was last tried for
     size_t gpuBytes = 0;         // what the last upload holds on the GPU, mipmaps included
     uint64_t revision() const { return revision_; }
+    /// Lets the GPU's copy go (a picture kept for later that nothing draws for now); the next draw uploads it
+    /// again from the pixels kept here.
+    void releaseGpuCopy();
 
   private:
     void unpack() const;

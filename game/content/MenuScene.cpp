@@ -7,12 +7,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "game/bot/MenuBot.h"
 #include "game/content/HudKit.h"
 #include "game/content/KillCamPicker.h"
 #include "game/content/LevelThumbnails.h"
 #include "game/content/MenuBackdrop.h"
+#include "game/content/MenuCacheRelease.h"
 #include "game/content/MenuPanels.h"
 #include "game/content/PropMeshes.h"
 #include "game/content/SceneDressing.h"
@@ -59,6 +61,7 @@ const BackdropMeshes& meshes() {
 // The live backdrop: the hunting grounds with a ring of woods, seen from a slowly circling camera.
 Object& backdrop(Scene& s) {
     Object& env = s.createObject("Env");
+    env.addComponent<MenuCacheRelease>(); // the level that follows draws none of the menu's own
     world::buildSky(s);
     const BackdropMeshes& m = meshes();
     addGround(s, &env);
@@ -86,6 +89,17 @@ Object& backdrop(Scene& s) {
 }
 
 } // namespace
+
+void releaseGpuCopies() {
+    const BackdropMeshes& m = meshes();
+    for (const auto& mesh : {m.ground, m.groundCoarse})
+        mesh->gpu.release();
+    for (const auto* kind : {&m.pines, &m.leafy, &m.rocks})
+        for (const auto& mesh : *kind)
+            mesh->gpu.release();
+    for (int level = 1; level <= 12; ++level)
+        if (const auto picture = thumbnails::of(level)) picture->releaseGpuCopy();
+}
 
 Object& addGround(Scene& s, Object* parent) {
     Object& ground = s.createObject("Terrain", parent);

@@ -119,4 +119,29 @@ TEST_F(MenuShot, TheBackdropsGroundLeavesItsArraysToTheGpu) {
     EXPECT_GT(withGround - renderer->stats().triangles, cells * cells / 2);
 }
 
+// The menu keeps its backdrop's meshes for the next visit; while a level runs, their GPU copies are let go,
+// and they are drawn again from the same meshes once the menu is back.
+TEST_F(MenuShot, TheBackdropsGpuCopiesGoWhileALevelRunsAndComeBackWithTheMenu) {
+    ASSERT_TRUE(engine->loadSceneNow(game::kMenuSceneIndex));
+    engine->runFrames(3, kFrame);
+    eng::Object* ground = engine->scene().find("Env/Terrain");
+    ASSERT_NE(ground, nullptr);
+    const std::shared_ptr<eng::Mesh> mesh = ground->getComponent<eng::MeshRenderer>()->mesh;
+    ASSERT_TRUE(mesh->gpu.live()) << "drawn in the menu";
+    const long menuTriangles = renderer->stats().triangles;
+
+    eng::PreferenceStore::setInt("StartDeerlevel", 1);
+    ASSERT_TRUE(engine->loadSceneNow(game::kGameplaySceneIndex));
+    engine->runFrames(3, kFrame);
+    EXPECT_FALSE(mesh->gpu.live()) << "the menu's ground is not the level's";
+
+    ASSERT_TRUE(engine->loadSceneNow(game::kMenuSceneIndex));
+    engine->runFrames(3, kFrame);
+    ground = engine->scene().find("Env/Terrain");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getComponent<eng::MeshRenderer>()->mesh, mesh) << "the same mesh, kept";
+    EXPECT_TRUE(mesh->gpu.live());
+    EXPECT_EQ(renderer->stats().triangles, menuTriangles) << "drawn as on the first visit";
+}
+
 } // namespace

@@ -1,0 +1,5 @@
+#include "game/content/MenuCacheRelease.h"
+
+#include "game/content/MenuScene.h"
+
+void MenuCacheRelease::onDestroy() { game::menu::releaseGpuCopies(); }
