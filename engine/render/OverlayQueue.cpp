@@ -266,12 +266,11 @@ const std::vector<OverlayQueue::Box>* OverlayQueue::cutOf(const Draw2D::Quad& q,
     if (!(std::abs(q.rect.w * s.x) >= kTrimMinPixels && std::abs(q.rect.h * s.y) >= kTrimMinPixels))
         return nullptr;
     const Texture& t = *q.texture;
-    auto same = [](const Rect& a, const Rect& b) { return sameClip(a, b); };
     Cut* slot = nullptr;
     for (Cut& c : cuts_) {
         if (c.texture.lock() == q.texture && c.revision == t.revision() && c.wrap == int(t.wrap) &&
-            c.mipmaps == t.mipmaps && c.fromRed == q.alphaFromRed && same(c.rect, q.rect) &&
-            same(c.uv, q.uv) && c.scale == s) {
+            c.mipmaps == t.mipmaps && c.fromRed == q.alphaFromRed && sameClip(c.rect, q.rect) &&
+            sameClip(c.uv, q.uv) && c.scale == s) {
             c.used = builds_;
             return c.whole ? nullptr : &c.boxes;
         }
@@ -350,15 +349,14 @@ void OverlayQueue::build(const std::vector<Draw2D::Quad>& quads, Vec2 pixelScale
                             (float(x1 - x0) - 0.5f) / pixelScale.x, (float(y1 - y0) - 0.5f) / pixelScale.y};
             const Box back = scissor(part, pixelScale);
             exact = exact && back.x == x0 && back.y == y0 && back.w == x1 - x0 && back.h == y1 - y0;
-            parts_.push_back(part);
+            parts_.emplace_back(part, back);
         }
         if (!exact) { // a scale the boxes cannot be given at: parts that overlap would blend twice
             place(item, clip);
             continue;
         }
         const Bounds whole = b;
-        for (const Rect& part : parts_) {
-            const Box box = scissor(part, pixelScale);
+        for (const auto& [part, box] : parts_) {
             item.bounds = {std::max(whole.x0, float(box.x) - kPad), std::max(whole.y0, float(box.y) - kPad),
                            std::min(whole.x1, float(box.x + box.w) + kPad),
                            std::min(whole.y1, float(box.y + box.h) + kPad)};

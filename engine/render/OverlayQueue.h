@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -87,7 +88,8 @@ class OverlayQueue {
 
     std::vector<Cut> cuts_;
     uint64_t builds_ = 0;
-    std::vector<Rect> parts_; // scratch: the scissors of a cut quad's parts
+    // Scratch: the scissors of a cut quad's parts, each with the pixel box it gives.
+    std::vector<std::pair<Rect, Box>> parts_;
 
     std::vector<Pending> pending_;
     std::vector<Item> items_;
