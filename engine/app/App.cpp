@@ -60,6 +60,10 @@ bool App::init() {
     // Fixing that threshold also fixes when the heap's free top goes back (128 KB), and the frame's own
     // few hundred kilobytes would then go back and be faulted in again every frame: keep 4 MB of it.
     mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+    // Every thread allocates from the one heap. Left to itself glibc gives threads that allocate (the
+    // driver's, the sound mixer's) arenas of their own, each with its own free space: 3 to 4 MB in a level,
+    // for threads that allocate too seldom to contend for the lock.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     if (!options_.seedGiven) {
         // An unseeded run still repeats: it draws its seed here and the run's report prints it.
@@ -113,6 +117,7 @@ bool App::init() {
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
     // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
     renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
+    renderer_->setEdgeSmoothing(RenderSettings::quality().edgeSmoothing);
     renderer_->setRenderScale(RenderSettings::quality().renderScale);
     renderer_->setPassTiming(options_.passTimes);
     engine_->addSystem(std::make_unique<StoreSync>());

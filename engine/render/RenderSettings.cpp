@@ -47,8 +47,10 @@ void RenderSettings::setQuality(const Quality& q) {
     now.detailScale = std::isfinite(q.detailScale) ? std::clamp(q.detailScale, 0.1f, 10.f) : 1.f;
     now.renderScale = std::isfinite(q.renderScale) ? std::clamp(q.renderScale, 0.5f, 1.f) : 1.f;
     now.lensDistortion = q.lensDistortion;
+    now.edgeSmoothing = q.edgeSmoothing;
     if (Renderer* r = Renderer::find()) {
         r->setMsaaSamples(now.msaaSamples);
+        r->setEdgeSmoothing(now.edgeSmoothing);
         r->setRenderScale(now.renderScale);
     }
 }

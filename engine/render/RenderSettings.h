@@ -43,10 +43,11 @@ class RenderSettings : public Behaviour {
 
     /// How much the renderer draws, process-wide: the player's graphics setting. Cameras see no farther than
     /// `drawDistance`, particle systems emit `particleDensity` of their particles, the 3D view is
-    /// multisampled `msaaSamples` times, and renderers' draw and detail distances are `detailScale` of
-    /// theirs.
+    /// multisampled `msaaSamples` times (or, without, has its edges smoothed by a filter when
+    /// `edgeSmoothing`), and renderers' draw and detail distances are `detailScale` of theirs.
     struct Quality {
         int msaaSamples = 4;
+        bool edgeSmoothing = false;
         float drawDistance = 1000.f; // metres
         float particleDensity = 1.f; // 0..1
         float detailScale = 1.f;     // scales the renderers' own draw and detail distances

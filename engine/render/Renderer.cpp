@@ -128,8 +128,33 @@ struct CameraUniforms {
 
 } // namespace
 
+// A full-screen program that only some frames need: built the first time it is asked for (or ahead, with a
+// world's programs), once; a build that failed is not tried again.
+struct LazyProgram {
+    const char* label;
+    const char* fragment;
+    ShaderProgram program;
+    bool failed = false;
+
+    LazyProgram(const char* l, const char* f) : label(l), fragment(f) {}
+    ShaderProgram* get() {
+        if (!program.valid() && !failed) failed = !program.build(label, shaders::kFullscreenVertex, fragment);
+        return program.valid() ? &program : nullptr;
+    }
+    void abandon() {
+        program.abandon();
+        failed = false;
+    }
+};
+
 struct Renderer::Gl {
-    ShaderProgram sky, lens, color, overlay, copy, ui;
+    ShaderProgram sky, ui;
+    // Each costs a software driver about a megabyte once built, so what few frames use is built only then.
+    LazyProgram lens{"lens distortion", shaders::kLensFragment};
+    LazyProgram color{"colour correction", shaders::kColorFragment};
+    LazyProgram overlay{"material overlay", shaders::kOverlayFragment};
+    LazyProgram edges{"edge smoothing", shaders::kEdgeSmoothFragment};
+    uint64_t effectsWorld = 0; // RenderWorld::id() whose cameras' effect programs were built ahead
     MeshVariants meshes;
     CameraUniforms camera;
     uint64_t cameraStamp = 0;         // bumped per camera drawn
@@ -137,15 +162,17 @@ struct Renderer::Gl {
     MeshFeatures currentFeatures;
     // The 3D view goes to msaa when multisampling, else to scaled when drawn below the screen's resolution
     // (or when the frame can't take it), else straight to frame, which holds the screen's picture and takes
-    // the 2D layer. On a window the frame is the window's own framebuffer (fbo 0): nothing is copied to the
+    // the 2D layer. Edge smoothing reads the view as a texture: scaled's, or a copy of the frame's in
+    // smoothSource. On a window the frame is the window's own framebuffer (fbo 0): nothing is copied to the
     // screen at the end.
-    RenderTarget frame, msaa, scaled, scratch[2];
+    RenderTarget frame, msaa, scaled, smoothSource, scratch[2];
     bool framed = false;      // the targets were made for the size, samples, scale and place below
     bool frameWindow = false; // frame is the window's framebuffer
     int samples = 0;
     float scale = 1.f;
-    int viewW = 0, viewH = 0;                       // the size of the 3D targets
-    int scratchIdle[2] = {0, 0};                    // frames since each scratch target was last used
+    bool smoothing = false;      // the view is smoothed into the frame (only without multisampling)
+    int viewW = 0, viewH = 0;    // the size of the 3D targets
+    int scratchIdle[2] = {0, 0}; // frames since each scratch target was last used
     int scratchNeedW[2] = {}, scratchNeedH[2] = {}; // the largest rectangle asked of each this frame
     uint64_t frames = 0;                            // frames ended
     uint64_t compilesSeen = 0;                      // ShaderProgram::compiles() when last looked at
@@ -168,18 +195,21 @@ struct Renderer::Gl {
     bool bindMaterial(const Material& m, const Texture* overrideMain, int fogMode, bool faceted = false);
     void drawBatch(const DrawQueue::Batch& b, int fogMode, Stats& stats);
     uint32_t bindRuns(const DrawQueue::Batch& b);
+    LazyProgram& programOf(ImageEffect::Kind kind);
     ShaderProgram& effectProgram(ImageEffect& e, GLuint source);
+    bool prepareEffects(const RenderWorld& world, bool smoothing);
     void ensureMesh(const Mesh& m);
-    bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow);
+    bool ensureFrame(int w, int h, int wantSamples, float wantScale, bool wantSmoothing, bool toWindow);
     RenderTarget& scratchTarget(int i, int w, int h);
     RenderTarget& drawTarget() { return msaa.fbo ? msaa : scaled.fbo ? scaled : frame; }
     // The 3D view without multisampling.
     RenderTarget& resolvedTarget() { return scaled.fbo ? scaled : frame; }
-    // With multisampling, the resolve target holds nothing until the end of the frame; it is the 3D view's
-    // size, so filtering at its edges reads what a scratch target would. Null without multisampling.
-    // The window's framebuffer is no texture, so it can't be read from as one.
+    // With multisampling the resolve target, and with edge smoothing the frame's copy, hold nothing until
+    // the end of the frame; either is the 3D view's size, so filtering at its edges reads what a scratch
+    // target would. Null otherwise. The window's framebuffer is no texture, so it can't be read from as one.
     RenderTarget* freeUntilEndOfFrame() {
-        return msaa.fbo && resolvedTarget().color ? &resolvedTarget() : nullptr;
+        if (msaa.fbo && resolvedTarget().color) return &resolvedTarget();
+        return smoothSource.color ? &smoothSource : nullptr;
     }
 };
 
@@ -190,11 +220,12 @@ bool Renderer::Gl::build() {
     common.bits = MeshFeatures::Lit | MeshFeatures::VertexColors;
     common.fogMode = 1;
     bool ok = meshes.get(common).program && sky.build("sky", kSkyVertex, kSkyFragment) &&
-              lens.build("lens distortion", kFullscreenVertex, kLensFragment) &&
-              color.build("colour correction", kFullscreenVertex, kColorFragment) &&
-              overlay.build("material overlay", kFullscreenVertex, kOverlayFragment) &&
-              copy.build("copy", kFullscreenVertex, kCopyFragment) && ui.build("2D", k2DVertex, k2DFragment);
+              ui.build("2D", k2DVertex, k2DFragment);
     if (!ok) return false;
+    // Lens distortion and colour correction are the effects a game keeps on its view camera: built now,
+    // while little else is held, rather than on top of a level. Without them the view is drawn plain.
+    lens.get();
+    color.get();
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &immVao);
     glGenBuffers(1, &immVbo);
@@ -235,11 +266,14 @@ bool Renderer::Gl::build() {
 }
 
 void Renderer::Gl::abandon() {
-    for (ShaderProgram* p : {&sky, &lens, &color, &overlay, &copy, &ui})
+    for (ShaderProgram* p : {&sky, &ui})
         p->abandon();
+    for (LazyProgram* p : {&lens, &color, &overlay, &edges})
+        p->abandon();
+    effectsWorld = 0;
     meshes.abandon();
     current = nullptr;
-    frame = msaa = scaled = scratch[0] = scratch[1] = {};
+    frame = msaa = scaled = smoothSource = scratch[0] = scratch[1] = {};
     framed = frameWindow = false;
     instanceBuffer = immVao = immVbo = immIbo = uiVao = uiVbo = emptyVao = runIbo = 0;
 }
@@ -248,6 +282,7 @@ void Renderer::Gl::destroy() {
     frame.destroy();
     msaa.destroy();
     scaled.destroy();
+    smoothSource.destroy();
     scratch[0].destroy();
     scratch[1].destroy();
     GLuint buffers[] = {instanceBuffer, immVbo, immIbo, uiVbo, runIbo};
@@ -366,9 +401,10 @@ void Renderer::Gl::ensureMesh(const Mesh& cm) {
     if (vertexHeld == vertexBytes && indexHeld == indexBytes) m.releaseArrays();
 }
 
-bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, bool toWindow) {
+bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, bool wantSmoothing,
+                               bool toWindow) {
     if (framed && frame.w == w && frame.h == h && samples == wantSamples && scale == wantScale &&
-        frameWindow == toWindow) {
+        smoothing == (wantSmoothing && !msaa.fbo) && frameWindow == toWindow) {
         // Scratch targets an effect no longer uses go back after a while; one bigger than the last frame
         // needed is made again at that size when next asked for.
         for (int i = 0; i < 2; ++i) {
@@ -388,6 +424,7 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     }
     msaa.destroy();
     scaled.destroy();
+    smoothSource.destroy();
     frame.destroy();
     samples = wantSamples;
     scale = wantScale;
@@ -398,14 +435,18 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         if (most > 1) msaa.makeMultisampled(vw, vh, std::min(wantSamples, int(most)));
     }
+    smoothing = wantSmoothing && !msaa.fbo; // multisampled edges need no more
     // Depth only in the target the 3D view is drawn and depth-tested in; the others take resolved or
     // scaled colour and the 2D layer, which tests no depth. A window takes the view from a target of the
     // same size when it has no depth buffer, or to resolve multisampling (which needs formats that match,
-    // and the window's are its own).
+    // and the window's are its own). Smoothing reads the view as a texture.
     const bool viewInFrame = !msaa.fbo && vw == w && vh == h;
     const bool separateView =
         (vw != w || vh != h) || (toWindow && (msaa.fbo || !RenderTarget::windowHasDepth()));
     bool ok = !separateView || scaled.make(vw, vh, !msaa.fbo);
+    // Smoothing a view drawn in the frame reads a copy of it: the size of one screen of colour, where a
+    // target with depth of its own would also leave the frame's depth buffer idle.
+    if (smoothing && !separateView) ok = smoothSource.make(vw, vh, false) && ok;
     frameWindow = toWindow;
     if (toWindow) {
         frame.w = w;
@@ -421,7 +462,9 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A window's depth buffer the view isn't drawn in is never touched, so a software driver never gives
+    // it memory.
+    glClear(GL_COLOR_BUFFER_BIT | (viewInFrame ? GL_DEPTH_BUFFER_BIT : 0));
     return ok;
 }
 
@@ -439,7 +482,8 @@ RenderTarget& Renderer::Gl::scratchTarget(int i, int w, int h) {
 Renderer::TargetMemory Renderer::targetMemory() const {
     TargetMemory m;
     const Gl& g = *gl_;
-    for (const RenderTarget* t : {&g.frame, &g.msaa, &g.scaled, &g.scratch[0], &g.scratch[1]})
+    for (const RenderTarget* t :
+         {&g.frame, &g.msaa, &g.scaled, &g.smoothSource, &g.scratch[0], &g.scratch[1]})
         m.bytes += t->bytes();
     m.scratchTargets = (g.scratch[0].fbo ? 1 : 0) + (g.scratch[1].fbo ? 1 : 0);
     m.frameDepth = g.frame.depth != 0;
@@ -663,6 +707,12 @@ bool coversScreen(const Camera& c) {
 }
 } // namespace
 
+void Renderer::setEdgeSmoothing(bool on) {
+    edgeSmoothing_ = on;
+    // Built now rather than on a level's first frame, on top of everything the level holds.
+    if (on && ready_ && ensureReady()) gl_->edges.get();
+}
+
 void Renderer::setRenderScale(float scale) {
     renderScale_ = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.f) : 1.f;
 }
@@ -680,7 +730,8 @@ void Renderer::render(const RenderWorld* world) {
     if (world) {
         const RenderSettings& env = world->activeSettings();
         // The world's programs come in one burst, so the compiler can go before the drawing adds its own.
-        if (gl_->meshes.prepare(*world, int(env.fogMode))) releaseCompiler();
+        const bool meshPrograms = gl_->meshes.prepare(*world, int(env.fogMode));
+        if (gl_->prepareEffects(*world, gl_->smoothing) || meshPrograms) releaseCompiler();
         const std::vector<Camera*> cams = world->camerasByDepth();
         // A camera that fills the whole screen with sky or colour hides every camera drawn before it.
         size_t first = 0;
@@ -713,7 +764,7 @@ bool Renderer::beginFrame3D() {
     GpuResources::flush();
     const int sw = Screen::width(), sh = Screen::height();
     const bool toWindow = drawToWindow_ && context_->onScreen();
-    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_, toWindow)) return false;
+    if (!g.ensureFrame(sw, sh, msaaSamples_, renderScale_, edgeSmoothing_, toWindow)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, g.drawTarget().fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, g.viewW, g.viewH);
@@ -954,8 +1005,12 @@ void Renderer::transparentPass(const View& v) {
 // until the end-of-frame resolve, so it holds the first copy; scratch targets the size of the drawn pixels
 // hold the rest.
 void Renderer::effectsPass(const View& v) {
-    if (v.effects.empty()) return;
     Gl& g = *gl_;
+    // An effect whose program couldn't be built is left out (its build failure is logged).
+    std::vector<ImageEffect*> effects;
+    for (ImageEffect* e : v.effects)
+        if (g.programOf(e->kind()).get()) effects.push_back(e);
+    if (effects.empty()) return;
     RenderTarget& draw = g.drawTarget();
     struct Surface {
         RenderTarget* target;
@@ -967,7 +1022,7 @@ void Renderer::effectsPass(const View& v) {
     const int cx0 = std::max(v.x, v.sx - 1), cy0 = std::max(v.y, v.sy - 1);
     const int cw = std::min(v.x + v.w, v.sx + v.sw + 1) - cx0,
               ch = std::min(v.y + v.h, v.sy + v.sh + 1) - cy0;
-    const size_t n = v.effects.size();
+    const size_t n = effects.size();
     const int scratchX = v.x - cx0, scratchY = v.y - cy0; // the copied pixels start at (0, 0) in scratch
     Surface pool[2];
     glDisable(GL_SCISSOR_TEST); // the scissor holds the drawn pixels, which a copy to (0, 0) misses
@@ -997,7 +1052,7 @@ void Renderer::effectsPass(const View& v) {
         const Vec4 srcRect(float(in.x) / tw, float(in.y) / th, float(v.w) / tw, float(v.h) / th);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, in.target->color);
-        ShaderProgram& prog = g.effectProgram(*v.effects[i], in.target->color);
+        ShaderProgram& prog = g.effectProgram(*effects[i], in.target->color);
         prog.use();
         prog.set("uSource", 0);
         prog.set("uSourceRect", srcRect);
@@ -1008,11 +1063,38 @@ void Renderer::effectsPass(const View& v) {
     glBindVertexArray(0);
 }
 
-// The program of one image effect, in use with the effect's own settings and textures bound.
+LazyProgram& Renderer::Gl::programOf(ImageEffect::Kind kind) {
+    switch (kind) {
+    case ImageEffect::Kind::LensDistortion:
+        return lens;
+    case ImageEffect::Kind::ColorCorrection:
+        return color;
+    case ImageEffect::Kind::Material:
+        break;
+    }
+    return overlay;
+}
+
+// The programs a world's cameras' effects (switched on or not) and edge smoothing will draw with, built on
+// the world's first frame with its mesh programs. True when one was built.
+bool Renderer::Gl::prepareEffects(const RenderWorld& world, bool smooth) {
+    if (effectsWorld == world.id()) return false;
+    effectsWorld = world.id();
+    const uint64_t before = ShaderProgram::compiles();
+    const bool lenses = RenderSettings::quality().lensDistortion;
+    for (const Camera* cam : world.cameras())
+        for (ImageEffect* e : cam->object().getComponents<ImageEffect>())
+            if (lenses || e->kind() != ImageEffect::Kind::LensDistortion) programOf(e->kind()).get();
+    if (smooth) edges.get();
+    return ShaderProgram::compiles() != before;
+}
+
+// The program of one image effect (built), in use with the effect's own settings and textures bound.
 ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
     switch (e.kind()) {
     case ImageEffect::Kind::LensDistortion: {
         auto& ld = static_cast<LensDistortion&>(e);
+        ShaderProgram& lens = this->lens.program;
         lens.use();
         lens.set("uCenter", ld.center);
         lens.set("uIntensity", ld.intensity());
@@ -1022,6 +1104,7 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
     case ImageEffect::Kind::ColorCorrection: {
         auto& cc = static_cast<ColorCorrection&>(e);
         GLuint lut = texture(cc.lookup().get());
+        ShaderProgram& color = this->color.program;
         color.use();
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, lut);
@@ -1035,6 +1118,7 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
     case ImageEffect::Kind::Material: {
         auto& me = static_cast<MaterialEffect&>(e);
         GLuint tex = texture(me.material->mainTexture().get());
+        ShaderProgram& overlay = this->overlay.program;
         overlay.use();
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -1049,7 +1133,36 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
         return overlay;
     }
     }
-    return copy;
+    return overlay.program;
+}
+
+// The view into the frame through the edge-smoothing program: from the scaled target, or from a copy of
+// the frame when the view was drawn there.
+void Renderer::smoothEdges() {
+    Gl& g = *gl_;
+    const RenderTarget& source = g.scaled.fbo ? g.scaled : g.smoothSource;
+    ShaderProgram* edges = g.edges.get();
+    if (!source.color || !edges) return; // not made: the view stays as drawn
+    if (&source == &g.smoothSource) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source.fbo);
+        glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, g.viewW, g.viewH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.frame.fbo);
+    glViewport(0, 0, g.frame.w, g.frame.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edges->use();
+    edges->set("uSource", 0);
+    edges->set("uTexel", Vec2(1.f / float(g.viewW), 1.f / float(g.viewH)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.color);
+    glBindVertexArray(g.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    g.current = nullptr;
 }
 
 // The frame's Draw2D quads over the resolved 3D view, drawn as if in the order they were drawn.
@@ -1097,11 +1210,14 @@ void Renderer::endFrame() {
         Gl& g = *gl_;
         const int sw = g.frame.w, sh = g.frame.h;
         glDisable(GL_SCISSOR_TEST);
-        // Resolve the multisampling, scale the view up to the screen; the 2D layer goes on top at full size.
-        if (g.msaa.fbo || g.scaled.fbo)
+        // Resolve the multisampling or smooth the edges, scale the view up to the screen; the 2D layer goes
+        // on top at full size.
+        if (g.msaa.fbo || g.scaled.fbo || g.smoothing)
             timed("frame", "resolve", [&] {
                 if (g.msaa.fbo) RenderTarget::blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
-                if (g.scaled.fbo) {
+                if (g.smoothing)
+                    smoothEdges();
+                else if (g.scaled.fbo) {
                     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
                     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
                     glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);

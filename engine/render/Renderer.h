@@ -63,6 +63,10 @@ class Renderer : public System {
     /// Multisampled anti-aliasing of the 3D view: 0 or 1 is off, 4 is smooth; capped to what the GPU has.
     void setMsaaSamples(int samples) { msaaSamples_ = samples < 2 ? 0 : std::min(samples, 16); }
     int msaaSamples() const { return msaaSamples_; }
+    /// Smooths the 3D view's edges with a filter on its way to the screen, for a fraction of what
+    /// multisampling costs in time and memory. Multisampling, when on, takes its place.
+    void setEdgeSmoothing(bool on);
+    bool edgeSmoothing() const { return edgeSmoothing_; }
     /// The 3D view is drawn at this share of the screen's resolution (0.5..1) and scaled up under the 2D
     /// layer, which stays sharp.
     void setRenderScale(float scale);
@@ -123,6 +127,7 @@ class Renderer : public System {
     // Lets the driver free what its shader compiler keeps, and notes that it has.
     void releaseCompiler();
     void overlayPass(); // the frame's Draw2D quads over the 3D view
+    void smoothEdges(); // the view into the frame, its edges smoothed
 
     GlContext* context_ = nullptr;
     std::unique_ptr<GlContext> owned_;
@@ -130,6 +135,7 @@ class Renderer : public System {
     bool ready_ = false;
     bool drawing_ = true;
     int msaaSamples_ = 0;
+    bool edgeSmoothing_ = false;
     float renderScale_ = 1.f;
     bool drawToWindow_ = true;
     bool frameDrawn_ = false;

@@ -284,13 +284,40 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCopyFragment = R"(#version 300 es
+// Edge smoothing of a 3D view drawn without multisampling, on its way to the screen. Where the four diagonal
+// neighbours say a pixel lies on an edge, it is blended with what lies along that edge, up to eight pixels
+// each way, so a stair of pixels reads as a slope; a blend that strays outside the neighbourhood's range
+// (the edge was thinner than the span) falls back to the short one. Flat areas and soft gradients, under
+// the contrast threshold, keep their pixels exactly.
+inline constexpr const char* kEdgeSmoothFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSource;
-uniform vec4 uSourceRect;
+uniform vec2 uTexel; // one pixel of the source, in texture coordinates
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uSource, uSourceRect.xy + vUv * uSourceRect.zw).rgb, 1.0); }
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uSource, vUv).rgb;
+    float lm = luma(m);
+    float nw = luma(textureOffset(uSource, vUv, ivec2(-1, 1)).rgb);
+    float ne = luma(textureOffset(uSource, vUv, ivec2(1, 1)).rgb);
+    float sw = luma(textureOffset(uSource, vUv, ivec2(-1, -1)).rgb);
+    float se = luma(textureOffset(uSource, vUv, ivec2(1, -1)).rgb);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    // Square to the gradient the diagonals measure (y up): along the edge.
+    vec2 dir = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + damp), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uSource, vUv - dir / 6.0).rgb + texture(uSource, vUv + dir / 6.0).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uSource, vUv - dir * 0.5).rgb + texture(uSource, vUv + dir * 0.5).rgb);
+    float lf = luma(far);
+    fragColor = vec4(lf < lo || lf > hi ? near : far, 1.0);
+}
 )";
 
 // Screen-space quads in pixels, origin bottom left.

@@ -16,7 +16,8 @@ const Level& current() { return fromStored(eng::PreferenceStore::getString(keys:
 
 void apply(const Level& level) {
     eng::RenderSettings::Quality q;
-    q.msaaSamples = level.msaaSamples;
+    q.msaaSamples = 0;
+    q.edgeSmoothing = level.edgeSmoothing;
     q.drawDistance = level.drawDistance;
     q.particleDensity = level.particleDensity;
     q.detailScale = level.detailScale;

@@ -493,17 +493,21 @@ TEST(RendererWithoutContext, RunsFramesAndDrawsNothing) {
     EXPECT_TRUE(Log::contains("nothing has been drawn"));
 }
 
+namespace {
+// Pixels between the red of the test's cube and the black around it: what smoothing blends.
+int countBlends(const Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            n += img.at(x, y)[0] > 20 && img.at(x, y)[0] < 235;
+    return n;
+}
+} // namespace
+
 TEST_F(RenderFixture, MultisamplingSmoothsEdgesAndKeepsEverythingElse) {
     Camera& cam = makeCamera();
     MeshRenderer& cube = makeCube(Vec3(0, 0, 5), Vec4(1, 0, 0, 1));
     cube.transform().setEulerAngles(Vec3(0, 0, 30)); // slanted edges
-    auto countBlends = [](const Image& img) {
-        int n = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x)
-                n += img.at(x, y)[0] > 20 && img.at(x, y)[0] < 235;
-        return n;
-    };
     frame();
     const int hard = countBlends(shot());
     renderer->setMsaaSamples(4);
@@ -517,6 +521,108 @@ TEST_F(RenderFixture, MultisamplingSmoothsEdgesAndKeepsEverythingElse) {
     cc.setCurves({{0, 0}, {1, 0}}, {}, {});
     frame();
     EXPECT_THAT(centre(), ColorNear(Vec4(0, 0, 0, 1), 0.02f));
+}
+
+// Edge smoothing blends the stairs of a slanted edge and nothing else: straight edges, flat colour and the
+// background keep their pixels. With multisampling on, multisampling alone smooths.
+TEST_F(RenderFixture, EdgeSmoothingBlendsSlantedEdgesAndKeepsEverythingElse) {
+    makeCamera();
+    MeshRenderer& cube = makeCube(Vec3(0, 0, 2.5f), Vec4(1, 0, 0, 1));
+    auto drawn = [&](bool smooth) {
+        renderer->setEdgeSmoothing(smooth);
+        frame();
+        return shot();
+    };
+    const Image square = drawn(false), squareSmoothed = drawn(true);
+    ASSERT_FALSE(square.empty());
+    int x0 = kW, x1 = -1, y0 = kH, y1 = -1; // the square's box
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (square.at(x, y)[0] > 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, kW / 4);
+    ASSERT_GT(y1 - y0, kH / 4);
+    // Its sides, away from the corners (where the edge turns, within the blend's reach of four pixels),
+    // keep every pixel; so does all else.
+    int kept = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool corner = (std::abs(x - x0) <= 5 || std::abs(x - x1) <= 5) &&
+                                (std::abs(y - y0) <= 5 || std::abs(y - y1) <= 5);
+            if (corner) continue;
+            EXPECT_EQ(std::memcmp(square.at(x, y), squareSmoothed.at(x, y), 3), 0) << x << "," << y;
+            ++kept;
+        }
+    EXPECT_GT(kept, kW * kH * 3 / 4);
+
+    cube.transform().setEulerAngles(Vec3(0, 0, 30)); // slanted edges
+    const Image hard = drawn(false), smooth = drawn(true);
+    EXPECT_EQ(countBlends(hard), 0);
+    EXPECT_GT(countBlends(smooth), 10);
+    int changed = 0;
+    for (int y = 1; y + 1 < kH; ++y)
+        for (int x = 1; x + 1 < kW; ++x) {
+            if (std::memcmp(hard.at(x, y), smooth.at(x, y), 3) == 0) continue;
+            ++changed;
+            bool edge = false; // only a pixel with both colours around it changes
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    edge |= (hard.at(x + dx, y + dy)[0] > 128) != (hard.at(x, y)[0] > 128);
+            EXPECT_TRUE(edge) << x << "," << y;
+        }
+    EXPECT_GT(changed, 10);
+    EXPECT_THAT(px(smooth, kW / 2, kH / 2), ColorNear(Vec4(1, 0, 0, 1), 0.f));
+    EXPECT_THAT(px(smooth, 0, 0), ColorNear(Vec4(0, 0, 0, 1), 0.f));
+
+    renderer->setMsaaSamples(4);
+    const Image both = drawn(true), multisampled = drawn(false);
+    EXPECT_GT(countBlends(multisampled), 10);
+    EXPECT_EQ(both.rgba, multisampled.rgba);
+    // The blend runs along the edges: it strays from what multisampling covers by about as much as the
+    // stairs do, where a blend across them (y taken the wrong way up) strays half as far again.
+    auto distance = [&](const Image& a) {
+        long d = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            d += std::abs(int(a.rgba[i]) - int(multisampled.rgba[i]));
+        return d;
+    };
+    EXPECT_LT(distance(smooth), distance(hard) * 5 / 4);
+}
+
+// The programs few frames need cost a software driver about a megabyte each: edge smoothing's is built when
+// it is switched on, and the material overlay's only for a world whose cameras carry one (on its first
+// frame, switched on or not), so it draws when it is switched on with no compile in the middle of play.
+TEST_F(RenderFixture, RarelyUsedProgramsAreBuiltOnlyForWhatUsesThem) {
+    makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(0, 0, 1, 1));
+    frame(2);
+    const uint64_t before = ShaderProgram::compiles();
+    frame(3);
+    EXPECT_EQ(ShaderProgram::compiles(), before); // no camera carries an overlay
+    renderer->setEdgeSmoothing(true);
+    EXPECT_EQ(ShaderProgram::compiles(), before + 1); // at once, not on a level's first frame
+    renderer->setEdgeSmoothing(false);
+    renderer->setEdgeSmoothing(true);
+    frame();
+    EXPECT_EQ(ShaderProgram::compiles(), before + 1); // once
+    renderer->setEdgeSmoothing(false);
+
+    Scene& next = engine.resetScene();
+    scene = &next;
+    Camera& cam = makeCamera();
+    makeCube(Vec3(0, 0, 5), Vec4(0, 0, 1, 1));
+    auto& blood = cam.object().addComponent<MaterialEffect>();
+    blood.material = Material::create(ShaderKind::Unlit, Vec4(1, 0, 0, 1));
+    blood.setEnabled(false);
+    frame();
+    EXPECT_EQ(ShaderProgram::compiles(), before + 2); // ahead, on the world's first frame
+    static const Name fade("_fade");
+    blood.material->setFloat(fade, 1.f);
+    blood.setEnabled(true);
+    frame();
+    EXPECT_EQ(ShaderProgram::compiles(), before + 2);
+    EXPECT_THAT(centre(), ColorNear(Vec4(1, 0, 0, 1), 0.03f));
 }
 
 namespace {

@@ -91,23 +91,28 @@ TEST_F(WindowFrameTest, WindowFramebufferShowsWhatAFrameTargetShows) {
     struct Case {
         const char* name;
         int samples;
+        bool smooth;
         float scale;
         bool effects;
         long windowTargetBytes; // the renderer's own targets when it draws in the window
     };
     const long screen = long(kW) * kH * 4, view = 72L * 48 * 4;
     const Case cases[] = {
-        {"mid", 0, 1.f, false, 0},                     // everything straight into the window
-        {"mid with effects", 0, 1.f, true, 0},         // plus scratch targets, counted apart
-        {"low", 0, 0.75f, false, view * 2},            // a smaller view with depth, stretched into the window
-        {"high", 4, 1.f, false, screen * (4 * 2 + 1)}, // multisampled view, resolved, then copied in
-        {"high with effects", 4, 1.f, true, screen * (4 * 2 + 1)},
+        {"mid", 0, false, 1.f, false, 0},             // everything straight into the window
+        {"mid with effects", 0, false, 1.f, true, 0}, // plus scratch targets, counted apart
+        {"low", 0, false, 0.75f, false, view * 2},    // a smaller view with depth, stretched into the window
+        {"smoothed", 0, true, 1.f, false, screen},    // the view in the window, a copy smoothed back in
+        {"smoothed with effects", 0, true, 1.f, true, screen}, // the copy is the effects' first target too
+        {"smaller view smoothed", 0, true, 0.75f, false, view * 2},   // smoothed from the view's own target
+        {"multisampled", 4, false, 1.f, false, screen * (4 * 2 + 1)}, // resolved, then copied in
+        {"multisampled with effects", 4, false, 1.f, true, screen * (4 * 2 + 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine.resetScene();
         buildScene(c.effects);
         renderer->setMsaaSamples(c.samples);
+        renderer->setEdgeSmoothing(c.smooth);
         renderer->setRenderScale(c.scale);
 
         renderer->setDrawToWindow(false);
@@ -132,7 +137,7 @@ TEST_F(WindowFrameTest, WindowFramebufferShowsWhatAFrameTargetShows) {
         int boxes = 0; // the pictures hold the boxes, not only the background
         for (size_t i = 0; i < inWindow.rgba.size(); i += 4)
             boxes += inWindow.rgba[i] > 120;
-        EXPECT_GT(boxes, kW * kH / 10);
+        EXPECT_GT(boxes, kW * kH / 12); // smoothed edges blend some of their pixels below the mark
 
         const Renderer::TargetMemory m = renderer->targetMemory();
         const long scratch = long(m.scratchTargets) * screen; // effects copy the whole view

@@ -52,11 +52,13 @@ TEST(GraphicsLevels, EachLevelDrawsItsShareAndThePlayingFieldStaysTheSame) {
     EXPECT_LT(low.counts.at("Grass"), mid.counts.at("Grass"));
     EXPECT_GT(high.counts.at("Grass"), mid.counts.at("Grass"));
     EXPECT_LT(low.counts.at("Bush"), mid.counts.at("Bush"));
-    EXPECT_EQ(low.quality.msaaSamples, 0);
-    EXPECT_EQ(mid.quality.msaaSamples, 0); // a software renderer pays dearly for it
-    EXPECT_EQ(high.quality.msaaSamples, 4);
-    for (const Built* b : {&low, &mid, &high})
+    for (const Built* b : {&low, &mid, &high}) {
+        EXPECT_EQ(b->quality.msaaSamples, 0); // a software renderer pays dearly for it
         EXPECT_FLOAT_EQ(b->quality.renderScale, 1.f);
+    }
+    EXPECT_FALSE(low.quality.edgeSmoothing);
+    EXPECT_FALSE(mid.quality.edgeSmoothing);
+    EXPECT_TRUE(high.quality.edgeSmoothing);
     EXPECT_FALSE(low.quality.lensDistortion);
     EXPECT_TRUE(mid.quality.lensDistortion);
     EXPECT_TRUE(high.quality.lensDistortion);
