@@ -21,6 +21,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
+#include "game/frontend/GraphicsLevels.h"
 #include "game/level/GameManager.h"
 #include "game/level/TextTyper.h"
 #include "game/rifle/Ovik_ActionCamera.h"
@@ -85,7 +86,7 @@ int main() {
     audio.silent = true;
     engine->addSystem(std::make_unique<AudioSystem>(audio));
     Renderer& renderer = engine->addSystem(std::make_unique<Renderer>(*window));
-    renderer.setMsaaSamples(4);
+    game::graphics::apply(game::graphics::kMid); // the game's own default look
 
     // ---- Shots filmed by the action camera ----
     HuntingBot::mode = HuntingBot::Mode::Hunt;

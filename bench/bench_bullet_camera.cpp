@@ -22,6 +22,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/bot/HuntingBot.h"
 #include "game/content/Content.h"
+#include "game/frontend/GraphicsLevels.h"
 #include "game/content/SlowBullet.h"
 #include "game/level/GUIManager.h"
 #include "game/level/GameManager.h"
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     audio.silent = true;
     engine->addSystem(std::make_unique<AudioSystem>(audio));
     Renderer& renderer = engine->addSystem(std::make_unique<Renderer>(*window));
-    renderer.setMsaaSamples(4);
+    game::graphics::apply(game::graphics::kMid); // the game's own default look
 
     // ---- The cinematic ----
     HuntingBot::mode = HuntingBot::Mode::Hunt;
