@@ -65,6 +65,13 @@ void FPSInputController::onStart() {
 }
 
 void FPSInputController::onFrame() {
+    // A left click made while the pointer was free (on a panel's button, or the click that takes the
+    // pointer back into the view) is no shot, for as long as it is held. The lock is read as the last frame
+    // left it, so it doesn't matter whether the capture ran before this in the frame.
+    if (Input::getKeyDown(Key::MouseLeft) && !pointerWasHeld_) freeClick_ = true;
+    if (!Input::getKey(Key::MouseLeft)) freeClick_ = false;
+    pointerWasHeld_ = MouseLock::MouseLocked;
+
     const bool shift = Input::getKey(Key::LeftShift);
     if (FPSController* look = FPSmotor.get()) {
         look->Aim({Input::getAxis(mouseX()), Input::getAxis(mouseY())});
@@ -80,7 +87,7 @@ void FPSInputController::onFrame() {
 
     GunHanddle* holder = gunHanddle.get();
     if (!holder) return;
-    if (Input::getButton(fire1())) holder->Shoot();
+    if (Input::getButton(fire1()) && !freeClick_) holder->Shoot();
     if (Input::getButtonDown(fire2())) holder->Zoom();
     if (Input::getAxis(wheel()) < 0.f) holder->ZoomAdjust(-1);
     if (Input::getAxis(wheel()) > 0.f) holder->ZoomAdjust(1);

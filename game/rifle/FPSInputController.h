@@ -18,4 +18,6 @@ class FPSInputController : public eng::Behaviour {
 
   private:
     eng::Ref<Footsteps> footsteps_; // the scene's footstep-sound component
+    bool pointerWasHeld_ = false;   // the pointer was captured when the last frame read the input
+    bool freeClick_ = false;        // the left button went down while the pointer was free and is still down
 };

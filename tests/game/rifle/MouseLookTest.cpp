@@ -173,6 +173,42 @@ TEST_F(PointerCaptureTest, AFocusLossFreesItUntilAClickIntoTheView) {
     EXPECT_TRUE(held());
 }
 
+// A left click made while the pointer is free (the briefing's button, or the click that takes the pointer
+// back after a focus loss) is no shot for as long as it is held; with the pointer held a click shoots.
+TEST_F(PointerCaptureTest, AClickThatTakesThePointerIsNoShot) {
+    buildRig();
+    build();
+    settle();
+    auto shotsWhileHeldFor = [&](int frames) {
+        const size_t before = Spawned::bullets.size();
+        ScriptedInput::holdKey(eng::Key::MouseLeft);
+        step(frames);
+        ScriptedInput::releaseKey(eng::Key::MouseLeft);
+        step(120); // the rifle is ready again whatever happened
+        return Spawned::bullets.size() - before;
+    };
+    // The click that ends the briefing: the pointer is taken while the button is still down.
+    const size_t before = Spawned::bullets.size();
+    ScriptedInput::holdKey(eng::Key::MouseLeft);
+    step();
+    TextTyper::chkTrue = true;
+    step(20);
+    EXPECT_TRUE(held());
+    EXPECT_EQ(Spawned::bullets.size(), before);
+    ScriptedInput::releaseKey(eng::Key::MouseLeft);
+    step(2);
+    EXPECT_GT(shotsWhileHeldFor(20), 0u) << "with the pointer held, a click shoots";
+
+    ScriptedInput::setFocus(false);
+    step();
+    ScriptedInput::setFocus(true);
+    step(2);
+    ASSERT_FALSE(held());
+    EXPECT_EQ(shotsWhileHeldFor(20), 0u) << "the click back into the view";
+    EXPECT_TRUE(held());
+    EXPECT_GT(shotsWhileHeldFor(20), 0u);
+}
+
 TEST_F(PointerCaptureTest, LeavingTheSceneGivesThePointerBack) {
     Play p = build();
     TextTyper::chkTrue = true;
