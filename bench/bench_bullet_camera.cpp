@@ -1,7 +1,8 @@
 // The bullet camera's cost: whole frames of the last kill's cinematic in a 1280 x 720 window on this
 // machine's renderer, against frames of the same view (the same camera poses, replayed) outside the
-// cinematic. The hunting bot plays level 5 to its last shot; a second load of the level, the bot only closing
-// the briefing, replays the recorded poses with a plain camera.
+// cinematic. The hunting bot plays level 5 to its last shot, twice from the same start (each frame keeps the
+// faster of its two times); another load of the level, the bot only closing the briefing, replays the
+// recorded poses with a plain camera, twice as well.
 #include "BenchFrames.h"
 #include "BenchReport.h"
 
@@ -121,6 +122,50 @@ void BM_BulletCameraFrame(benchmark::State& state) {
 BENCHMARK(BM_FollowCameraLateFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletCameraFrame)->Unit(benchmark::kMicrosecond);
 
+// One filming of the last kill's cinematic: the hunting bot plays level 5 to its last shot, undrawn, and
+// every frame of the cinematic is then drawn and timed.
+struct Filmed {
+    bool shot = false; // the bot fired the last shot
+    std::vector<double> ms;
+    std::vector<Pose> poses;
+    float fov = 40.f, nearPlane = 0.03f, farPlane = 800.f;
+    uint32_t mask = 0xFFFFFFFFu;
+    int drawnCameras = 0;
+};
+
+Filmed filmCinematic(Engine& engine, Renderer& renderer) {
+    HuntingBot::mode = HuntingBot::Mode::Hunt;
+    PreferenceStore::setInt("StartDeerlevel", 5);
+    Filmed film;
+    if (!engine.loadSceneNow(game::kGameplaySceneIndex)) return film;
+    engine.runFrames(30, kFrame); // first draws upload the level: not the cinematic's cost
+    renderer.setDrawing(false);   // the hunt up to the last shot only needs the simulation
+    for (int f = 0; f < 60 * 300 && !bulletRotation::insctance; ++f)
+        engine.frame(kFrame);
+    film.shot = bulletRotation::insctance != nullptr;
+    if (!film.shot) return film;
+    renderer.setDrawing(true);
+    bool stopped = false;
+    for (int f = 0; f < 2000; ++f) {
+        const double ms = timedFrame(engine);
+        camerSlowMo* slowMo = bulletCamera();
+        Camera* cam = slowMo ? slowMo->getComponentInChildren<Camera>() : nullptr;
+        if (!slowMo || !slowMo->filming() || !cam) break;
+        film.ms.push_back(ms);
+        film.poses.push_back(
+            overlays({cam->transform().position(), cam->transform().rotation(), false, 1.f, false}));
+        film.fov = cam->fieldOfView();
+        film.nearPlane = cam->nearClipPlane();
+        film.farPlane = cam->farClipPlane();
+        film.mask = cam->cullingMask;
+        film.drawnCameras = std::max(film.drawnCameras, renderer.stats().cameras);
+        stopped |= Gun::EndSlowMobullet;
+        // Until time is back to normal after the clip's end.
+        if (stopped && Time::timeScale() >= 1.f) break;
+    }
+    return film;
+}
+
 int main(int argc, char** argv) {
     // A window on the offscreen video driver: the real SDL window and context path, llvmpipe underneath.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -148,42 +193,19 @@ int main(int argc, char** argv) {
     game::graphics::apply(game::graphics::kMid); // the game's own default look
 
     // ---- The cinematic ----
-    HuntingBot::mode = HuntingBot::Mode::Hunt;
-    PreferenceStore::setInt("StartDeerlevel", 5);
-    if (!engine->loadSceneNow(game::kGameplaySceneIndex)) return 1;
-    engine->runFrames(30, kFrame); // first draws upload the level: not the cinematic's cost
-    renderer.setDrawing(false);    // the hunt up to the last shot only needs the simulation
-    for (int f = 0; f < 60 * 300 && !bulletRotation::insctance; ++f)
-        engine->frame(kFrame);
-    if (!bulletRotation::insctance) {
+    // Filmed twice from the same start, keeping each frame's faster time, like the same view outside it
+    // below: a busy moment on either side flatters neither.
+    const Filmed film = filmCinematic(*engine, renderer);
+    if (!film.shot) {
         std::printf("the bot never fired the last shot; nothing measured\n");
         benchReport("cinematic frame time vs the same view outside it (mean)", NAN, "x", "<=", 1.1);
         return 1;
     }
-    renderer.setDrawing(true);
-    std::vector<double> cinematic;
-    std::vector<Pose> poses;
-    float fov = 40.f, nearPlane = 0.03f, farPlane = 800.f;
-    uint32_t mask = 0xFFFFFFFFu;
-    int drawnCameras = 0;
-    bool stopped = false;
-    for (int f = 0; f < 2000; ++f) {
-        const double ms = timedFrame(*engine);
-        camerSlowMo* slowMo = bulletCamera();
-        Camera* cam = slowMo ? slowMo->getComponentInChildren<Camera>() : nullptr;
-        if (!slowMo || !slowMo->filming() || !cam) break;
-        cinematic.push_back(ms);
-        poses.push_back(
-            overlays({cam->transform().position(), cam->transform().rotation(), false, 1.f, false}));
-        fov = cam->fieldOfView();
-        nearPlane = cam->nearClipPlane();
-        farPlane = cam->farClipPlane();
-        mask = cam->cullingMask;
-        drawnCameras = std::max(drawnCameras, renderer.stats().cameras);
-        stopped |= Gun::EndSlowMobullet;
-        // Until time is back to normal after the clip's end.
-        if (stopped && Time::timeScale() >= 1.f) break;
-    }
+    std::vector<double> cinematic = film.ms;
+    const std::vector<Pose>& poses = film.poses;
+    const float fov = film.fov, nearPlane = film.nearPlane, farPlane = film.farPlane;
+    const uint32_t mask = film.mask;
+    const int drawnCameras = film.drawnCameras;
     const bool won = GUIManager::Instance && GameManager::deers <= 0;
     // The micro figures, in the won level's scene (its body, its few thousand objects).
     renderer.setDrawing(false);
@@ -199,6 +221,19 @@ int main(int argc, char** argv) {
     }
     g_follow = nullptr;
     g_slowMo = nullptr;
+
+    // The second filming, from the same start; the frames both filmings drew are the ones compared.
+    ScriptedInput::clear();
+    Statics::resetAll();
+    Physics::resetSettings();
+    Random::seed(1);
+    const Filmed again = filmCinematic(*engine, renderer);
+    const size_t filmedTwice = std::min(film.ms.size(), again.ms.size());
+    std::printf("cinematic filmed twice: %zu and %zu frames\n", film.ms.size(), again.ms.size());
+    cinematic.resize(filmedTwice);
+    for (size_t i = 0; i < filmedTwice; ++i)
+        cinematic[i] = std::min(film.ms[i], again.ms[i]);
+    const double filmedFrames = double(std::max<size_t>(1, film.ms.size() + again.ms.size()));
 
     // ---- The same view outside the cinematic ----
     ScriptedInput::clear();
@@ -221,12 +256,13 @@ int main(int argc, char** argv) {
     renderer.setDrawing(true);
     const double frames = double(std::max<size_t>(1, cinematic.size()));
     std::printf("cinematic draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
-                g_tally.draws / frames, g_tally.triangles / frames, g_tally.submitMs / frames);
+                g_tally.draws / filmedFrames, g_tally.triangles / filmedFrames,
+                g_tally.submitMs / filmedFrames);
     g_tally = {};
-    // Twice, keeping each frame's faster time: a busy moment on this side can only flatter the other.
-    std::vector<double> outside(poses.size(), 1e9);
+    // Twice, keeping each frame's faster time, as the cinematic was filmed.
+    std::vector<double> outside(cinematic.size(), 1e9);
     for (int round = 0; round < 2; ++round)
-        for (size_t i = 0; i < poses.size(); ++i) {
+        for (size_t i = 0; i < cinematic.size(); ++i) {
             replay.transform().setPositionAndRotation(poses[i].position, poses[i].rotation);
             applyOverlays(poses[i]);
             outside[i] = std::min(outside[i], timedFrame(*engine));
@@ -240,7 +276,7 @@ int main(int argc, char** argv) {
         cinematic.size(), a.mean, a.p95, a.worst, drawnCameras, won ? "won" : "not won");
     std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms, worst %.2f ms\n",
                 outside.size(), b.mean, b.p95, b.worst);
-    const bool measured = cinematic.size() > 30 && b.mean > 0 && won;
+    const bool measured = cinematic.size() > 30 && b.mean > 0 && won && again.shot;
     benchReport("cinematic frame time vs the same view outside it (mean)", measured ? a.mean / b.mean : NAN,
                 "x", "<=", 1.1);
     benchReport("cinematic frame time vs the same view outside it (p95)", measured ? a.p95 / b.p95 : NAN, "x",
