@@ -462,8 +462,7 @@ bool Renderer::Gl::ensureFrame(int w, int h, int wantSamples, float wantScale, b
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
-    // A window's depth buffer the view isn't drawn in is never touched, so a software driver never gives
-    // it memory.
+    // The frame's depth is cleared only when the view is drawn in it; nothing else reads it.
     glClear(GL_COLOR_BUFFER_BIT | (viewInFrame ? GL_DEPTH_BUFFER_BIT : 0));
     return ok;
 }
@@ -1137,12 +1136,13 @@ ShaderProgram& Renderer::Gl::effectProgram(ImageEffect& e, GLuint source) {
 }
 
 // The view into the frame through the edge-smoothing program: from the scaled target, or from a copy of
-// the frame when the view was drawn there.
-void Renderer::smoothEdges() {
+// the frame when the view was drawn there. False, nothing drawn, when the program or the copy's target
+// couldn't be made.
+bool Renderer::smoothEdges() {
     Gl& g = *gl_;
     const RenderTarget& source = g.scaled.fbo ? g.scaled : g.smoothSource;
     ShaderProgram* edges = g.edges.get();
-    if (!source.color || !edges) return; // not made: the view stays as drawn
+    if (!source.color || !edges) return false;
     if (&source == &g.smoothSource) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.frame.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, source.fbo);
@@ -1163,6 +1163,7 @@ void Renderer::smoothEdges() {
     glBindVertexArray(0);
     ++stats_.drawCalls;
     g.current = nullptr;
+    return true;
 }
 
 // The frame's Draw2D quads over the resolved 3D view, drawn as if in the order they were drawn.
@@ -1215,9 +1216,9 @@ void Renderer::endFrame() {
         if (g.msaa.fbo || g.scaled.fbo || g.smoothing)
             timed("frame", "resolve", [&] {
                 if (g.msaa.fbo) RenderTarget::blit(g.msaa, g.resolvedTarget(), 0, 0, g.viewW, g.viewH);
-                if (g.smoothing)
-                    smoothEdges();
-                else if (g.scaled.fbo) {
+                // Without the smoothing's program a view of its own is still copied to the screen.
+                const bool smoothed = g.smoothing && smoothEdges();
+                if (!smoothed && g.scaled.fbo) {
                     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scaled.fbo);
                     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.frame.fbo);
                     glBlitFramebuffer(0, 0, g.viewW, g.viewH, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);

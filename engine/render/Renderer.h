@@ -127,7 +127,7 @@ class Renderer : public System {
     // Lets the driver free what its shader compiler keeps, and notes that it has.
     void releaseCompiler();
     void overlayPass(); // the frame's Draw2D quads over the 3D view
-    void smoothEdges(); // the view into the frame, its edges smoothed
+    bool smoothEdges(); // the view into the frame, its edges smoothed
 
     GlContext* context_ = nullptr;
     std::unique_ptr<GlContext> owned_;
