@@ -202,10 +202,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> cinematic = film.ms;
-    const std::vector<Pose>& poses = film.poses;
-    const float fov = film.fov, nearPlane = film.nearPlane, farPlane = film.farPlane;
-    const uint32_t mask = film.mask;
-    const int drawnCameras = film.drawnCameras;
     const bool won = GUIManager::Instance && GameManager::deers <= 0;
     // The micro figures, in the won level's scene (its body, its few thousand objects).
     renderer.setDrawing(false);
@@ -250,9 +246,9 @@ int main(int argc, char** argv) {
     Object& replay = engine->scene().createObject("ReplayCamera");
     auto& view = replay.addComponent<Camera>();
     view.depth = game::slowbullet::kCameraDepth;
-    view.setFieldOfView(fov);
-    view.setClipPlanes(nearPlane, farPlane);
-    view.cullingMask = mask;
+    view.setFieldOfView(film.fov);
+    view.setClipPlanes(film.nearPlane, film.farPlane);
+    view.cullingMask = film.mask;
     renderer.setDrawing(true);
     const double frames = double(std::max<size_t>(1, cinematic.size()));
     std::printf("cinematic draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
@@ -263,8 +259,8 @@ int main(int argc, char** argv) {
     std::vector<double> outside(cinematic.size(), 1e9);
     for (int round = 0; round < 2; ++round)
         for (size_t i = 0; i < cinematic.size(); ++i) {
-            replay.transform().setPositionAndRotation(poses[i].position, poses[i].rotation);
-            applyOverlays(poses[i]);
+            replay.transform().setPositionAndRotation(film.poses[i].position, film.poses[i].rotation);
+            applyOverlays(film.poses[i]);
             outside[i] = std::min(outside[i], timedFrame(*engine));
         }
     std::printf("same view draws per frame: %.0f calls, %.0f triangles, %.2f ms submitting\n",
@@ -273,7 +269,7 @@ int main(int argc, char** argv) {
     const Figures a = figures(cinematic), b = figures(outside);
     std::printf(
         "cinematic: %zu frames, mean %.2f ms, p95 %.2f ms, worst %.2f ms, cameras drawn %d, level %s\n",
-        cinematic.size(), a.mean, a.p95, a.worst, drawnCameras, won ? "won" : "not won");
+        cinematic.size(), a.mean, a.p95, a.worst, film.drawnCameras, won ? "won" : "not won");
     std::printf("same view outside it: %zu frames, mean %.2f ms, p95 %.2f ms, worst %.2f ms\n",
                 outside.size(), b.mean, b.p95, b.worst);
     const bool measured = cinematic.size() > 30 && b.mean > 0 && won && again.shot;

@@ -115,7 +115,7 @@ bool App::init() {
         renderer_ = &engine_->addSystem(Renderer::offscreen()); // headless screenshots draw offscreen
     else
         renderer_ = &engine_->addSystem(std::make_unique<Renderer>()); // headless: nothing to draw
-    // Low-poly edges need it (4 unless the graphics setting says otherwise); the GPU caps it if it has fewer.
+    // Edges smoothed as the graphics setting asks: multisampled (capped to what the GPU has) or filtered.
     renderer_->setMsaaSamples(RenderSettings::quality().msaaSamples);
     renderer_->setEdgeSmoothing(RenderSettings::quality().edgeSmoothing);
     renderer_->setRenderScale(RenderSettings::quality().renderScale);

@@ -568,6 +568,12 @@ bool Renderer::ensureReady() {
 
 namespace {
 
+// Lens distortion is a look only (the view's centre, where the aim is, stays where it is): the graphics
+// setting may go without it. Every other effect is drawn at every setting.
+bool drawnAtThisSetting(ImageEffect::Kind kind) {
+    return kind != ImageEffect::Kind::LensDistortion || RenderSettings::quality().lensDistortion;
+}
+
 SceneLights gatherLights(const RenderWorld& world, const Vec3& eye) {
     SceneLights out;
     float best = -1.f;
@@ -661,12 +667,9 @@ struct Renderer::View {
         lights = gatherLights(world, eye);
         sunDir = env.sun ? env.sunDirectionNow() : (lights.directional ? lights.dir : env.sunDirectionNow());
         fogMode = int(env.fogMode);
-        const bool lenses = RenderSettings::quality().lensDistortion;
         for (ImageEffect* e : cam.object().getComponents<ImageEffect>()) {
-            if (!e->isActiveAndEnabled()) continue;
+            if (!e->isActiveAndEnabled() || !drawnAtThisSetting(e->kind())) continue;
             if (auto* m = dynamic_cast<MaterialEffect*>(e); m && m->fade() <= 0.f) continue;
-            // A look only (the view's centre, where the aim is, stays where it is): a setting may go without.
-            if (!lenses && e->kind() == ImageEffect::Kind::LensDistortion) continue;
             effects.push_back(e);
         }
         clipTo(cam, toView);
@@ -1080,10 +1083,9 @@ bool Renderer::Gl::prepareEffects(const RenderWorld& world, bool smooth) {
     if (effectsWorld == world.id()) return false;
     effectsWorld = world.id();
     const uint64_t before = ShaderProgram::compiles();
-    const bool lenses = RenderSettings::quality().lensDistortion;
     for (const Camera* cam : world.cameras())
         for (ImageEffect* e : cam->object().getComponents<ImageEffect>())
-            if (lenses || e->kind() != ImageEffect::Kind::LensDistortion) programOf(e->kind()).get();
+            if (drawnAtThisSetting(e->kind())) programOf(e->kind()).get();
     if (smooth) edges.get();
     return ShaderProgram::compiles() != before;
 }
